@@ -1,0 +1,41 @@
+#pragma once
+// The application object and the process entry point that runs it.
+
+#include "cmd_target.h"
+
+#include <string>
+
+class CWnd;
+
+inline constexpr UINT ID_HELP = 0xE146;  // the Help command, sent on F1
+
+class CWinApp : public CCmdTarget {
+public:
+    // The one instance registers itself; a name left null is the executable's.
+    explicit CWinApp(const char* appName = nullptr);
+    ~CWinApp() override;
+
+    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
+    static const MessageMap* ThisMessageMap();
+
+    // Runs the program; FALSE ends the process without a message loop.
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+
+    // Only remembers the name: nothing is read from or written to the registry.
+    void SetRegistryKey(const char* key);
+    const std::string& GetRegistryKey() const { return m_strRegistryKey; }
+
+    // F1 lands here.
+    void OnHelp();
+
+    CWnd* m_pMainWnd = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    std::string m_strAppName;
+
+private:
+    std::string m_strRegistryKey;
+};
+
+// The application object, or null when the process has none (tests).
+CWinApp* GetApp();

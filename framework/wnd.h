@@ -1,0 +1,67 @@
+#pragma once
+// A window: a non-owning handle with access to its controls by number.
+
+#include "cmd_target.h"
+
+#include <string>
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd() = default;
+    explicit CWnd(HWND hWnd) : m_hWnd(hWnd) {}
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+    ~CWnd() override;
+
+    HWND m_hWnd = nullptr;
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    // Controls by number; the handle is null when there is no such control.
+    HWND GetDlgItem(int id) const;
+    std::string GetDlgItemText(int id) const;
+    void SetDlgItemText(int id, const std::string& text) const;
+    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+    std::string GetWindowText() const;
+    void SetWindowText(const std::string& text) const;
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+    // Moves the focus the way the dialog manager does (default button and all).
+    void GotoDlgCtrl(int id) const;
+    BOOL SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) const;
+    BOOL IsIconic() const;
+    HMENU GetSystemMenu(BOOL revert) const;
+    HICON SetIcon(HICON icon, BOOL big) const;
+
+    // A caption left empty is the application's name.
+    int MessageBox(const std::string& text, const std::string& caption = {}, UINT type = MB_OK) const;
+    BOOL DestroyWindow();
+
+    // The window's default processing of the message now being handled.
+    LRESULT Default();
+
+    // Ties this object to a window created elsewhere and routes its messages
+    // through the message map; undone when the window is destroyed.
+    void SubclassWindow(HWND hWnd);
+
+protected:
+    // Called once the window is gone (after WM_NCDESTROY).
+    virtual void PostNcDestroy() {}
+
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    LRESULT OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam);
+
+    WNDPROC m_superProc = nullptr;
+    const MSG* m_currentMsg = nullptr;  // what Default() forwards
+};
+
+// The name of the running executable without folder and extension: the
+// caption of the framework's own message boxes.
+std::string GetAppName();
+
+// Shows what an exception that left a handler says, in an error box owned by
+// `owner`; the window stays open.
+void ReportHandlerException(HWND owner);

@@ -1,0 +1,41 @@
+#pragma once
+// Gateway records, one game's list of them, and the fixed table of the two games.
+
+#include <string>
+#include <vector>
+
+// A text is empty when it holds nothing; under a double-byte ANSI code page a
+// lone lead byte counts as empty too, as the game's multibyte comparison sees it.
+bool IsEmptyText(const std::string& text);
+
+struct CGateway {
+    std::string m_strName;
+    std::string m_strTimezone;
+    std::string m_strAddress;
+};
+
+struct CGameGateways {
+    std::string m_strHeader1;
+    std::string m_strHeader2;
+    std::vector<CGateway> m_gateways;
+
+    int GetGatewayCount() const;
+    // The index checks throw std::out_of_range and leave the list unchanged.
+    CGateway GetGateway(int index) const;
+    void AppendGateway(const CGateway& gateway);
+    void InsertGateway(int index, const CGateway& gateway);
+    void RemoveGateway(int index);
+};
+
+struct GameInfo {
+    const char* displayName;  // entry of the game selector
+    const char* keyPath;      // below HKEY_CURRENT_USER
+};
+
+inline constexpr int kGameCount = 2;
+inline constexpr const char* kGatewayValueName = "Battle.net Gateways";
+inline constexpr const char* kDefaultHeader1 = "6000";
+inline constexpr const char* kDefaultHeader2 = "00";
+
+// Game 1 selects row 1; every other index selects row 0.
+const GameInfo& GetGameInfo(int nGame);

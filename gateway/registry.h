@@ -1,0 +1,85 @@
+#pragma once
+// The five registry functions the store calls. On Windows they are the
+// system's; elsewhere an in-process stand-in with the same names and meaning.
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using LONG = std::int32_t;
+using DWORD = std::uint32_t;
+using BYTE = unsigned char;
+using REGSAM = DWORD;
+struct StandInKey;
+using HKEY = StandInKey*;
+
+extern HKEY const HKEY_CURRENT_USER;
+
+inline constexpr LONG ERROR_SUCCESS = 0;
+inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+inline constexpr LONG ERROR_ACCESS_DENIED = 5;
+inline constexpr LONG ERROR_INVALID_HANDLE = 6;
+inline constexpr LONG ERROR_MORE_DATA = 234;
+
+inline constexpr DWORD REG_NONE = 0;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_BINARY = 3;
+inline constexpr DWORD REG_DWORD = 4;
+inline constexpr DWORD REG_MULTI_SZ = 7;
+
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
+inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+inline constexpr REGSAM KEY_NOTIFY = 0x0010;
+inline constexpr REGSAM READ_CONTROL = 0x00020000;
+inline constexpr REGSAM KEY_READ = READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY;
+inline constexpr REGSAM KEY_WRITE = READ_CONTROL | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+
+LONG RegOpenKeyExA(HKEY root, const char* subKey, DWORD options, REGSAM access, HKEY* result);
+LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                      DWORD* size);
+LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
+                     REGSAM access, void* security, HKEY* result, DWORD* disposition);
+LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data,
+                    DWORD size);
+LONG RegCloseKey(HKEY key);
+
+// Controls for tests: the stand-in's whole store lives in this process.
+namespace registry_standin {
+
+enum class Operation { OpenKey, QueryValue, CreateKey, SetValue, CloseKey };
+
+struct StoredValue {
+    DWORD type = REG_NONE;
+    std::vector<BYTE> bytes;
+};
+
+// Forgets every key and value and every planned failure.
+void Reset();
+// The next call of `op` fails with `error` and does nothing else.
+void FailNext(Operation op, LONG error);
+// Keys below HKEY_CURRENT_USER, with backslashes between names.
+void PutValue(const std::string& keyPath, const std::string& valueName, DWORD type,
+              std::vector<BYTE> bytes);
+void PutKey(const std::string& keyPath);
+std::optional<StoredValue> GetValue(const std::string& keyPath, const std::string& valueName);
+bool KeyExists(const std::string& keyPath);
+// Keys that are open now; a closed store leaves none.
+int OpenKeyCount();
+
+}  // namespace registry_standin
+#endif

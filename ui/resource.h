@@ -1,0 +1,29 @@
+// Resource and command numbers of Quenlow.
+#pragma once
+
+#define IDM_ABOUT 0x0010  // system-menu command: below 0xF000, low four bits clear
+
+#define IDR_MAIN_MENU 4
+#define IDD_ABOUT 100
+#define IDS_ABOUT 101
+#define IDD_GATEWAY_DIALOG 102
+#define IDI_APP_ICON 128
+
+#define IDC_GATEWAY_LIST 1000
+#define IDC_REMOVE 1001
+#define IDC_CURRENT_SERVERS 1002
+#define IDC_ADD_SERVER 1003
+#define IDC_NAME 1004
+#define IDC_CLEAR_FIELDS 1005
+#define IDC_NAME_LABEL 1006
+#define IDC_ADD 1007
+#define IDC_UPDATE 1008
+#define IDC_SAVE_AND_EXIT 1010
+#define IDC_GAME 1011
+#define IDC_ADDRESS 1013
+#define IDC_ADDRESS_LABEL 1014
+#define IDC_TIMEZONE 1017
+#define IDC_TIMEZONE_LABEL 1018
+
+#define ID_FILE_EXIT 32771
+#define ID_HELP_ABOUT 32775
