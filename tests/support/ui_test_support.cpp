@@ -1,0 +1,153 @@
+#include "ui_test_support.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ui_test {
+namespace {
+
+std::string ClassName(HWND hWnd) {
+    char name[64] = {};
+    GetClassNameA(hWnd, name, sizeof name);
+    return name;
+}
+
+std::string WindowText(HWND hWnd) {
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(hWnd)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(hWnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void Deliver(HWND dialog, MSG& msg) {
+    if (!dialog || !IsDialogMessageA(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void SendCommand(HWND dialog, int id, UINT code) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+thread_local ExpectBox* t_current = nullptr;
+thread_local std::vector<HWND> t_created;  // dialogs created while armed: only these are boxes
+
+}  // namespace
+
+void PumpMessages(HWND dialog) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // Leave it for whoever runs the real loop.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        Deliver(dialog, msg);
+    }
+}
+
+void ClickButton(HWND dialog, int id) {
+    SendCommand(dialog, id, BN_CLICKED);
+}
+
+void ChooseMenuItem(HWND window, int id) {
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void SelectListBoxEntry(HWND dialog, int id, int index) {
+    SendDlgItemMessageA(dialog, id, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendCommand(dialog, id, LBN_SELCHANGE);
+}
+
+void SelectComboBoxEntry(HWND dialog, int id, int index) {
+    SendDlgItemMessageA(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendCommand(dialog, id, CBN_SELCHANGE);
+}
+
+std::vector<std::string> ItemTexts(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    const bool combo = _stricmp(ClassName(control).c_str(), "ComboBox") == 0;
+    const UINT getCount = combo ? CB_GETCOUNT : LB_GETCOUNT;
+    const UINT getLength = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+    const UINT getText = combo ? CB_GETLBTEXT : LB_GETTEXT;
+    std::vector<std::string> items;
+    const LRESULT count = SendMessageA(control, getCount, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string text(static_cast<size_t>(SendMessageA(control, getLength, i, 0)) + 1, '\0');
+        text.resize(static_cast<size_t>(SendMessageA(control, getText, i, reinterpret_cast<LPARAM>(text.data()))));
+        items.push_back(text);
+    }
+    return items;
+}
+
+void PressKey(HWND dialog, UINT vk) {
+    HWND focus = GetFocus();
+    HWND target = focus && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog;
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+    MSG down{target, WM_KEYDOWN, vk, 1 | scan, GetTickCount(), {}};
+    Deliver(dialog, down);
+    MSG up{target, WM_KEYUP, vk, 1 | scan | (LPARAM{1} << 30) | (LPARAM{1} << 31), GetTickCount(), {}};
+    Deliver(dialog, up);
+    PumpMessages(dialog);
+}
+
+ExpectBox::ExpectBox(int button) : m_button(button), m_previous(t_current) {
+    // One hook serves nested answerers; the innermost one answers.
+    if (!m_previous) m_hook = SetWindowsHookExA(WH_CBT, &ExpectBox::CbtProc, nullptr, GetCurrentThreadId());
+    t_current = this;
+}
+
+ExpectBox::~ExpectBox() {
+    t_current = m_previous;
+    if (m_hook) {
+        UnhookWindowsHookEx(m_hook);
+        t_created.clear();
+    }
+}
+
+LRESULT CALLBACK ExpectBox::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
+    HWND hWnd = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_CREATEWND) {
+        const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        if (!(cs->style & WS_CHILD) && ClassName(hWnd) == "#32770") t_created.push_back(hWnd);
+    } else if (code == HCBT_ACTIVATE && t_current &&
+               std::find(t_created.begin(), t_created.end(), hWnd) != t_created.end()) {
+        // Activation comes after WM_INITDIALOG, so the box shows its texts by now.
+        t_created.erase(std::find(t_created.begin(), t_created.end(), hWnd));
+        t_current->Answer(hWnd);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void ExpectBox::Answer(HWND box) {
+    const bool first = m_count++ == 0;
+    if (first) {
+        m_caption = WindowText(box);
+        m_owner = GetWindow(box, GW_OWNER);
+    }
+    HWND button = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (!(style & WS_VISIBLE)) continue;  // message boxes hide the buttons they don't use
+        const std::string cls = ClassName(child);
+        if (_stricmp(cls.c_str(), "Button") == 0) {
+            const LONG type = style & BS_TYPEMASK;
+            if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) continue;
+            if (first) m_buttons.push_back(GetDlgCtrlID(child));
+            if (GetDlgCtrlID(child) == m_button) button = child;
+        } else if (first && _stricmp(cls.c_str(), "Static") == 0) {
+            const LONG type = style & SS_TYPEMASK;
+            if (type == SS_ICON) {
+                if (!m_icon) m_icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+            } else if (m_text.empty() && (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT ||
+                                          type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP)) {
+                m_text = WindowText(child);
+            }
+        }
+    }
+    if (first) m_pressed = button != nullptr;
+    // Posted: the box is still being activated, its own loop takes the click.
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(m_button, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+}  // namespace ui_test

@@ -1,0 +1,84 @@
+#pragma once
+// Driving windows in-process from tests: clicks, selections, keys and the
+// answers to modal boxes, each sent the way the user's action would send it.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace ui_test {
+
+// Handles every message already queued for this thread, without waiting;
+// keys for `dialog` go through its dialog manager first.
+void PumpMessages(HWND dialog = nullptr);
+
+// The button's BN_CLICKED, sent to its dialog as the button sends it.
+void ClickButton(HWND dialog, int id);
+
+// A menu command (WM_COMMAND with code 0 and no control).
+void ChooseMenuItem(HWND window, int id);
+
+// Selects an entry (-1: none) and sends the LBN_SELCHANGE / CBN_SELCHANGE that
+// the user's click would; setting a selection in code sends no notification.
+void SelectListBoxEntry(HWND dialog, int id, int index);
+void SelectComboBoxEntry(HWND dialog, int id, int index);
+
+// The entries of a list box or combo box, in order.
+std::vector<std::string> ItemTexts(HWND dialog, int id);
+
+// Key down and up on the focused control, through the dialog manager as a
+// modeless dialog's loop would; characters it produces are pumped too.
+void PressKey(HWND dialog, UINT vk);
+
+// Answers the modal boxes (message boxes, or any dialog) that this thread
+// shows while the object lives: when a box becomes active its caption, text
+// and owner are recorded and `button` is pressed. Arm it right before the code
+// that shows the box; with nothing shown, count() stays 0.
+//
+//   ui_test::ExpectBox answer(IDNO);
+//   ClickButton(dlg, IDC_CLOSE);
+//   EXPECT_EQ(answer.count(), 1);
+//   EXPECT_EQ(answer.text(), "Discard Changes?");
+class ExpectBox {
+public:
+    explicit ExpectBox(int button);
+    ~ExpectBox();
+    ExpectBox(const ExpectBox&) = delete;
+    ExpectBox& operator=(const ExpectBox&) = delete;
+
+    int count() const { return m_count; }  // boxes that appeared and were answered
+    // What the first box showed:
+    const std::string& caption() const { return m_caption; }
+    const std::string& text() const { return m_text; }  // its first text label
+    HWND owner() const { return m_owner; }               // null when unowned
+    HICON icon() const { return m_icon; }                // e.g. LoadIcon(nullptr, IDI_ERROR)
+    const std::vector<int>& buttons() const { return m_buttons; }  // ids, in creation order
+    // Whether the first box had the button that was asked for (the command is
+    // sent either way, so a test never hangs on a box it misjudged).
+    bool pressed() const { return m_pressed; }
+
+private:
+    static LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam);
+    void Answer(HWND box);
+
+    int m_button;
+    HHOOK m_hook = nullptr;
+    ExpectBox* m_previous = nullptr;
+    int m_count = 0;
+    std::string m_caption;
+    std::string m_text;
+    HWND m_owner = nullptr;
+    HICON m_icon = nullptr;
+    std::vector<int> m_buttons;
+    bool m_pressed = false;
+    std::vector<HWND> m_answered;
+};
+
+}  // namespace ui_test
