@@ -1,0 +1,85 @@
+#include "gateway_value.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Where a string of the read area ends, or npos when it doesn't count.
+//
+// A string counts when it is not empty and its NUL lies inside the area with
+// at least one byte after it. Bytes past `delivered` were never read, so a
+// string whose NUL isn't among the delivered bytes doesn't count either: the
+// walk stops there, keeping every complete gateway that lay before it. That
+// covers values without their final NULs, values of 0 bytes and values of
+// other types alike.
+constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+std::size_t FindEnd(const unsigned char* area, std::size_t start, std::size_t limit) {
+    if (start >= limit)
+        return npos;
+    const void* nul = std::memchr(area + start, 0, limit - start);
+    return nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - area) : npos;
+}
+
+class Walk {
+public:
+    Walk(const unsigned char* area, std::size_t delivered)
+        : m_area(area), m_limit(std::min(delivered, kGatewayReadArea - 1)) {}
+
+    // The next counting string, or false when the walk ends here.
+    bool Next(std::string& text) {
+        std::size_t nul = FindEnd(m_area, m_offset, m_limit);
+        if (nul == npos)
+            return false;
+        std::string candidate(reinterpret_cast<const char*>(m_area) + m_offset, nul - m_offset);
+        if (IsEmptyText(candidate))
+            return false;
+        text = std::move(candidate);
+        m_offset = nul + 1;
+        return true;
+    }
+
+private:
+    const unsigned char* m_area;
+    std::size_t m_limit;  // a NUL must lie below this offset
+    std::size_t m_offset = 0;
+};
+
+}  // namespace
+
+void DecodeGatewayValue(const unsigned char (&readArea)[kGatewayReadArea], std::size_t delivered,
+                        CGameGateways& gateways) {
+    Walk walk(readArea, delivered);
+    if (!walk.Next(gateways.m_strHeader1) || !walk.Next(gateways.m_strHeader2))
+        return;
+    for (;;) {
+        CGateway gateway;
+        if (!walk.Next(gateway.m_strAddress) || !walk.Next(gateway.m_strTimezone) ||
+            !walk.Next(gateway.m_strName))
+            return;
+        gateways.AppendGateway(gateway);
+    }
+}
+
+std::vector<unsigned char> EncodeGatewayValue(const CGameGateways& gateways) {
+    std::size_t size = gateways.m_strHeader1.size() + 1 + gateways.m_strHeader2.size() + 1 + 1;
+    for (const CGateway& g : gateways.m_gateways)
+        size += g.m_strAddress.size() + g.m_strTimezone.size() + g.m_strName.size() + 3;
+
+    std::vector<unsigned char> value;
+    value.reserve(size);
+    auto put = [&value](const std::string& text) {
+        value.insert(value.end(), text.begin(), text.end());
+        value.push_back(0);
+    };
+    put(gateways.m_strHeader1);
+    put(gateways.m_strHeader2);
+    for (const CGateway& g : gateways.m_gateways) {
+        put(g.m_strAddress);
+        put(g.m_strTimezone);
+        put(g.m_strName);
+    }
+    value.push_back(0);
+    return value;
+}

@@ -1,0 +1,67 @@
+#include "gateways.h"
+
+#include <stdexcept>
+#include <utility>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
+bool IsEmptyText(const std::string& text) {
+    if (text.empty())
+        return true;
+#ifdef _WIN32
+    // A lead byte with nothing to pair with ends a multibyte string at once.
+    if (text.size() == 1 && IsDBCSLeadByte(static_cast<BYTE>(text[0])))
+        return true;
+#endif
+    return false;
+}
+
+namespace {
+
+void CheckIndex(int index, int limit) {
+    if (index < 0 || index > limit)
+        throw std::out_of_range("gateway index " + std::to_string(index) + " is out of range");
+}
+
+const GameInfo kGames[kGameCount] = {
+    {"Warcraft III Expansion Beta", "Software\\Blizzard Entertainment\\Warcraft III Expansion Beta"},
+    {"Warcraft III", "Software\\Blizzard Entertainment\\Warcraft III"},
+};
+
+}  // namespace
+
+int CGameGateways::GetGatewayCount() const {
+    return static_cast<int>(m_gateways.size());
+}
+
+CGateway CGameGateways::GetGateway(int index) const {
+    CheckIndex(index, GetGatewayCount() - 1);
+    return m_gateways[static_cast<std::size_t>(index)];
+}
+
+// The copy is made before the list grows, so a failing copy or allocation
+// leaves every record as it was.
+void CGameGateways::AppendGateway(const CGateway& gateway) {
+    CGateway copy = gateway;
+    m_gateways.push_back(std::move(copy));
+}
+
+void CGameGateways::InsertGateway(int index, const CGateway& gateway) {
+    CheckIndex(index, GetGatewayCount());
+    CGateway copy = gateway;
+    m_gateways.insert(m_gateways.begin() + index, std::move(copy));
+}
+
+void CGameGateways::RemoveGateway(int index) {
+    CheckIndex(index, GetGatewayCount() - 1);
+    m_gateways.erase(m_gateways.begin() + index);
+}
+
+const GameInfo& GetGameInfo(int nGame) {
+    return kGames[nGame == 1 ? 1 : 0];
+}

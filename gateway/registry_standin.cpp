@@ -1,0 +1,214 @@
+// The registry functions the store needs, kept in this process's memory,
+// for builds without Windows.
+
+#include "registry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+struct StandInKey {
+    std::string path;  // below HKEY_CURRENT_USER; empty for the root itself
+    REGSAM access;
+};
+
+namespace {
+
+using registry_standin::Operation;
+using registry_standin::StoredValue;
+
+// Registry names compare without regard to case.
+struct NoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
+    }
+};
+
+struct Key {
+    std::map<std::string, StoredValue, NoCaseLess> values;
+};
+
+struct Store {
+    std::map<std::string, Key, NoCaseLess> keys;  // every key by its full path
+    std::map<Operation, LONG> failures;
+    int openKeys = 0;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+StandInKey rootKey{"", KEY_ALL_ACCESS};
+
+bool TakeFailure(Operation op, LONG& error) {
+    auto& failures = TheStore().failures;
+    auto it = failures.find(op);
+    if (it == failures.end())
+        return false;
+    error = it->second;
+    failures.erase(it);
+    return true;
+}
+
+std::string Join(const StandInKey* parent, const char* subKey) {
+    std::string sub = subKey ? subKey : "";
+    while (!sub.empty() && sub.back() == '\\')
+        sub.pop_back();
+    if (parent->path.empty())
+        return sub;
+    return sub.empty() ? parent->path : parent->path + "\\" + sub;
+}
+
+HKEY OpenHandle(std::string path, REGSAM access) {
+    ++TheStore().openKeys;
+    return new StandInKey{std::move(path), access};
+}
+
+bool ValidPath(const std::string& path) {
+    return path.find("\\\\") == std::string::npos && (path.empty() || path.front() != '\\');
+}
+
+}  // namespace
+
+HKEY const HKEY_CURRENT_USER = &rootKey;
+
+LONG RegOpenKeyExA(HKEY root, const char* subKey, DWORD, REGSAM access, HKEY* result) {
+    LONG error;
+    if (TakeFailure(Operation::OpenKey, error))
+        return error;
+    if (!root || !result)
+        return ERROR_INVALID_HANDLE;
+    std::string path = Join(root, subKey);
+    if (!path.empty() && !TheStore().keys.count(path))
+        return ERROR_FILE_NOT_FOUND;
+    *result = OpenHandle(path, access);
+    return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
+    LONG error;
+    if (TakeFailure(Operation::QueryValue, error))
+        return error;
+    if (!key)
+        return ERROR_INVALID_HANDLE;
+    if (!(key->access & KEY_QUERY_VALUE))
+        return ERROR_ACCESS_DENIED;
+    auto& keys = TheStore().keys;
+    auto k = keys.find(key->path);
+    if (k == keys.end())
+        return ERROR_FILE_NOT_FOUND;
+    auto v = k->second.values.find(valueName ? valueName : "");
+    if (v == k->second.values.end())
+        return ERROR_FILE_NOT_FOUND;
+    const auto& bytes = v->second.bytes;
+    if (type)
+        *type = v->second.type;
+    if (!size)
+        return data ? ERROR_INVALID_HANDLE : ERROR_SUCCESS;
+    DWORD room = *size;
+    *size = static_cast<DWORD>(bytes.size());
+    if (!data)
+        return ERROR_SUCCESS;
+    if (bytes.size() > room)
+        return ERROR_MORE_DATA;  // and nothing is copied
+    std::copy(bytes.begin(), bytes.end(), data);
+    return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD, char*, DWORD, REGSAM access, void*,
+                     HKEY* result, DWORD* disposition) {
+    LONG error;
+    if (TakeFailure(Operation::CreateKey, error))
+        return error;
+    if (!root || !result)
+        return ERROR_INVALID_HANDLE;
+    std::string path = Join(root, subKey);
+    if (!ValidPath(path))
+        return ERROR_FILE_NOT_FOUND;
+    auto& keys = TheStore().keys;
+    bool existed = path.empty() || keys.count(path);
+    // Every missing key above it is created too.
+    for (std::size_t pos = 0; !path.empty(); ++pos) {
+        pos = path.find('\\', pos);
+        keys[path.substr(0, pos)];
+        if (pos == std::string::npos)
+            break;
+    }
+    if (disposition)
+        *disposition = existed ? 2 : 1;  // opened an existing key / created a new one
+    *result = OpenHandle(path, access);
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExA(HKEY key, const char* valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
+    LONG error;
+    if (TakeFailure(Operation::SetValue, error))
+        return error;
+    if (!key)
+        return ERROR_INVALID_HANDLE;
+    if (!(key->access & KEY_SET_VALUE))
+        return ERROR_ACCESS_DENIED;
+    auto& keys = TheStore().keys;
+    auto k = keys.find(key->path);
+    if (k == keys.end())
+        return ERROR_FILE_NOT_FOUND;
+    k->second.values[valueName ? valueName : ""] = StoredValue{type, std::vector<BYTE>(data, data + size)};
+    return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key) {
+    LONG error;
+    if (TakeFailure(Operation::CloseKey, error))
+        return error;
+    if (!key || key == HKEY_CURRENT_USER)
+        return ERROR_INVALID_HANDLE;
+    --TheStore().openKeys;
+    delete key;
+    return ERROR_SUCCESS;
+}
+
+namespace registry_standin {
+
+void Reset() {
+    TheStore() = Store{};
+}
+
+void FailNext(Operation op, LONG error) {
+    TheStore().failures[op] = error;
+}
+
+void PutKey(const std::string& keyPath) {
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS)
+        RegCloseKey(key);
+}
+
+void PutValue(const std::string& keyPath, const std::string& valueName, DWORD type, std::vector<BYTE> bytes) {
+    PutKey(keyPath);
+    TheStore().keys[keyPath].values[valueName] = StoredValue{type, std::move(bytes)};
+}
+
+std::optional<StoredValue> GetValue(const std::string& keyPath, const std::string& valueName) {
+    auto& keys = TheStore().keys;
+    auto k = keys.find(keyPath);
+    if (k == keys.end())
+        return std::nullopt;
+    auto v = k->second.values.find(valueName);
+    if (v == k->second.values.end())
+        return std::nullopt;
+    return v->second;
+}
+
+bool KeyExists(const std::string& keyPath) {
+    return TheStore().keys.count(keyPath) != 0;
+}
+
+int OpenKeyCount() {
+    return TheStore().openKeys;
+}
+
+}  // namespace registry_standin

@@ -1,0 +1,155 @@
+// Store behaviour that holds for the real registry and the stand-in alike.
+
+#include "gateway_store.h"
+#include "gateway_value.h"
+#include "registry_sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string kKey0 = "Software\\Blizzard Entertainment\\Warcraft III Expansion Beta";
+const std::string kKey1 = "Software\\Blizzard Entertainment\\Warcraft III";
+const std::string kValue = "Battle.net Gateways";
+
+std::vector<BYTE> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+// A well-formed value of exactly `size` bytes, with `gateways` complete gateways.
+std::vector<BYTE> ValueOfSize(std::size_t size, int& gateways) {
+    std::vector<std::string> strings{"6000", "00"};
+    std::size_t used = 5 + 3 + 1;
+    for (gateways = 0; used + 30 < size; ++gateways) {
+        strings.push_back("host" + std::to_string(gateways) + ".example");
+        strings.push_back("-5");
+        strings.push_back("Gateway " + std::to_string(gateways));
+        for (std::size_t i = strings.size() - 3; i < strings.size(); ++i)
+            used += strings[i].size() + 1;
+    }
+    strings.back() += std::string(size - used, 'x');
+    return MultiString(strings);
+}
+
+class Store : public testing::Test {
+protected:
+    RegistrySandbox registry;
+
+    CGameGateways Load(int game, LoadResult expected) {
+        CGameGateways list;
+        EXPECT_EQ(LoadGateways(game, list), expected);
+        return list;
+    }
+};
+
+TEST_F(Store, FirstRunLoadsDefaultsAndSavingCreatesBothKeys) {
+    for (int game : {0, 1}) {
+        CGameGateways list = Load(game, LoadResult::Missing);
+        EXPECT_EQ(list.m_strHeader1, "6000");
+        EXPECT_EQ(list.m_strHeader2, "00");
+        EXPECT_EQ(list.GetGatewayCount(), 0);
+        EXPECT_EQ(SaveGateways(game, list, LoadResult::Missing), SaveResult::Written);
+    }
+    for (const std::string& key : {kKey0, kKey1}) {
+        auto stored = registry.GetValue(key, kValue);
+        ASSERT_TRUE(stored) << key;
+        EXPECT_EQ(stored->type, static_cast<DWORD>(REG_MULTI_SZ));
+        EXPECT_EQ(stored->bytes, Bytes("6000\0" "00\0\0"s));
+    }
+    EXPECT_FALSE(registry.KeyExists("Software\\Local AppWizard-Generated Applications"));
+}
+
+TEST_F(Store, KeyWithoutTheValueLoadsLikeAMissingKey) {
+    registry.PutValue(kKey1, "Something else", REG_MULTI_SZ, MultiString({"1", "2", "3", "4", "5"}));
+    CGameGateways list = Load(1, LoadResult::Missing);
+    EXPECT_EQ(list.m_strHeader1, "6000");
+    EXPECT_EQ(list.GetGatewayCount(), 0);
+}
+
+TEST_F(Store, LoadTakesHeadersAndGatewaysInStoredOrder) {
+    registry.PutValue(kKey1, kValue, REG_MULTI_SZ,
+                      MultiString({"7001", "01", "a.example", "-8", "West", "b.example", "+1", "East"}));
+    CGameGateways list;
+    list.m_strHeader1 = "stale";
+    EXPECT_EQ(LoadGateways(1, list), LoadResult::Loaded);
+    EXPECT_EQ(list.m_strHeader1, "7001");
+    EXPECT_EQ(list.m_strHeader2, "01");
+    ASSERT_EQ(list.GetGatewayCount(), 2);
+    EXPECT_EQ(list.GetGateway(0).m_strName, "West");
+    EXPECT_EQ(list.GetGateway(0).m_strTimezone, "-8");
+    EXPECT_EQ(list.GetGateway(0).m_strAddress, "a.example");
+    EXPECT_EQ(list.GetGateway(1).m_strName, "East");
+    // Game 0 has nothing stored: its load is not affected by game 1's.
+    EXPECT_EQ(Load(0, LoadResult::Missing).GetGatewayCount(), 0);
+}
+
+TEST_F(Store, FullSizedValueLoadsAndOneByteMoreIsLeftAlone) {
+    int gateways = 0;
+    std::vector<BYTE> full = ValueOfSize(kGatewayReadArea, gateways);
+    ASSERT_EQ(full.size(), kGatewayReadArea);
+    registry.PutValue(kKey0, kValue, REG_MULTI_SZ, full);
+    EXPECT_EQ(Load(0, LoadResult::Loaded).GetGatewayCount(), gateways);
+
+    std::vector<BYTE> tooLarge = ValueOfSize(kGatewayReadArea + 1, gateways);
+    registry.PutValue(kKey1, kValue, REG_MULTI_SZ, tooLarge);
+    CGameGateways list = Load(1, LoadResult::Unreadable);
+    EXPECT_EQ(list.m_strHeader1, "6000");
+    EXPECT_EQ(list.m_strHeader2, "00");
+    EXPECT_EQ(list.GetGatewayCount(), 0);
+
+    // Saving what the user saw (nothing) must not replace what is stored.
+    list.AppendGateway(CGateway{"new", "0", "new.example"});
+    EXPECT_EQ(SaveGateways(1, list, LoadResult::Unreadable), SaveResult::Skipped);
+    EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, tooLarge);
+}
+
+TEST_F(Store, UnchangedValueIsWrittenBackByteForByteAsMultiString) {
+    const std::vector<BYTE> stored = MultiString({"6000", "00", "a.example", "-8", "West", "b.example", "1", "East"});
+    for (DWORD type : {REG_MULTI_SZ, REG_BINARY}) {
+        registry.PutValue(kKey0, kValue, type, stored);
+        CGameGateways list = Load(0, LoadResult::Loaded);
+        ASSERT_EQ(SaveGateways(0, list, LoadResult::Loaded), SaveResult::Written);
+        auto written = registry.GetValue(kKey0, kValue);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->type, static_cast<DWORD>(REG_MULTI_SZ)) << "stored as type " << type;
+        EXPECT_EQ(written->bytes, stored) << "stored as type " << type;
+    }
+}
+
+TEST_F(Store, SavingOneGameLeavesTheOtherAlone) {
+    const std::vector<BYTE> other = MultiString({"6000", "00", "keep.example", "2", "Keep"});
+    registry.PutValue(kKey1, kValue, REG_MULTI_SZ, other);
+    CGameGateways list = Load(0, LoadResult::Missing);
+    list.AppendGateway(CGateway{"Mine", "-3", "mine.example"});
+    ASSERT_EQ(SaveGateways(0, list, LoadResult::Missing), SaveResult::Written);
+    EXPECT_EQ(registry.GetValue(kKey0, kValue)->bytes,
+              MultiString({"6000", "00", "mine.example", "-3", "Mine"}));
+    EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, other);
+}
+
+TEST_F(Store, ReadRegistryValueCodes) {
+    BYTE buffer[16];
+    DWORD delivered = 0;
+    LONG error = 0;
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kKey0, kValue, buffer, sizeof buffer, delivered, error), -1);
+    EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
+
+    registry.PutValue(kKey0, "other", REG_BINARY, {1});
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kKey0, kValue, buffer, sizeof buffer, delivered, error), -2);
+    EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
+
+    registry.PutValue(kKey0, kValue, REG_BINARY, std::vector<BYTE>(17, 7));
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kKey0, kValue, buffer, sizeof buffer, delivered, error), -2);
+    EXPECT_EQ(error, ERROR_MORE_DATA);
+
+    registry.PutValue(kKey0, kValue, REG_BINARY, {1, 2, 3});
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kKey0, kValue, buffer, sizeof buffer, delivered, error), 0);
+    EXPECT_EQ(delivered, 3u);
+    EXPECT_EQ(buffer[2], 3);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "gateways.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+CGateway G(const std::string& name) {
+    return CGateway{name, "tz-" + name, "addr-" + name};
+}
+
+std::vector<std::string> Names(const CGameGateways& list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list.GetGatewayCount(); ++i)
+        names.push_back(list.GetGateway(i).m_strName);
+    return names;
+}
+
+CGameGateways ListOf(std::initializer_list<const char*> names) {
+    CGameGateways list;
+    for (const char* n : names)
+        list.AppendGateway(G(n));
+    return list;
+}
+
+TEST(GameGateways, NewListIsEmpty) {
+    CGameGateways list;
+    EXPECT_EQ(list.m_strHeader1, "");
+    EXPECT_EQ(list.m_strHeader2, "");
+    EXPECT_EQ(list.GetGatewayCount(), 0);
+}
+
+TEST(GameGateways, AppendKeepsOrderAndDuplicates) {
+    CGameGateways list;
+    list.AppendGateway(G("a"));
+    list.AppendGateway(G("b"));
+    list.AppendGateway(G("a"));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "a"}));
+    CGateway g = list.GetGateway(1);
+    EXPECT_EQ(g.m_strTimezone, "tz-b");
+    EXPECT_EQ(g.m_strAddress, "addr-b");
+}
+
+TEST(GameGateways, InsertAtEachEnd) {
+    CGameGateways list = ListOf({"a", "b", "c"});
+    list.InsertGateway(0, G("x"));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"x", "a", "b", "c"}));
+    list.InsertGateway(4, G("y"));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"x", "a", "b", "c", "y"}));
+}
+
+TEST(GameGateways, ReplaceInPlaceAsUpdateDoes) {
+    for (int index : {0, 1, 2}) {
+        CGameGateways list = ListOf({"a", "b", "c"});
+        list.RemoveGateway(index);
+        list.InsertGateway(index, G("new"));
+        std::vector<std::string> expected{"a", "b", "c"};
+        expected[static_cast<std::size_t>(index)] = "new";
+        EXPECT_EQ(Names(list), expected) << "index " << index;
+    }
+}
+
+TEST(GameGateways, RemoveMovesLaterRecordsDown) {
+    CGameGateways list = ListOf({"a", "b", "c"});
+    list.RemoveGateway(0);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"b", "c"}));
+    list.RemoveGateway(1);
+    list.RemoveGateway(0);
+    EXPECT_EQ(list.GetGatewayCount(), 0);
+    EXPECT_THROW(list.GetGateway(0), std::out_of_range);
+}
+
+TEST(GameGateways, IndexesOutOfRangeThrowAndChangeNothing) {
+    CGameGateways list = ListOf({"a", "b"});
+    EXPECT_THROW(list.GetGateway(-1), std::out_of_range);
+    EXPECT_THROW(list.GetGateway(2), std::out_of_range);
+    EXPECT_THROW(list.RemoveGateway(-1), std::out_of_range);
+    EXPECT_THROW(list.RemoveGateway(2), std::out_of_range);
+    EXPECT_THROW(list.InsertGateway(-1, G("x")), std::out_of_range);
+    EXPECT_THROW(list.InsertGateway(3, G("x")), std::out_of_range);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(GameGateways, CopiesAreIndependent) {
+    CGameGateways list = ListOf({"a"});
+    CGateway copy = list.GetGateway(0);
+    copy.m_strName = "changed";
+    EXPECT_EQ(list.GetGateway(0).m_strName, "a");
+
+    CGateway source = G("s");
+    list.AppendGateway(source);
+    source.m_strName = "changed";
+    EXPECT_EQ(list.GetGateway(1).m_strName, "s");
+
+    CGameGateways listCopy = list;
+    listCopy.RemoveGateway(0);
+    EXPECT_EQ(list.GetGatewayCount(), 2);
+}
+
+TEST(EmptyText, OnlyLengthZeroIsEmptyInASingleByteCodePage) {
+    EXPECT_TRUE(IsEmptyText(""));
+    EXPECT_FALSE(IsEmptyText(" "));
+    EXPECT_FALSE(IsEmptyText("a"));
+#ifndef _WIN32
+    EXPECT_FALSE(IsEmptyText("\x82"));  // a lead byte elsewhere, but not a code page here
+#endif
+}
+
+TEST(GameTable, IndexOneSelectsWarcraftIIIAndAnythingElseTheBeta) {
+    EXPECT_STREQ(GetGameInfo(1).displayName, "Warcraft III");
+    EXPECT_STREQ(GetGameInfo(1).keyPath, "Software\\Blizzard Entertainment\\Warcraft III");
+    for (int other : {0, -1, 2, 1000}) {
+        EXPECT_STREQ(GetGameInfo(other).displayName, "Warcraft III Expansion Beta") << other;
+        EXPECT_STREQ(GetGameInfo(other).keyPath, "Software\\Blizzard Entertainment\\Warcraft III Expansion Beta");
+    }
+    EXPECT_STREQ(kGatewayValueName, "Battle.net Gateways");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "registry_sandbox.h"
+
+#include <stdexcept>
+
+std::vector<BYTE> MultiString(const std::vector<std::string>& strings) {
+    std::vector<BYTE> bytes;
+    for (const std::string& s : strings) {
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        bytes.push_back(0);
+    }
+    bytes.push_back(0);
+    return bytes;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+void Check(LONG error, const char* what) {
+    if (error != ERROR_SUCCESS)
+        throw std::runtime_error(std::string(what) + " failed with " + std::to_string(error));
+}
+
+}  // namespace
+
+RegistrySandbox::RegistrySandbox() {
+    static int counter = 0;
+    m_path = "Software\\Quenlow Tests\\" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+    RegDeleteTreeA(HKEY_CURRENT_USER, m_path.c_str());
+    Check(RegCreateKeyExA(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                          nullptr, &m_root, nullptr),
+          "creating the sandbox key");
+    Check(RegOverridePredefKey(HKEY_CURRENT_USER, m_root), "redirecting HKEY_CURRENT_USER");
+}
+
+RegistrySandbox::~RegistrySandbox() {
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    RegCloseKey(m_root);
+    RegDeleteTreeA(HKEY_CURRENT_USER, m_path.c_str());
+}
+
+void RegistrySandbox::PutValue(const std::string& keyPath, const std::string& valueName, DWORD type,
+                               const std::vector<BYTE>& bytes) {
+    HKEY key;
+    Check(RegCreateKeyExA(m_root, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                          &key, nullptr),
+          "creating a test key");
+    LONG error = RegSetValueExA(key, valueName.c_str(), 0, type, bytes.data(), static_cast<DWORD>(bytes.size()));
+    RegCloseKey(key);
+    Check(error, "writing a test value");
+}
+
+std::optional<RawValue> RegistrySandbox::GetValue(const std::string& keyPath, const std::string& valueName) const {
+    HKEY key;
+    if (RegOpenKeyExA(m_root, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    RawValue value{REG_NONE, {}};
+    DWORD size = 0;
+    LONG error = RegQueryValueExA(key, valueName.c_str(), nullptr, &value.type, nullptr, &size);
+    if (error == ERROR_SUCCESS) {
+        value.bytes.resize(size);
+        error = RegQueryValueExA(key, valueName.c_str(), nullptr, &value.type, value.bytes.data(), &size);
+        value.bytes.resize(size);
+    }
+    RegCloseKey(key);
+    if (error != ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+bool RegistrySandbox::KeyExists(const std::string& keyPath) const {
+    HKEY key;
+    if (RegOpenKeyExA(m_root, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+void RegistrySandbox::PutVolatileKey(const std::string& keyPath) {
+    HKEY key;
+    Check(RegCreateKeyExA(m_root, keyPath.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                          nullptr),
+          "creating a volatile key");
+    RegCloseKey(key);
+}
+
+#else
+
+RegistrySandbox::RegistrySandbox() {
+    registry_standin::Reset();
+}
+
+RegistrySandbox::~RegistrySandbox() {
+    registry_standin::Reset();
+}
+
+void RegistrySandbox::PutValue(const std::string& keyPath, const std::string& valueName, DWORD type,
+                               const std::vector<BYTE>& bytes) {
+    registry_standin::PutValue(keyPath, valueName, type, bytes);
+}
+
+std::optional<RawValue> RegistrySandbox::GetValue(const std::string& keyPath, const std::string& valueName) const {
+    auto value = registry_standin::GetValue(keyPath, valueName);
+    if (!value)
+        return std::nullopt;
+    return RawValue{value->type, value->bytes};
+}
+
+bool RegistrySandbox::KeyExists(const std::string& keyPath) const {
+    return registry_standin::KeyExists(keyPath);
+}
+
+#endif

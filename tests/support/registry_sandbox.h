@@ -1,0 +1,41 @@
+#pragma once
+// While one of these lives, HKEY_CURRENT_USER of this process is a fresh,
+// empty key of its own, removed again afterwards. Tests that load or save use
+// it, so they can run side by side and never touch the user's own keys.
+
+#include "registry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RawValue {
+    DWORD type;
+    std::vector<BYTE> bytes;
+};
+
+class RegistrySandbox {
+public:
+    RegistrySandbox();
+    ~RegistrySandbox();
+    RegistrySandbox(const RegistrySandbox&) = delete;
+    RegistrySandbox& operator=(const RegistrySandbox&) = delete;
+
+    // Paths are below the sandboxed HKEY_CURRENT_USER.
+    void PutValue(const std::string& keyPath, const std::string& valueName, DWORD type,
+                  const std::vector<BYTE>& bytes);
+    std::optional<RawValue> GetValue(const std::string& keyPath, const std::string& valueName) const;
+    bool KeyExists(const std::string& keyPath) const;
+
+#ifdef _WIN32
+    // A key that lives only in memory: no non-volatile key can be created below it.
+    void PutVolatileKey(const std::string& keyPath);
+
+private:
+    std::string m_path;  // below the real HKEY_CURRENT_USER
+    HKEY m_root = nullptr;
+#endif
+};
+
+// The bytes of a multi-string value: each string with its NUL, then one more.
+std::vector<BYTE> MultiString(const std::vector<std::string>& strings);
