@@ -32,10 +32,10 @@ public:
         std::size_t nul = FindEnd(m_area, m_offset, m_limit);
         if (nul == npos)
             return false;
-        std::string candidate(reinterpret_cast<const char*>(m_area) + m_offset, nul - m_offset);
+        std::string_view candidate(reinterpret_cast<const char*>(m_area) + m_offset, nul - m_offset);
         if (IsEmptyText(candidate))
             return false;
-        text = std::move(candidate);
+        text = candidate;
         m_offset = nul + 1;
         return true;
     }
@@ -58,7 +58,7 @@ void DecodeGatewayValue(const unsigned char (&readArea)[kGatewayReadArea], std::
         if (!walk.Next(gateway.m_strAddress) || !walk.Next(gateway.m_strTimezone) ||
             !walk.Next(gateway.m_strName))
             return;
-        gateways.AppendGateway(gateway);
+        gateways.AppendGateway(std::move(gateway));
     }
 }
 

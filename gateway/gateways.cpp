@@ -10,7 +10,7 @@
 #include <windows.h>
 #endif
 
-bool IsEmptyText(const std::string& text) {
+bool IsEmptyText(std::string_view text) {
     if (text.empty())
         return true;
 #ifdef _WIN32
@@ -49,6 +49,10 @@ CGateway CGameGateways::GetGateway(int index) const {
 void CGameGateways::AppendGateway(const CGateway& gateway) {
     CGateway copy = gateway;
     m_gateways.push_back(std::move(copy));
+}
+
+void CGameGateways::AppendGateway(CGateway&& gateway) {
+    m_gateways.push_back(std::move(gateway));
 }
 
 void CGameGateways::InsertGateway(int index, const CGateway& gateway) {

@@ -2,11 +2,12 @@
 // Gateway records, one game's list of them, and the fixed table of the two games.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A text is empty when it holds nothing; under a double-byte ANSI code page a
 // lone lead byte counts as empty too, as the game's multibyte comparison sees it.
-bool IsEmptyText(const std::string& text);
+bool IsEmptyText(std::string_view text);
 
 struct CGateway {
     std::string m_strName;
@@ -23,6 +24,7 @@ struct CGameGateways {
     // The index checks throw std::out_of_range and leave the list unchanged.
     CGateway GetGateway(int index) const;
     void AppendGateway(const CGateway& gateway);
+    void AppendGateway(CGateway&& gateway);
     void InsertGateway(int index, const CGateway& gateway);
     void RemoveGateway(int index);
 };
