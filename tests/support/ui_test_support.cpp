@@ -124,6 +124,7 @@ void ExpectBox::Answer(HWND box) {
     if (first) {
         m_caption = WindowText(box);
         m_owner = GetWindow(box, GW_OWNER);
+        m_ownerEnabled = m_owner && IsWindowEnabled(m_owner);
     }
     HWND button = nullptr;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

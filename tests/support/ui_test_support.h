@@ -58,6 +58,7 @@ public:
     const std::string& caption() const { return m_caption; }
     const std::string& text() const { return m_text; }  // its first text label
     HWND owner() const { return m_owner; }               // null when unowned
+    bool ownerEnabled() const { return m_ownerEnabled; }  // whether the owner took input meanwhile
     HICON icon() const { return m_icon; }                // e.g. LoadIcon(nullptr, IDI_ERROR)
     const std::vector<int>& buttons() const { return m_buttons; }  // ids, in creation order
     // Whether the first box had the button that was asked for (the command is
@@ -75,6 +76,7 @@ private:
     std::string m_caption;
     std::string m_text;
     HWND m_owner = nullptr;
+    bool m_ownerEnabled = false;
     HICON m_icon = nullptr;
     std::vector<int> m_buttons;
     bool m_pressed = false;

@@ -1,0 +1,100 @@
+#include "dialog_fixture.h"
+
+#include <commctrl.h>
+
+#include <ostream>
+
+std::vector<BYTE> GatewayValue(const std::vector<CGateway>& gateways, const std::string& header1,
+                               const std::string& header2) {
+    std::vector<std::string> strings{header1, header2};
+    for (const CGateway& gateway : gateways) {
+        strings.push_back(gateway.m_strAddress);
+        strings.push_back(gateway.m_strTimezone);
+        strings.push_back(gateway.m_strName);
+    }
+    return MultiString(strings);
+}
+
+std::vector<CGateway> NumberedGateways(int game, int count) {
+    std::vector<CGateway> gateways;
+    for (int i = 0; i < count; ++i) {
+        const std::string tag = "g" + std::to_string(game) + "-";
+        const std::string n = std::to_string(i);
+        gateways.push_back({tag + "name-" + n, tag + "tz-" + n, tag + "addr-" + n});
+    }
+    return gateways;
+}
+
+void PrintTo(const Fields& fields, std::ostream* os) {
+    *os << "{name \"" << fields.name << "\", address \"" << fields.address << "\", timezone \""
+        << fields.timezone << "\"}";
+}
+
+void DialogTest::TearDown() {
+    // A window left open goes before the object and the sandbox do.
+    if (dlg && IsWindow(dlg->m_hWnd))
+        dlg->DestroyWindow();
+    ui_test::PumpMessages();
+    dlg.reset();
+}
+
+void DialogTest::Store(int game, const std::vector<CGateway>& gateways) {
+    registry.PutValue(GetGameInfo(game).keyPath, kGatewayValueName, REG_MULTI_SZ, GatewayValue(gateways));
+}
+
+std::optional<RawValue> DialogTest::Stored(int game) const {
+    return registry.GetValue(GetGameInfo(game).keyPath, kGatewayValueName);
+}
+
+void DialogTest::Open() {
+    InitCommonControls();
+    dlg = std::make_unique<CGatewayDlg>();
+    ASSERT_TRUE(dlg->Create());
+    hwnd = dlg->m_hWnd;
+    ui_test::PumpMessages(hwnd);
+}
+
+int DialogTest::Count() const {
+    return static_cast<int>(SendDlgItemMessageA(hwnd, IDC_GATEWAY_LIST, LB_GETCOUNT, 0, 0));
+}
+
+std::vector<std::string> DialogTest::Names() const {
+    return ui_test::ItemTexts(hwnd, IDC_GATEWAY_LIST);
+}
+
+int DialogTest::Selected() const {
+    return static_cast<int>(SendDlgItemMessageA(hwnd, IDC_GATEWAY_LIST, LB_GETCURSEL, 0, 0));
+}
+
+int DialogTest::Game() const {
+    return static_cast<int>(SendDlgItemMessageA(hwnd, IDC_GAME, CB_GETCURSEL, 0, 0));
+}
+
+Fields DialogTest::ShownFields() const {
+    return {dlg->GetDlgItemText(IDC_NAME), dlg->GetDlgItemText(IDC_ADDRESS), dlg->GetDlgItemText(IDC_TIMEZONE)};
+}
+
+void DialogTest::Type(const Fields& fields) const {
+    dlg->SetDlgItemText(IDC_NAME, fields.name);
+    dlg->SetDlgItemText(IDC_ADDRESS, fields.address);
+    dlg->SetDlgItemText(IDC_TIMEZONE, fields.timezone);
+}
+
+void DialogTest::AddGateway(const Fields& fields) const {
+    Type(fields);
+    Click(IDC_ADD);
+}
+
+bool DialogTest::ExitAsksToDiscard() const {
+    ui_test::ExpectBox answer(IDNO);
+    ui_test::ChooseMenuItem(hwnd, ID_FILE_EXIT);
+    if (answer.count() == 0)
+        return false;
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_EQ(answer.caption(), "Closing...");
+    EXPECT_EQ(answer.text(), "Discard Changes?");
+    EXPECT_EQ(answer.owner(), hwnd);
+    EXPECT_TRUE(answer.pressed());
+    EXPECT_TRUE(IsWindow(hwnd)) << "No keeps the window";
+    return true;
+}

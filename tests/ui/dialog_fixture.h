@@ -1,0 +1,61 @@
+#pragma once
+// The main dialog, opened modeless over a sandboxed registry, and ways to read
+// what it shows.
+
+#include "gateway_dlg.h"
+#include "registry_sandbox.h"
+#include "resource.h"
+#include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The stored bytes of a list: the headers, then address, timezone and name of each gateway.
+std::vector<BYTE> GatewayValue(const std::vector<CGateway>& gateways,
+                               const std::string& header1 = "6000", const std::string& header2 = "00");
+
+// Gateways whose texts tell game, index and field apart: "g0-name-2", "g0-tz-2", ...
+std::vector<CGateway> NumberedGateways(int game, int count);
+
+struct Fields {
+    std::string name, address, timezone;
+    bool operator==(const Fields&) const = default;
+};
+void PrintTo(const Fields& fields, std::ostream* os);
+
+class DialogTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Stores a well-formed value for a game before the dialog opens.
+    void Store(int game, const std::vector<CGateway>& gateways);
+    std::optional<RawValue> Stored(int game) const;
+
+    // Creates the dialog; its start-up loads both games from the sandbox.
+    void Open();
+
+    int Count() const;
+    std::vector<std::string> Names() const;  // the list of gateways, in order
+    int Selected() const;                    // -1 when nothing is
+    int Game() const;                        // the selector's entry
+    Fields ShownFields() const;
+    void Type(const Fields& fields) const;
+    HWND Item(int id) const { return GetDlgItem(hwnd, id); }
+    bool IsOpen() const { return IsWindow(hwnd) && IsWindowVisible(hwnd); }
+
+    void Click(int id) const { ui_test::ClickButton(hwnd, id); }
+    void SelectGateway(int index) const { ui_test::SelectListBoxEntry(hwnd, IDC_GATEWAY_LIST, index); }
+    void SelectGame(int game) const { ui_test::SelectComboBoxEntry(hwnd, IDC_GAME, game); }
+    // Adds through the dialog, as the user would.
+    void AddGateway(const Fields& fields) const;
+
+    // Whether File > Exit asks first; answers No, so the window stays.
+    bool ExitAsksToDiscard() const;
+
+    RegistrySandbox registry;
+    std::unique_ptr<CGatewayDlg> dlg;
+    HWND hwnd = nullptr;
+};

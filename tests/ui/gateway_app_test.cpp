@@ -1,0 +1,53 @@
+// The start-up: one modal run of the main dialog, however it ends, then FALSE.
+
+#include "gateway_app.h"
+#include "gateways.h"
+#include "registry_sandbox.h"
+#include "resource.h"
+#include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EndCase {
+    const char* name;
+    int command;  // sent to the main dialog as soon as it is shown
+    bool saves;
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class GatewayAppTest : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(GatewayAppTest, RunsTheMainDialogOnceAndReturnsFalse) {
+    const EndCase c = GetParam();
+    RegistrySandbox registry;
+    {
+        CGatewayApp app;
+        ui_test::ExpectBox mainDialog(c.command);
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(mainDialog.count(), 1);
+        EXPECT_EQ(mainDialog.caption(), "Quenlow");
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        EXPECT_EQ(app.GetRegistryKey(), "Local AppWizard-Generated Applications");
+    }
+    // The quit message that the end of the main window leaves is not for the next test.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+
+    EXPECT_FALSE(registry.KeyExists("Software\\Local AppWizard-Generated Applications"));
+    for (int game = 0; game < kGameCount; ++game) {
+        const auto stored = registry.GetValue(GetGameInfo(game).keyPath, kGatewayValueName);
+        EXPECT_EQ(stored.has_value(), c.saves) << "game " << game;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, GatewayAppTest,
+                         ::testing::Values(EndCase{"FileExit", ID_FILE_EXIT, false},
+                                           EndCase{"Cancel", IDCANCEL, false},
+                                           EndCase{"Ok", IDOK, false},
+                                           EndCase{"SaveAndExit", IDC_SAVE_AND_EXIT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

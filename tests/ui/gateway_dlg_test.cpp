@@ -1,0 +1,277 @@
+// The main window: what it shows at start-up, selecting, changing games, its
+// drop-down, the About box and the system menu.
+
+#include "dialog_fixture.h"
+#include "gateway_app.h"
+
+namespace {
+
+const std::vector<std::string> kGameNames{"Warcraft III Expansion Beta", "Warcraft III"};
+
+std::vector<std::string> NamesOf(const std::vector<CGateway>& gateways) {
+    std::vector<std::string> names;
+    for (const CGateway& gateway : gateways)
+        names.push_back(gateway.m_strName);
+    return names;
+}
+
+Fields FieldsOf(const CGateway& gateway) {
+    return {gateway.m_strName, gateway.m_strAddress, gateway.m_strTimezone};
+}
+
+HICON AppIcon() {
+    return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP_ICON));
+}
+
+std::string MenuItemText(HMENU menu, int position) {
+    char text[64] = {};
+    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+}  // namespace
+
+using StartUpTest = DialogTest;
+
+TEST_F(StartUpTest, WithBothGamesMissingShowsAnEmptyFirstGame) {
+    Open();
+    EXPECT_EQ(ui_test::ItemTexts(hwnd, IDC_GAME), kGameNames);
+    EXPECT_EQ(Game(), 0);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(ShownFields(), Fields{});
+    // Loading alone writes nothing.
+    EXPECT_FALSE(registry.KeyExists("Software\\Blizzard Entertainment"));
+}
+
+TEST_F(StartUpTest, WithBothGamesStoredShowsTheFirstGameWithNothingSelected) {
+    Store(0, NumberedGateways(0, 3));
+    Store(1, NumberedGateways(1, 2));
+    Open();
+    EXPECT_EQ(ui_test::ItemTexts(hwnd, IDC_GAME), kGameNames);
+    EXPECT_EQ(Game(), 0);
+    EXPECT_EQ(Names(), NamesOf(NumberedGateways(0, 3)));
+    EXPECT_EQ(Selected(), -1);
+    EXPECT_EQ(ShownFields(), Fields{});
+    EXPECT_EQ(GetFocus(), Item(IDC_GATEWAY_LIST));
+
+    SelectGame(1);
+    EXPECT_EQ(Names(), NamesOf(NumberedGateways(1, 2)));
+}
+
+TEST_F(StartUpTest, SetsTheIconsAndAppendsAboutToTheSystemMenu) {
+    Open();
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0)), AppIcon());
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0)), AppIcon());
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(hwnd, WM_QUERYDRAGICON, 0, 0)), AppIcon());
+
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    const int items = GetMenuItemCount(menu);
+    ASSERT_GE(items, 3);
+    EXPECT_EQ(GetMenuItemID(menu, items - 1), static_cast<UINT>(IDM_ABOUT));
+    EXPECT_EQ(MenuItemText(menu, items - 1), "&About...");
+    EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(items - 2), MF_BYPOSITION) & MF_SEPARATOR,
+              static_cast<UINT>(MF_SEPARATOR));
+    // The standard items are still there, ahead of ours.
+    EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+}
+
+TEST_F(DialogTest, SelectingAGatewayShowsItsFieldsOverWhatWasTyped) {
+    const auto gateways = NumberedGateways(0, 3);
+    Store(0, gateways);
+    Open();
+    Type({"typed", "typed", "typed"});
+    SelectGateway(1);
+    EXPECT_EQ(ShownFields(), FieldsOf(gateways[1]));
+    SelectGateway(2);
+    EXPECT_EQ(ShownFields(), FieldsOf(gateways[2]));
+}
+
+struct GameChangeCase {
+    int selected;       // in game 0, which has five gateways
+    int otherCount;     // gateways of game 1
+    int expectSelected; // in game 1 after the change
+};
+
+class GameChangeTest : public DialogTest, public ::testing::WithParamInterface<GameChangeCase> {};
+
+TEST_P(GameChangeTest, CarriesTheSelectedIndexOverWhenTheOtherGameHasIt) {
+    const GameChangeCase c = GetParam();
+    Store(0, NumberedGateways(0, 5));
+    Store(1, NumberedGateways(1, c.otherCount));
+    Open();
+    SelectGateway(c.selected);
+    Type({"typed", "typed", "typed"});
+
+    SelectGame(1);
+    EXPECT_EQ(Names(), NamesOf(NumberedGateways(1, c.otherCount)));
+    EXPECT_EQ(Selected(), c.expectSelected);
+    EXPECT_EQ(ShownFields(), c.expectSelected < 0 ? Fields{}
+                                                  : FieldsOf(NumberedGateways(1, c.otherCount)[c.expectSelected]));
+
+    SelectGame(0);
+    EXPECT_EQ(Names(), NamesOf(NumberedGateways(0, 5)));
+    // A change of game is no edit.
+    EXPECT_FALSE(ExitAsksToDiscard());
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, GameChangeTest,
+                         ::testing::Values(GameChangeCase{3, 5, 3}, GameChangeCase{3, 2, -1},
+                                           GameChangeCase{0, 0, -1}, GameChangeCase{4, 5, 4}));
+
+TEST_F(DialogTest, EditsOfOneGameStayWhileTheOtherIsShown) {
+    Store(1, NumberedGateways(1, 1));
+    Open();
+    AddGateway({"beta", "beta.example", "-8"});
+    SelectGame(1);
+    AddGateway({"classic", "classic.example", "1"});
+    SelectGame(0);
+    EXPECT_EQ(Names(), std::vector<std::string>{"beta"});
+    SelectGame(1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"g1-name-0", "classic"}));
+}
+
+class DropDownTest : public DialogTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DropDownTest, IsFourEntriesTallWhateverTheNumberOfEntries) {
+    Open();
+    HWND combo = Item(IDC_GAME);
+    for (int i = 0; i < GetParam(); ++i)
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("extra"));
+    // Start from a height that the fit must change.
+    RECT before{};
+    GetWindowRect(combo, &before);
+    SetWindowPos(combo, nullptr, 0, 0, before.right - before.left, 400, SWP_NOMOVE | SWP_NOZORDER);
+
+    // Dropping the list down sends CBN_DROPDOWN, as the user's click does.
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+
+    // The height given to a drop-down combo box spans its selection field and
+    // its list; Wine reports the list's part alone as the dropped rectangle.
+    const int entryHeight = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0));
+    RECT after{};
+    GetWindowRect(combo, &after);
+    RECT dropped{};
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    EXPECT_EQ((after.bottom - after.top) + (dropped.bottom - dropped.top), 4 * entryHeight);
+    EXPECT_EQ(dropped.right - dropped.left, before.right - before.left);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExtraEntries, DropDownTest, ::testing::Values(0, 1, 8));
+
+struct AboutWay {
+    const char* name;
+    void (*open)(HWND);
+};
+void PrintTo(const AboutWay& c, std::ostream* os) { *os << c.name; }
+
+class AboutBoxTest : public DialogTest, public ::testing::WithParamInterface<AboutWay> {};
+
+TEST_P(AboutBoxTest, OpensOwnedByTheMainWindowAndLeavesItAsItWas) {
+    Store(1, NumberedGateways(1, 3));
+    Open();
+    SelectGame(1);
+    SelectGateway(2);
+    Type({"typed name", "typed address", "typed zone"});
+
+    {
+        // As in the program: the box takes the application's main window as its owner.
+        CGatewayApp app;
+        app.m_pMainWnd = dlg.get();
+        for (int time = 0; time < 2; ++time) {
+            ui_test::ExpectBox answer(IDOK);
+            GetParam().open(hwnd);
+            EXPECT_EQ(answer.count(), 1);
+            EXPECT_EQ(answer.caption(), "About Quenlow");
+            EXPECT_EQ(answer.text(), "Quenlow");
+            EXPECT_EQ(answer.owner(), hwnd);
+            EXPECT_FALSE(answer.ownerEnabled());
+            EXPECT_EQ(answer.icon(), AppIcon());
+            EXPECT_TRUE(answer.pressed());
+        }
+        app.m_pMainWnd = nullptr;
+    }
+
+    EXPECT_TRUE(IsWindowEnabled(hwnd));
+    EXPECT_EQ(Game(), 1);
+    EXPECT_EQ(Names(), NamesOf(NumberedGateways(1, 3)));
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_EQ(ShownFields(), (Fields{"typed name", "typed address", "typed zone"}));
+    EXPECT_FALSE(ExitAsksToDiscard());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AboutBoxTest,
+    ::testing::Values(AboutWay{"HelpMenu", [](HWND w) { ui_test::ChooseMenuItem(w, ID_HELP_ABOUT); }},
+                      AboutWay{"SystemMenu", [](HWND w) { SendMessageA(w, WM_SYSCOMMAND, IDM_ABOUT, 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, EverySystemCommandFrom16To31OpensTheAboutBox) {
+    Open();
+    for (UINT command = 0x10; command <= 0x1F; ++command) {
+        ui_test::ExpectBox answer(IDOK);
+        SendMessageA(hwnd, WM_SYSCOMMAND, command, 0);
+        EXPECT_EQ(answer.count(), 1) << "command " << command;
+        EXPECT_EQ(answer.caption(), "About Quenlow") << "command " << command;
+    }
+    for (UINT command : {0x00u, 0x20u, 0x30u}) {
+        ui_test::ExpectBox answer(IDOK);
+        SendMessageA(hwnd, WM_SYSCOMMAND, command, 0);
+        EXPECT_EQ(answer.count(), 0) << "command " << command;
+    }
+    EXPECT_TRUE(IsOpen());
+}
+
+TEST_F(DialogTest, OtherSystemCommandsKeepTheirDefaults) {
+    Open();
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(hwnd));
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(hwnd));
+
+    // Close goes through the same path as the close box.
+    AddGateway({"name", "address", "zone"});
+    {
+        ui_test::ExpectBox answer(IDNO);
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_EQ(answer.text(), "Discard Changes?");
+    }
+    EXPECT_TRUE(IsOpen());
+    {
+        ui_test::ExpectBox answer(IDYES);
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_EQ(answer.count(), 1);
+    }
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(DialogTest, AnExceptionFromAHandlerIsReportedAndTheWindowStaysOpen) {
+    Store(0, NumberedGateways(0, 2));
+    Open();
+    // An entry the list does not hold: showing it asks the list for a gateway it lacks.
+    SendDlgItemMessageA(hwnd, IDC_GATEWAY_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("stray"));
+    Type({"typed", "typed", "typed"});
+
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string exe = path;
+    exe = exe.substr(exe.find_last_of("\\/") + 1);
+    exe = exe.substr(0, exe.find_last_of('.'));
+
+    ui_test::ExpectBox answer(IDOK);
+    SelectGateway(2);
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_EQ(answer.caption(), exe);
+    EXPECT_NE(answer.text().find("out of range"), std::string::npos) << answer.text();
+    EXPECT_EQ(answer.owner(), hwnd);
+    EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_ERROR));
+
+    EXPECT_TRUE(IsOpen());
+    EXPECT_TRUE(IsWindowEnabled(hwnd));
+    EXPECT_EQ(ShownFields(), (Fields{"typed", "typed", "typed"}));
+    SelectGateway(1);
+    EXPECT_EQ(ShownFields(), FieldsOf(NumberedGateways(0, 2)[1]));
+}

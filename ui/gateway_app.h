@@ -1,0 +1,15 @@
+#pragma once
+// The application: runs the main dialog once, then the process ends.
+
+#include "app.h"
+
+class CGatewayApp : public CWinApp {
+public:
+    CGatewayApp();
+    ~CGatewayApp() override;
+
+    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
+    static const MessageMap* ThisMessageMap();
+
+    BOOL InitInstance() override;
+};
