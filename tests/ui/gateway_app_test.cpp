@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 struct EndCase {
@@ -51,3 +54,58 @@ INSTANTIATE_TEST_SUITE_P(Ends, GatewayAppTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct FoundWindow {
+    DWORD process;
+    HWND window;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
+    auto* found = reinterpret_cast<FoundWindow*>(lParam);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char caption[32] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (process != found->process || !IsWindowVisible(window) || std::string(caption) != "Quenlow")
+        return TRUE;
+    found->window = window;
+    return FALSE;
+}
+
+}  // namespace
+
+// The whole executable: its one application object runs the dialog, and the
+// process ends with the window.
+TEST(QuenlowExeTest, ClosingTheMainWindowEndsTheProcess) {
+    std::string path = QUENLOW_EXE;
+    if (path.starts_with('/')) {
+        // A build path of the host; Wine shows the host's root as drive Z.
+        path = "Z:" + path;
+        std::replace(path.begin(), path.end(), '/', '\\');
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process))
+        << path;
+
+    FoundWindow found{process.dwProcessId, nullptr};
+    for (int i = 0; i < 200 && !found.window; ++i) {
+        EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&found));
+        if (!found.window)
+            Sleep(50);
+    }
+    EXPECT_NE(found.window, nullptr);
+    if (found.window)
+        PostMessageA(found.window, WM_CLOSE, 0, 0);
+
+    const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
+    if (waited != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
