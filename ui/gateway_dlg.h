@@ -25,7 +25,7 @@ public:
 
     void RefreshGatewayList();
     void ShowSelectedGateway();
-    // Makes a combo box's dropped list `cap` + 2 entries tall, or 4 for small lists.
+    // Sizes a combo box, list dropped, to its entries (at least 2, at most `cap`) plus 2 entry heights.
     static void FitDropDownHeight(HWND comboBox, int cap);
     // 0 with `gateway` filled, or -1 after pointing the user at the first empty field.
     int ReadGatewayFields(CGateway& gateway);
