@@ -70,6 +70,11 @@ int DialogTest::Game() const {
     return static_cast<int>(SendDlgItemMessageA(hwnd, IDC_GAME, CB_GETCURSEL, 0, 0));
 }
 
+HWND DialogTest::Focus() const {
+    SetForegroundWindow(hwnd);
+    return GetFocus();
+}
+
 Fields DialogTest::ShownFields() const {
     return {dlg->GetDlgItemText(IDC_NAME), dlg->GetDlgItemText(IDC_ADDRESS), dlg->GetDlgItemText(IDC_TIMEZONE)};
 }

@@ -44,6 +44,9 @@ protected:
     Fields ShownFields() const;
     void Type(const Fields& fields) const;
     HWND Item(int id) const { return GetDlgItem(hwnd, id); }
+    // The focused control. Another test's window may have taken the activation
+    // meanwhile; an active dialog has its focused control back.
+    HWND Focus() const;
     bool IsOpen() const { return IsWindow(hwnd) && IsWindowVisible(hwnd); }
 
     void Click(int id) const { ui_test::ClickButton(hwnd, id); }

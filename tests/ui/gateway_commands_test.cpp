@@ -70,7 +70,7 @@ TEST_P(RefusalTest, AnEmptyFieldMovesTheFocusThereAndChangesNothing) {
     ui_test::ExpectBox noBox(IDOK);
     Click(c.command);
     EXPECT_EQ(noBox.count(), 0);
-    EXPECT_EQ(GetFocus(), Item(c.focus));
+    EXPECT_EQ(Focus(), Item(c.focus));
     EXPECT_EQ(Names(), NamesOf(NumberedGateways(0, 2)));
     EXPECT_EQ(ShownFields(), c.typed);
     EXPECT_FALSE(ExitAsksToDiscard());
@@ -92,7 +92,7 @@ TEST_F(CommandTest, UpdateWithAnEmptyFieldAndNothingSelectedStillPointsAtTheFiel
     Type({"name", "", "zone"});
     SetFocus(Item(IDC_GATEWAY_LIST));
     Click(IDC_UPDATE);
-    EXPECT_EQ(GetFocus(), Item(IDC_ADDRESS));
+    EXPECT_EQ(Focus(), Item(IDC_ADDRESS));
     EXPECT_FALSE(ExitAsksToDiscard());
 }
 

@@ -52,7 +52,7 @@ TEST_F(StartUpTest, WithBothGamesStoredShowsTheFirstGameWithNothingSelected) {
     EXPECT_EQ(Names(), NamesOf(NumberedGateways(0, 3)));
     EXPECT_EQ(Selected(), -1);
     EXPECT_EQ(ShownFields(), Fields{});
-    EXPECT_EQ(GetFocus(), Item(IDC_GATEWAY_LIST));
+    EXPECT_EQ(Focus(), Item(IDC_GATEWAY_LIST));
 
     SelectGame(1);
     EXPECT_EQ(Names(), NamesOf(NumberedGateways(1, 2)));
