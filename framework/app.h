@@ -26,8 +26,8 @@ public:
     void SetRegistryKey(const char* key);
     const std::string& GetRegistryKey() const { return m_strRegistryKey; }
 
-    // F1 lands here.
-    void OnHelp();
+    // F1 lands here. There is no help content, so it shows nothing.
+    virtual void OnHelp();
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;

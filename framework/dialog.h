@@ -23,6 +23,8 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
     void EndDialog(int result);
+    // The result given to EndDialog, -1 until then (how tests see a modeless end).
+    INT_PTR GetResult() const { return m_nModalResult; }
 
 protected:
     UINT m_templateId;
@@ -30,6 +32,7 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool m_bModal = false;
     bool m_bEndModal = false;
     INT_PTR m_nModalResult = -1;
 };

@@ -30,6 +30,7 @@ public:
     // Moves the focus the way the dialog manager does (default button and all).
     void GotoDlgCtrl(int id) const;
     BOOL SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) const;
+    void GetClientRect(RECT* rect) const;
     BOOL IsIconic() const;
     HMENU GetSystemMenu(BOOL revert) const;
     HICON SetIcon(HICON icon, BOOL big) const;

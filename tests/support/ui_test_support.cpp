@@ -46,6 +46,13 @@ void PumpMessages(HWND dialog) {
     }
 }
 
+bool TakeQuitMessage(int* exitCode) {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return false;
+    if (exitCode) *exitCode = static_cast<int>(msg.wParam);
+    return true;
+}
+
 void ClickButton(HWND dialog, int id) {
     SendCommand(dialog, id, BN_CLICKED);
 }
@@ -113,7 +120,9 @@ LRESULT CALLBACK ExpectBox::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
     } else if (code == HCBT_ACTIVATE && t_current &&
                std::find(t_created.begin(), t_created.end(), hWnd) != t_created.end()) {
         // Activation comes after WM_INITDIALOG, so the box shows its texts by now.
-        t_created.erase(std::find(t_created.begin(), t_created.end(), hWnd));
+        // Dialogs created before it are its background (e.g. the window whose
+        // start-up showed it), not boxes: their later activation is no answer.
+        t_created.erase(t_created.begin(), std::find(t_created.begin(), t_created.end(), hWnd) + 1);
         t_current->Answer(hWnd);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);

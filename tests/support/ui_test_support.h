@@ -19,6 +19,10 @@ namespace ui_test {
 // keys for `dialog` go through its dialog manager first.
 void PumpMessages(HWND dialog = nullptr);
 
+// Removes a pending WM_QUIT (posted when the application's main window is
+// destroyed) and says whether there was one, with its exit code.
+bool TakeQuitMessage(int* exitCode = nullptr);
+
 // The button's BN_CLICKED, sent to its dialog as the button sends it.
 void ClickButton(HWND dialog, int id);
 
@@ -38,9 +42,11 @@ std::vector<std::string> ItemTexts(HWND dialog, int id);
 void PressKey(HWND dialog, UINT vk);
 
 // Answers the modal boxes (message boxes, or any dialog) that this thread
-// shows while the object lives: when a box becomes active its caption, text
-// and owner are recorded and `button` is pressed. Arm it right before the code
-// that shows the box; with nothing shown, count() stays 0.
+// shows while the object lives: when a dialog created while armed becomes
+// active, its caption, text and owner are recorded and `button` is pressed.
+// Dialogs created before an answered box are not boxes themselves. Arm it
+// right before the code that shows the box; with nothing shown, count()
+// stays 0.
 //
 //   ui_test::ExpectBox answer(IDNO);
 //   ClickButton(dlg, IDC_CLOSE);

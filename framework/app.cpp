@@ -1,0 +1,45 @@
+#include "app.h"
+
+#include "wnd.h"
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+}  // namespace
+
+CWinApp::CWinApp(const char* appName) : m_strAppName(appName ? appName : GetAppName()) {
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+const MessageMap* CWinApp::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        OnCommand<&CWinApp::OnHelp>(ID_HELP),
+    };
+    static const MessageMap map{&CCmdTarget::ThisMessageMap, entries};
+    return &map;
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+int CWinApp::ExitInstance() {
+    return 0;
+}
+
+void CWinApp::SetRegistryKey(const char* key) {
+    m_strRegistryKey = key ? key : "";
+}
+
+void CWinApp::OnHelp() {
+    // No help file ships with the program; an error about a missing one would be worse.
+}
+
+CWinApp* GetApp() {
+    return g_app;
+}

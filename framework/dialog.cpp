@@ -1,0 +1,169 @@
+#include "dialog.h"
+
+#include "app.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const DLGTEMPLATE* LoadTemplate(UINT id) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), RT_DIALOG);
+    HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
+    return loaded ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;
+}
+
+struct Placement {
+    DWORD style;
+    short x;
+    short y;
+};
+
+// Resource data is only WORD-aligned, hence the copies.
+template <class T>
+T At(const DLGTEMPLATE* dialogTemplate, size_t offset) {
+    T value;
+    std::memcpy(&value, reinterpret_cast<const BYTE*>(dialogTemplate) + offset, sizeof value);
+    return value;
+}
+
+Placement PlacementOf(const DLGTEMPLATE* dialogTemplate) {
+    const bool extended = At<WORD>(dialogTemplate, 0) == 1 && At<WORD>(dialogTemplate, 2) == 0xFFFF;
+    if (extended) {
+        return {At<DWORD>(dialogTemplate, 12), At<short>(dialogTemplate, 18), At<short>(dialogTemplate, 20)};
+    }
+    return {At<DWORD>(dialogTemplate, 0), At<short>(dialogTemplate, 10), At<short>(dialogTemplate, 12)};
+}
+
+// A template at 0,0 leaves the place to us: over the owner, or mid-screen.
+void CentreIfAtOrigin(HWND hWnd, const DLGTEMPLATE* dialogTemplate) {
+    const Placement placement = PlacementOf(dialogTemplate);
+    if (placement.x != 0 || placement.y != 0 || (placement.style & (WS_CHILD | DS_CENTER))) return;
+    HWND owner = GetWindow(hWnd, GW_OWNER);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(owner ? owner : hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT over = monitor.rcWork;
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
+    RECT rect;
+    GetWindowRect(hWnd, &rect);
+    const LONG width = rect.right - rect.left;
+    const LONG height = rect.bottom - rect.top;
+    LONG x = over.left + (over.right - over.left - width) / 2;
+    LONG y = over.top + (over.bottom - over.top - height) / 2;
+    // Keep the caption reachable when the owner sits near an edge.
+    x = std::max(monitor.rcWork.left, std::min(x, monitor.rcWork.right - width));
+    y = std::max(monitor.rcWork.top, std::min(y, monitor.rcWork.bottom - height));
+    SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool IsPlainF1(const MSG& msg) {
+    return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && GetKeyState(VK_SHIFT) >= 0 &&
+           GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+}
+
+}  // namespace
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
+
+const MessageMap* CDialog::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        OnCommand<&CDialog::OnOK>(IDOK),
+        OnCommand<&CDialog::OnCancel>(IDCANCEL),
+    };
+    static const MessageMap map{&CWnd::ThisMessageMap, entries};
+    return &map;
+}
+
+INT_PTR CDialog::DoModal() {
+    const DLGTEMPLATE* dialogTemplate = LoadTemplate(m_templateId);
+    if (!dialogTemplate) return -1;
+
+    CWinApp* app = GetApp();
+    HWND owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    if (!owner && app && app->m_pMainWnd && app->m_pMainWnd != this) owner = app->m_pMainWnd->GetSafeHwnd();
+    const bool reenableOwner = owner && IsWindowEnabled(owner);
+    if (reenableOwner) EnableWindow(owner, FALSE);
+
+    m_bModal = true;
+    m_bEndModal = false;
+    m_nModalResult = -1;
+    HWND hWnd = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
+                                           reinterpret_cast<LPARAM>(this));
+    if (hWnd && m_hWnd && !m_bEndModal && !(PlacementOf(dialogTemplate).style & WS_VISIBLE))
+        ShowWindow(hWnd, SW_SHOWNORMAL);
+
+    // m_hWnd is cleared when the window is destroyed, by whatever means.
+    while (hWnd && m_hWnd && !m_bEndModal) {
+        MSG msg;
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must see it too
+            break;
+        }
+        if (got == -1) break;
+        if (IsPlainF1(msg) && (msg.hwnd == hWnd || IsChild(hWnd, msg.hwnd))) {
+            CWnd* target = app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd ? app->m_pMainWnd : this;
+            target->SendMessage(WM_COMMAND, ID_HELP, 0);
+            continue;
+        }
+        if (!IsDialogMessageA(hWnd, &msg)) {
+            TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    m_bModal = false;
+
+    // The owner first, so that activation does not pass to another program.
+    if (reenableOwner) EnableWindow(owner, TRUE);
+    if (owner && hWnd) SetActiveWindow(owner);
+    if (m_hWnd) DestroyWindow();
+    return hWnd ? m_nModalResult : -1;
+}
+
+BOOL CDialog::Create(CWnd* parent) {
+    if (parent) m_pParentWnd = parent;
+    const DLGTEMPLATE* dialogTemplate = LoadTemplate(m_templateId);
+    if (!dialogTemplate) return FALSE;
+    m_bModal = false;
+    m_bEndModal = false;
+    m_nModalResult = -1;
+    HWND owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
+                                      reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
+    // Once subclassed, the message map has seen every message before this.
+    if (message != WM_INITDIALOG) return FALSE;
+    auto* dialog = reinterpret_cast<CDialog*>(lParam);
+    try {
+        dialog->SubclassWindow(hWnd);
+        if (const DLGTEMPLATE* dialogTemplate = LoadTemplate(dialog->m_templateId))
+            CentreIfAtOrigin(hWnd, dialogTemplate);
+        return dialog->OnInitDialog();
+    } catch (...) {
+        ReportHandlerException(hWnd);
+        return TRUE;
+    }
+}
+
+BOOL CDialog::OnInitDialog() {
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::EndDialog(int result) {
+    m_nModalResult = result;
+    m_bEndModal = true;
+    // A modeless dialog has no loop to end; it just goes out of sight.
+    if (!m_bModal && m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
+}

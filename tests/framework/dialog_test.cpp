@@ -1,0 +1,429 @@
+// Dialogs on real windows: default processing, the error box, placement, the
+// modal run with its owner, and the Help command.
+
+#include "app.h"
+#include "dialog.h"
+#include "test_resource.h"
+#include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr UINT WM_SHOWN = WM_APP + 1;
+
+class TestApp : public CWinApp {
+public:
+    int helpRequests = 0;
+    void OnHelp() override { ++helpRequests; }
+};
+
+class TestDialog : public CDialog {
+public:
+    explicit TestDialog(UINT templateId = IDD_AT_ORIGIN, CWnd* parent = nullptr) : CDialog(templateId, parent) {}
+
+    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
+    static const MessageMap* ThisMessageMap() {
+        static const MessageMapEntry entries[] = {
+            OnMessage<&TestDialog::OnShown>(WM_SHOWN),
+            OnMessage<&TestDialog::OnSysCommand>(WM_SYSCOMMAND),
+            OnCommand<&TestDialog::OnThrow>(IDC_THROW),
+        };
+        static const MessageMap map{&CDialog::ThisMessageMap, entries};
+        return &map;
+    }
+
+    std::function<void(TestDialog&)> whenShown;  // runs from the dialog's own loop, once it is up
+    std::function<void()> thrower;               // IDC_THROW
+    std::function<void()> initThrower;
+    bool passSysCommands = true;
+    std::vector<UINT> sysCommands;
+    int ncDestroyed = 0;
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (initThrower) initThrower();
+        PostMessageA(m_hWnd, WM_SHOWN, 0, 0);
+        return TRUE;
+    }
+    void OnShown() {
+        if (whenShown) whenShown(*this);
+    }
+    void OnThrow() { thrower(); }
+    void OnSysCommand(UINT id, LPARAM) {
+        sysCommands.push_back(id & 0xFFF0);
+        if (passSysCommands) Default();
+    }
+
+protected:
+    void PostNcDestroy() override { ++ncDestroyed; }
+};
+
+class FrameworkTest : public testing::Test {
+protected:
+    void TearDown() override {
+        ui_test::PumpMessages();
+        ui_test::TakeQuitMessage();
+    }
+
+    TestApp app;
+};
+
+// Keys reach a modal dialog through its loop, as typed keys do.
+void PostKey(HWND dialog, UINT vk) {
+    HWND focus = GetFocus();
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageA(focus && IsChild(dialog, focus) ? focus : dialog, WM_KEYDOWN, vk, 1 | scan);
+}
+
+TEST_F(FrameworkTest, DefaultDoesTheWindowsOwnProcessing) {
+    for (const bool pass : {true, false}) {
+        SCOPED_TRACE(pass ? "the handler calls Default()" : "the handler swallows the command");
+        TestDialog dlg;
+        ASSERT_TRUE(dlg.Create());
+        ShowWindow(dlg.m_hWnd, SW_SHOW);
+        dlg.passSysCommands = pass;
+
+        dlg.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        EXPECT_EQ(dlg.IsIconic() != FALSE, pass);
+        dlg.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_FALSE(dlg.IsIconic());
+        EXPECT_EQ(dlg.sysCommands, (std::vector<UINT>{SC_MINIMIZE, SC_RESTORE}));
+    }
+}
+
+TEST_F(FrameworkTest, UnmappedMessagesKeepTheirDefaultProcessing) {
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.SetWindowText("Renamed");
+    EXPECT_EQ(dlg.GetWindowText(), "Renamed");
+    dlg.SetDlgItemText(IDC_EDIT, "typed");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_EDIT), "typed");
+    EXPECT_EQ(dlg.GetDlgItemText(4711), "");
+}
+
+struct EndCase {
+    const char* name;
+    std::function<void(HWND)> act;
+    INT_PTR result;
+};
+
+TEST_F(FrameworkTest, OkAndCancelEndAModelessDialogByHidingIt) {
+    const EndCase cases[] = {
+        {"OK button", [](HWND h) { ui_test::ClickButton(h, IDOK); }, IDOK},
+        {"Cancel button", [](HWND h) { ui_test::ClickButton(h, IDCANCEL); }, IDCANCEL},
+        {"Enter in the edit field", [](HWND h) { ui_test::PressKey(h, VK_RETURN); }, IDOK},
+        {"Escape", [](HWND h) { ui_test::PressKey(h, VK_ESCAPE); }, IDCANCEL},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDialog dlg;
+        ASSERT_TRUE(dlg.Create());
+        ShowWindow(dlg.m_hWnd, SW_SHOW);
+        dlg.GotoDlgCtrl(IDC_EDIT);
+        EXPECT_EQ(dlg.GetResult(), -1);
+        c.act(dlg.m_hWnd);
+        EXPECT_EQ(dlg.GetResult(), c.result);
+        EXPECT_TRUE(IsWindow(dlg.m_hWnd));
+        EXPECT_FALSE(IsWindowVisible(dlg.m_hWnd));
+    }
+}
+
+TEST_F(FrameworkTest, OverriddenOnOkRunsInsteadOfTheBase) {
+    class KeepOpen : public TestDialog {
+    public:
+        int oks = 0;
+        void OnOK() override { ++oks; }
+    } dlg;
+    ASSERT_TRUE(dlg.Create());
+    ShowWindow(dlg.m_hWnd, SW_SHOW);
+    ui_test::ClickButton(dlg.m_hWnd, IDOK);
+    EXPECT_EQ(dlg.oks, 1);
+    EXPECT_EQ(dlg.GetResult(), -1);
+    EXPECT_TRUE(IsWindowVisible(dlg.m_hWnd));
+}
+
+struct ThrowCase {
+    const char* name;
+    std::function<void()> thrower;
+    const char* text;
+};
+
+const ThrowCase kThrowCases[] = {
+    {"runtime_error", [] { throw std::runtime_error("Disk on fire"); }, "Disk on fire"},
+    {"invalid_argument", [] { throw std::invalid_argument("index 7 out of range"); }, "index 7 out of range"},
+    {"bad_alloc", [] { throw std::bad_alloc(); }, "Out of memory."},
+    {"not_a_std_exception", [] { throw 42; }, "An unexpected error occurred."},
+};
+
+TEST_F(FrameworkTest, ExceptionFromHandlerIsShownAndTheWindowStays) {
+    for (const ThrowCase& c : kThrowCases) {
+        SCOPED_TRACE(c.name);
+        TestDialog dlg;
+        ASSERT_TRUE(dlg.Create());
+        ShowWindow(dlg.m_hWnd, SW_SHOW);
+        dlg.thrower = c.thrower;
+        {
+            ui_test::ExpectBox answer(IDOK);
+            ui_test::ClickButton(dlg.m_hWnd, IDC_THROW);
+            ASSERT_EQ(answer.count(), 1);
+            EXPECT_EQ(answer.caption(), "framework_test");
+            EXPECT_EQ(answer.text(), c.text);
+            EXPECT_EQ(answer.owner(), dlg.m_hWnd);
+            EXPECT_EQ(answer.icon(), LoadIcon(nullptr, IDI_ERROR));
+            EXPECT_EQ(answer.buttons(), std::vector<int>{IDOK});
+        }
+        ASSERT_TRUE(IsWindow(dlg.m_hWnd));
+        EXPECT_TRUE(IsWindowVisible(dlg.m_hWnd));
+        ui_test::ClickButton(dlg.m_hWnd, IDOK);  // still answering
+        EXPECT_EQ(dlg.GetResult(), IDOK);
+    }
+}
+
+TEST_F(FrameworkTest, ExceptionFromOnInitDialogIsShownAndTheDialogOpens) {
+    TestDialog dlg;
+    dlg.initThrower = [] { throw std::runtime_error("no list today"); };
+    ui_test::ExpectBox answer(IDOK);
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_EQ(answer.text(), "no list today");
+    EXPECT_TRUE(IsWindow(dlg.m_hWnd));
+}
+
+TEST_F(FrameworkTest, NoBoxWithoutException) {
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.thrower = [] {};
+    ui_test::ExpectBox answer(IDOK);
+    ui_test::ClickButton(dlg.m_hWnd, IDC_THROW);
+    EXPECT_EQ(answer.count(), 0);
+}
+
+TEST_F(FrameworkTest, DestroyingTheMainWindowEndsTheApplication) {
+    for (const bool isMain : {true, false}) {
+        SCOPED_TRACE(isMain ? "main window" : "other window");
+        TestDialog dlg;
+        ASSERT_TRUE(dlg.Create());
+        if (isMain) app.m_pMainWnd = &dlg;
+        EXPECT_TRUE(dlg.DestroyWindow());
+        EXPECT_EQ(dlg.m_hWnd, nullptr);
+        EXPECT_EQ(dlg.ncDestroyed, 1);
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        int code = -1;
+        EXPECT_EQ(ui_test::TakeQuitMessage(&code), isMain);
+        if (isMain) {
+            EXPECT_EQ(code, 0);
+        }
+    }
+}
+
+// Where a dialog opens: the template's place, or centred when it says 0,0.
+TEST_F(FrameworkTest, TemplateAtOriginIsCentred) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+
+    const struct {
+        UINT templateId;
+        bool centred;
+    } cases[] = {
+        {IDD_AT_ORIGIN, true},
+        {IDD_CLASSIC_AT_ORIGIN, true},
+        {IDD_PLACED, false},
+        {IDD_CLASSIC_PLACED, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        TestDialog dlg(c.templateId);
+        ASSERT_TRUE(dlg.Create());
+        RECT rect;
+        GetWindowRect(dlg.m_hWnd, &rect);
+        if (c.centred) {
+            EXPECT_NEAR(rect.left + rect.right, work.left + work.right, 2);
+            EXPECT_NEAR(rect.top + rect.bottom, work.top + work.bottom, 2);
+        } else {
+            // The template places the client area.
+            RECT placed{30, 20, 0, 0};
+            MapDialogRect(dlg.m_hWnd, &placed);
+            POINT client{0, 0};
+            ClientToScreen(dlg.m_hWnd, &client);
+            EXPECT_EQ(client.x, placed.left);
+            EXPECT_EQ(client.y, placed.top);
+        }
+    }
+
+    // An owned one is centred over its owner.
+    TestDialog owner(IDD_PLACED);
+    ASSERT_TRUE(owner.Create());
+    ShowWindow(owner.m_hWnd, SW_SHOWNA);
+    TestDialog owned(IDD_CLASSIC_AT_ORIGIN, &owner);
+    ASSERT_TRUE(owned.Create());
+    RECT over, rect;
+    GetWindowRect(owner.m_hWnd, &over);
+    GetWindowRect(owned.m_hWnd, &rect);
+    EXPECT_NEAR(rect.left + rect.right, over.left + over.right, 2);
+    EXPECT_NEAR(rect.top + rect.bottom, over.top + over.bottom, 2);
+}
+
+struct ModalCase {
+    const char* name;
+    std::function<void(TestDialog&)> act;
+    INT_PTR result;
+    bool quits;  // a WM_QUIT that ended the run is left for the outer loop
+};
+
+const ModalCase kModalCases[] = {
+    {"EndDialog", [](TestDialog& d) { d.EndDialog(42); }, 42, false},
+    {"OkButton", [](TestDialog& d) { ui_test::ClickButton(d.m_hWnd, IDOK); }, IDOK, false},
+    {"EscapeKey", [](TestDialog& d) { PostKey(d.m_hWnd, VK_ESCAPE); }, IDCANCEL, false},
+    {"DestroyWindow", [](TestDialog& d) { d.DestroyWindow(); }, -1, false},
+    {"QuitMessage", [](TestDialog&) { PostQuitMessage(7); }, -1, true},
+};
+
+void PrintTo(const ModalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ModalTest : public FrameworkTest, public testing::WithParamInterface<ModalCase> {};
+
+TEST_P(ModalTest, RunEndsAndTheOwnerIsDisabledMeanwhile) {
+    const ModalCase& c = GetParam();
+    TestDialog owner(IDD_PLACED);
+    ASSERT_TRUE(owner.Create());
+    ShowWindow(owner.m_hWnd, SW_SHOW);
+
+    TestDialog dlg(IDD_AT_ORIGIN, &owner);
+    bool shown = false;
+    bool visible = false;
+    HWND seenOwner = nullptr;
+    BOOL ownerEnabled = TRUE;
+    dlg.whenShown = [&](TestDialog& d) {
+        shown = true;
+        visible = IsWindowVisible(d.m_hWnd);
+        seenOwner = GetWindow(d.m_hWnd, GW_OWNER);
+        ownerEnabled = IsWindowEnabled(owner.m_hWnd);
+        c.act(d);
+    };
+    const INT_PTR result = dlg.DoModal();
+
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(visible) << "a template without WS_VISIBLE is shown for the run";
+    EXPECT_EQ(seenOwner, owner.m_hWnd);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_EQ(result, c.result);
+    EXPECT_TRUE(IsWindowEnabled(owner.m_hWnd));
+    EXPECT_EQ(GetActiveWindow(), owner.m_hWnd);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(dlg.ncDestroyed, 1);
+    int code = 0;
+    EXPECT_EQ(ui_test::TakeQuitMessage(&code), c.quits);
+    if (c.quits) {
+        EXPECT_EQ(code, 7);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DoModal, ModalTest, testing::ValuesIn(kModalCases),
+                         [](const testing::TestParamInfo<ModalCase>& info) { return info.param.name; });
+
+TEST_F(FrameworkTest, ModalOwnerIsTheMainWindowWhenThereIsNoParent) {
+    TestDialog mainDlg(IDD_PLACED);
+    ASSERT_TRUE(mainDlg.Create());
+    ShowWindow(mainDlg.m_hWnd, SW_SHOW);
+    app.m_pMainWnd = &mainDlg;
+
+    TestDialog dlg;
+    HWND seenOwner = nullptr;
+    dlg.whenShown = [&](TestDialog& d) {
+        seenOwner = GetWindow(d.m_hWnd, GW_OWNER);
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(seenOwner, mainDlg.m_hWnd);
+    EXPECT_TRUE(IsWindowEnabled(mainDlg.m_hWnd));
+    EXPECT_EQ(app.m_pMainWnd, &mainDlg);
+    EXPECT_FALSE(ui_test::TakeQuitMessage());
+}
+
+// The program's own shape: the main window run modally, ended either way.
+TEST_F(FrameworkTest, MainDialogRunEndsTheApplication) {
+    const std::function<void(TestDialog&)> endings[] = {
+        [](TestDialog& d) { d.DestroyWindow(); },
+        [](TestDialog& d) { ui_test::ClickButton(d.m_hWnd, IDCANCEL); },
+    };
+    for (const auto& end : endings) {
+        TestDialog dlg;
+        app.m_pMainWnd = &dlg;
+        HWND seenOwner = reinterpret_cast<HWND>(-1);
+        dlg.whenShown = [&](TestDialog& d) {
+            seenOwner = GetWindow(d.m_hWnd, GW_OWNER);
+            end(d);
+        };
+        dlg.DoModal();
+        EXPECT_EQ(seenOwner, nullptr);
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        EXPECT_TRUE(ui_test::TakeQuitMessage());
+    }
+}
+
+TEST_F(FrameworkTest, MissingTemplateGivesMinusOneAndLeavesTheOwnerAlone) {
+    TestDialog mainDlg(IDD_PLACED);
+    ASSERT_TRUE(mainDlg.Create());
+    app.m_pMainWnd = &mainDlg;
+
+    TestDialog missing(IDD_MISSING);
+    EXPECT_EQ(missing.DoModal(), -1);
+    EXPECT_TRUE(IsWindowEnabled(mainDlg.m_hWnd));
+    EXPECT_FALSE(missing.Create());
+    EXPECT_EQ(missing.m_hWnd, nullptr);
+}
+
+struct HelpCase {
+    const char* name;
+    BYTE heldKey;  // 0: none
+    int helpRequests;
+};
+
+TEST_F(FrameworkTest, F1ReachesTheApplicationsHelp) {
+    const HelpCase cases[] = {
+        {"F1", 0, 1},
+        {"Shift+F1", VK_SHIFT, 0},
+        {"Ctrl+F1", VK_CONTROL, 0},
+    };
+    TestDialog mainDlg(IDD_PLACED);
+    ASSERT_TRUE(mainDlg.Create());
+    app.m_pMainWnd = &mainDlg;
+    for (const HelpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.helpRequests = 0;
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        if (c.heldKey) keys[c.heldKey] = 0x80;
+        SetKeyboardState(keys);
+
+        TestDialog dlg;
+        dlg.whenShown = [](TestDialog& d) {
+            PostKey(d.m_hWnd, VK_F1);
+            PostMessageA(d.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        };
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+
+        if (c.heldKey) keys[c.heldKey] = 0;
+        SetKeyboardState(keys);
+        EXPECT_EQ(app.helpRequests, c.helpRequests);
+    }
+}
+
+TEST_F(FrameworkTest, UnhandledCommandGoesToTheApplication) {
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.SendMessage(WM_COMMAND, ID_HELP, 0);
+    EXPECT_EQ(app.helpRequests, 1);
+}
+
+}  // namespace
