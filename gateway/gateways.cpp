@@ -58,7 +58,12 @@ void CGameGateways::AppendGateway(CGateway&& gateway) {
 void CGameGateways::InsertGateway(int index, const CGateway& gateway) {
     CheckIndex(index, GetGatewayCount());
     CGateway copy = gateway;
-    m_gateways.insert(m_gateways.begin() + index, std::move(copy));
+    InsertGateway(index, std::move(copy));
+}
+
+void CGameGateways::InsertGateway(int index, CGateway&& gateway) {
+    CheckIndex(index, GetGatewayCount());
+    m_gateways.insert(m_gateways.begin() + index, std::move(gateway));
 }
 
 void CGameGateways::RemoveGateway(int index) {

@@ -26,6 +26,9 @@ struct CGameGateways {
     void AppendGateway(const CGateway& gateway);
     void AppendGateway(CGateway&& gateway);
     void InsertGateway(int index, const CGateway& gateway);
+    // Allocates nothing when the list has room: a remove followed by this
+    // insert at the same index cannot lose the record.
+    void InsertGateway(int index, CGateway&& gateway);
     void RemoveGateway(int index);
 };
 

@@ -4,6 +4,7 @@
 #include "resource.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -264,7 +265,7 @@ void CGatewayDlg::OnUpdate() {
     MarkCurrentGameChanged();
     CGameGateways& gateways = GetCurrentGateways();
     gateways.RemoveGateway(index);
-    gateways.InsertGateway(index, gateway);
+    gateways.InsertGateway(index, std::move(gateway));
     RefreshGatewayList();
 }
 
