@@ -67,6 +67,15 @@ HKEY OpenHandle(std::string path, REGSAM access) {
     return new StandInKey{std::move(path), access};
 }
 
+const StoredValue* FindValue(const std::string& keyPath, const char* valueName) {
+    auto& keys = TheStore().keys;
+    auto k = keys.find(keyPath);
+    if (k == keys.end())
+        return nullptr;
+    auto v = k->second.values.find(valueName ? valueName : "");
+    return v == k->second.values.end() ? nullptr : &v->second;
+}
+
 bool ValidPath(const std::string& path) {
     return path.find("\\\\") == std::string::npos && (path.empty() || path.front() != '\\');
 }
@@ -96,16 +105,12 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE
         return ERROR_INVALID_HANDLE;
     if (!(key->access & KEY_QUERY_VALUE))
         return ERROR_ACCESS_DENIED;
-    auto& keys = TheStore().keys;
-    auto k = keys.find(key->path);
-    if (k == keys.end())
+    const StoredValue* value = FindValue(key->path, valueName);
+    if (!value)
         return ERROR_FILE_NOT_FOUND;
-    auto v = k->second.values.find(valueName ? valueName : "");
-    if (v == k->second.values.end())
-        return ERROR_FILE_NOT_FOUND;
-    const auto& bytes = v->second.bytes;
+    const auto& bytes = value->bytes;
     if (type)
-        *type = v->second.type;
+        *type = value->type;
     if (!size)
         return data ? ERROR_INVALID_HANDLE : ERROR_SUCCESS;
     DWORD room = *size;
@@ -193,14 +198,8 @@ void PutValue(const std::string& keyPath, const std::string& valueName, DWORD ty
 }
 
 std::optional<StoredValue> GetValue(const std::string& keyPath, const std::string& valueName) {
-    auto& keys = TheStore().keys;
-    auto k = keys.find(keyPath);
-    if (k == keys.end())
-        return std::nullopt;
-    auto v = k->second.values.find(valueName);
-    if (v == k->second.values.end())
-        return std::nullopt;
-    return v->second;
+    const StoredValue* value = FindValue(keyPath, valueName.c_str());
+    return value ? std::optional<StoredValue>(*value) : std::nullopt;
 }
 
 bool KeyExists(const std::string& keyPath) {

@@ -130,10 +130,9 @@ void CGatewayDlg::RefreshGatewayList() {
     for (const CGateway& gateway : gateways.m_gateways)
         bytes += gateway.m_strName.size() + 1;
     ::SendMessageA(list, LB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(bytes));
-    for (int i = 0; i < count; ++i) {
-        const CGateway gateway = gateways.GetGateway(i);
+    // The names are read in place: copying every record would cost more than the list box.
+    for (const CGateway& gateway : gateways.m_gateways)
         ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gateway.m_strName.c_str()));
-    }
     if (selected >= 0 && selected < count)
         ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
