@@ -89,7 +89,7 @@ INT_PTR CDialog::DoModal() {
     m_bModal = true;
     m_bEndModal = false;
     m_nModalResult = -1;
-    HWND hWnd = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
+    HWND hWnd = CreateDialogIndirectParamW(GetModuleHandleA(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
                                            reinterpret_cast<LPARAM>(this));
     if (hWnd && m_hWnd && !m_bEndModal && !(PlacementOf(dialogTemplate).style & WS_VISIBLE))
         ShowWindow(hWnd, SW_SHOWNORMAL);
@@ -130,7 +130,7 @@ BOOL CDialog::Create(CWnd* parent) {
     m_bEndModal = false;
     m_nModalResult = -1;
     HWND owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
-    return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
+    return CreateDialogIndirectParamW(GetModuleHandleA(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
                                       reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 

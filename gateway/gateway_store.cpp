@@ -2,6 +2,13 @@
 
 #include "gateway_value.h"
 
+#include <algorithm>
+#include <optional>
+
+#ifdef _WIN32
+#include "ansi_text.h"
+#endif
+
 namespace {
 
 // An open registry key that closes itself.
@@ -17,47 +24,174 @@ private:
     HKEY m_key;
 };
 
+bool IsTextType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+#ifdef _WIN32
+// The ANSI functions hand back "?" for what the code page can't hold, so the
+// value's own text is read too and checked.
+bool HoldsTextOutsideCodePage(const char* keyPath) {
+    HKEY opened;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    OpenKey key(opened);
+    const std::string_view ascii = kGatewayValueName;
+    const std::wstring name(ascii.begin(), ascii.end());
+    std::vector<BYTE> data(2 * kGatewayReadArea);
+    for (;;) {
+        DWORD size = static_cast<DWORD>(data.size());
+        const LONG error = RegQueryValueExW(key, name.c_str(), nullptr, nullptr, data.data(), &size);
+        if (error == ERROR_MORE_DATA && size > data.size()) {
+            data.resize(size);
+            continue;
+        }
+        if (error != ERROR_SUCCESS)
+            return false;
+        std::wstring text(size / sizeof(wchar_t), L'\0');
+        std::copy_n(data.data(), text.size() * sizeof(wchar_t), reinterpret_cast<BYTE*>(text.data()));
+        return !ToAnsiLossless(text);
+    }
+}
+#else
+// The stand-in keeps only the ANSI bytes: there is nothing they could have lost.
+bool HoldsTextOutsideCodePage(const char*) {
+    return false;
+}
+#endif
+
 }  // namespace
 
 int ReadRegistryValue(HKEY root, const std::string& keyPath, const std::string& valueName, BYTE* buffer,
-                      DWORD size, DWORD& delivered, LONG& error) {
+                      DWORD size, DWORD& delivered, LONG& error, DWORD* type) {
     HKEY opened;
     error = RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_READ, &opened);
     if (error != ERROR_SUCCESS)
         return kReadKeyFailed;
     OpenKey key(opened);
     delivered = size;
-    error = RegQueryValueExA(key, valueName.c_str(), nullptr, nullptr, buffer, &delivered);
+    error = RegQueryValueExA(key, valueName.c_str(), nullptr, type, buffer, &delivered);
     return error == ERROR_SUCCESS ? kReadOk : kReadValueFailed;
 }
 
-LoadResult LoadGateways(int nGame, CGameGateways& gateways) {
+bool StoredValue::Same(const StoredValue& other) const {
+    if (!Exists() || !other.Exists())
+        return error == other.error;
+    return type == other.type && bytes == other.bytes;
+}
+
+StoredValue ReadStoredValue(int nGame) {
+    const char* keyPath = GetGameInfo(nGame).keyPath;
+    StoredValue value;
+    value.bytes.resize(kGatewayReadArea);
+    for (;;) {
+        DWORD delivered = 0;
+        const int result = ReadRegistryValue(HKEY_CURRENT_USER, keyPath, kGatewayValueName, value.bytes.data(),
+                                             static_cast<DWORD>(value.bytes.size()), delivered, value.error,
+                                             &value.type);
+        if (result == kReadOk) {
+            value.bytes.resize(delivered);
+            break;
+        }
+        // A value larger than the area is read whole, so that a change to it can be seen.
+        if (value.error != ERROR_MORE_DATA || delivered <= value.bytes.size()) {
+            value.bytes.clear();
+            value.type = REG_NONE;
+            break;
+        }
+        value.bytes.resize(delivered);
+    }
+    value.lossy = value.Exists() && IsTextType(value.type) && HoldsTextOutsideCodePage(keyPath);
+    return value;
+}
+
+LoadResult LoadGateways(int nGame, CGameGateways& gateways, StoredValue& found) {
     gateways.m_strHeader1 = kDefaultHeader1;
     gateways.m_strHeader2 = kDefaultHeader2;
 
+    found = ReadStoredValue(nGame);
+    if (!found.Exists())
+        return found.error == ERROR_FILE_NOT_FOUND ? LoadResult::Missing : LoadResult::Unreadable;
+    if (found.bytes.size() > kGatewayReadArea)
+        return LoadResult::Unreadable;
     unsigned char readArea[kGatewayReadArea];
-    DWORD delivered = 0;
-    LONG error = ERROR_SUCCESS;
-    int result = ReadRegistryValue(HKEY_CURRENT_USER, GetGameInfo(nGame).keyPath, kGatewayValueName, readArea,
-                                   sizeof readArea, delivered, error);
-    if (result != kReadOk)
-        return error == ERROR_FILE_NOT_FOUND ? LoadResult::Missing : LoadResult::Unreadable;
-    DecodeGatewayValue(readArea, delivered, gateways);
+    std::copy(found.bytes.begin(), found.bytes.end(), readArea);
+    DecodeGatewayValue(readArea, found.bytes.size(), gateways);
     return LoadResult::Loaded;
 }
 
-SaveResult SaveGateways(int nGame, const CGameGateways& gateways, LoadResult loaded) {
-    // Writing now would replace gateways the user never saw.
-    if (loaded == LoadResult::Unreadable)
-        return SaveResult::Skipped;
+LoadResult LoadGateways(int nGame, CGameGateways& gateways) {
+    StoredValue found;
+    return LoadGateways(nGame, gateways, found);
+}
 
-    HKEY created;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, GetGameInfo(nGame).keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_WRITE, nullptr, &created, nullptr) != ERROR_SUCCESS)
+SavePlan PlanSave(LoadResult loaded, const StoredValue& seen, const StoredValue& now, bool edited,
+                  std::size_t valueSize) {
+    const bool changed = !seen.Same(now);
+    // Without edits the newer or unseen value wins: nothing of ours is lost.
+    if (!edited && (changed || loaded == LoadResult::Unreadable || now.lossy))
+        return SavePlan::Keep;
+    if (valueSize > kGatewayValueLimit)
+        return SavePlan::TooLarge;
+    if (!edited)
+        return SavePlan::Write;
+    if (changed)
+        return SavePlan::AskChanged;
+    if (loaded == LoadResult::Unreadable)
+        return SavePlan::AskUnreadable;
+    if (now.lossy)
+        return SavePlan::AskLossy;
+    return SavePlan::Write;
+}
+
+GameKey::GameKey(int nGame)
+    : m_error(RegCreateKeyExA(HKEY_CURRENT_USER, GetGameInfo(nGame).keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_WRITE, nullptr, &m_key, nullptr)) {
+    if (m_error != ERROR_SUCCESS)
+        m_key = nullptr;
+}
+
+GameKey::~GameKey() {
+    if (m_key)
+        RegCloseKey(m_key);
+}
+
+LONG GameKey::Write(const std::vector<unsigned char>& value) const {
+    if (!m_key)
+        return m_error;
+    return RegSetValueExA(m_key, kGatewayValueName, 0, REG_MULTI_SZ, value.data(), static_cast<DWORD>(value.size()));
+}
+
+SaveResult SaveGateways(int nGame, const CGameGateways& gateways) {
+    GameKey key(nGame);
+    if (key.Error() != ERROR_SUCCESS)
         return SaveResult::Failed;
-    OpenKey key(created);
-    std::vector<unsigned char> value = EncodeGatewayValue(gateways);
-    LONG error = RegSetValueExA(key, kGatewayValueName, 0, REG_MULTI_SZ, value.data(),
-                                static_cast<DWORD>(value.size()));
-    return error == ERROR_SUCCESS ? SaveResult::Written : SaveResult::Failed;
+    return key.Write(EncodeGatewayValue(gateways)) == ERROR_SUCCESS ? SaveResult::Written : SaveResult::Failed;
+}
+
+SaveOutcome SaveGames(const std::array<const std::vector<unsigned char>*, kGameCount>& values) {
+    SaveOutcome outcome;
+    std::array<std::optional<GameKey>, kGameCount> keys;
+    for (int game = 0; game < kGameCount; ++game) {
+        if (!values[game])
+            continue;
+        keys[game].emplace(game);
+        if (keys[game]->Error() != ERROR_SUCCESS) {
+            outcome.failedGame = game;
+            outcome.keyFailed = true;
+            outcome.error = keys[game]->Error();
+            return outcome;
+        }
+    }
+    for (int game = 0; game < kGameCount; ++game) {
+        if (!values[game])
+            continue;
+        if (const LONG error = keys[game]->Write(*values[game]); error != ERROR_SUCCESS) {
+            outcome.failedGame = game;
+            outcome.error = error;
+            return outcome;
+        }
+        outcome.written[game] = true;
+    }
+    return outcome;
 }

@@ -1,10 +1,13 @@
 #pragma once
-// Loading and saving one game's gateway list in the current user's registry.
+// Loading and saving the games' gateway lists in the current user's registry.
 
 #include "gateways.h"
 #include "registry.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 inline constexpr int kReadOk = 0;
 inline constexpr int kReadKeyFailed = -1;    // the key can't be opened for reading
@@ -12,25 +15,88 @@ inline constexpr int kReadValueFailed = -2;  // the key opened, the value can't 
 
 // Reads a value into `buffer`; on kReadOk `delivered` holds its byte count.
 // `error` receives the registry's own code, so that callers can tell a
-// missing value from one that exists but can't be read.
+// missing value from one that exists but can't be read; on ERROR_MORE_DATA
+// `delivered` holds the size the value needs. `type` may be null.
 int ReadRegistryValue(HKEY root, const std::string& keyPath, const std::string& valueName,
-                      BYTE* buffer, DWORD size, DWORD& delivered, LONG& error);
+                      BYTE* buffer, DWORD size, DWORD& delivered, LONG& error, DWORD* type = nullptr);
+
+// A game's stored value as it stands, whole, whatever its size: what saving
+// compares against to find out whether another program changed it.
+struct StoredValue {
+    LONG error = ERROR_FILE_NOT_FOUND;  // ERROR_SUCCESS when read; ERROR_FILE_NOT_FOUND: no key or no value
+    DWORD type = REG_NONE;
+    std::vector<unsigned char> bytes;
+    // Holds characters that the ANSI code page can't represent: its ANSI
+    // bytes carry "?" where the stored text has something else.
+    bool lossy = false;
+
+    bool Exists() const { return error == ERROR_SUCCESS; }
+    // Whether `other` is the same value: both missing, or the same type and bytes.
+    bool Same(const StoredValue& other) const;
+};
+
+StoredValue ReadStoredValue(int nGame);
 
 enum class LoadResult {
     Loaded,      // the value was read and decoded
     Missing,     // no key or no value: saving creates it
-    Unreadable,  // it exists but can't be read; saving must leave it alone
+    Unreadable,  // it exists but can't be read (more than 10000 bytes, or refused)
 };
 
 // Sets the default header strings, then appends what the stored value holds.
+// `found` receives the value as read.
+LoadResult LoadGateways(int nGame, CGameGateways& gateways, StoredValue& found);
 LoadResult LoadGateways(int nGame, CGameGateways& gateways);
+
+// What saving may do with one game, decided before anything is written.
+enum class SavePlan {
+    Write,          // nothing stored would be lost
+    Keep,           // no edits here, and the stored value is not ours to replace: leave it
+    TooLarge,       // the list's value could not be read back: never written
+    AskChanged,     // edited here, and another program changed the value since it was loaded
+    AskUnreadable,  // edited here, and the stored value could not be read at load
+    AskLossy,       // edited here, and the stored value holds characters that would become "?"
+};
+
+// `seen` is the value as loaded, `now` as it stands; `valueSize` is the size
+// of the list's encoding.
+SavePlan PlanSave(LoadResult loaded, const StoredValue& seen, const StoredValue& now, bool edited,
+                  std::size_t valueSize);
+
+// A game's key, opened for writing and created when missing; closes itself.
+class GameKey {
+public:
+    explicit GameKey(int nGame);
+    GameKey(const GameKey&) = delete;
+    GameKey& operator=(const GameKey&) = delete;
+    ~GameKey();
+
+    LONG Error() const { return m_error; }  // ERROR_SUCCESS when open
+    // Replaces the value with these bytes, as a multi-string.
+    LONG Write(const std::vector<unsigned char>& value) const;
+
+private:
+    HKEY m_key = nullptr;
+    LONG m_error;
+};
 
 enum class SaveResult {
     Written,
-    Skipped,  // the stored value was unreadable at load and is kept as it is
-    Failed,   // the key could not be created or the write failed
+    Failed,  // the key could not be created or the write failed
 };
 
-// Replaces the game's stored value with the list's encoding, unless `loaded`
-// says the value that is there now was never seen.
-SaveResult SaveGateways(int nGame, const CGameGateways& gateways, LoadResult loaded);
+// Replaces the game's stored value with the list's encoding.
+SaveResult SaveGateways(int nGame, const CGameGateways& gateways);
+
+// How a save of several games went.
+struct SaveOutcome {
+    std::array<bool, kGameCount> written{};
+    int failedGame = -1;  // the first game that failed, -1 when none did
+    bool keyFailed = false;  // it failed at its key, before any value was written
+    LONG error = ERROR_SUCCESS;
+};
+
+// Writes each game's value that is given (null: leave that game alone). Every
+// key is opened or created before any value is written, so that a key that
+// fails leaves everything as it was; the writes stop at the first failure.
+SaveOutcome SaveGames(const std::array<const std::vector<unsigned char>*, kGameCount>& values);

@@ -62,13 +62,20 @@ void DecodeGatewayValue(const unsigned char (&readArea)[kGatewayReadArea], std::
     }
 }
 
-std::vector<unsigned char> EncodeGatewayValue(const CGameGateways& gateways) {
-    std::size_t size = gateways.m_strHeader1.size() + 1 + gateways.m_strHeader2.size() + 1 + 1;
-    for (const CGateway& g : gateways.m_gateways)
-        size += g.m_strAddress.size() + g.m_strTimezone.size() + g.m_strName.size() + 3;
+std::size_t EncodedGatewaySize(const CGateway& gateway) {
+    return gateway.m_strAddress.size() + gateway.m_strTimezone.size() + gateway.m_strName.size() + 3;
+}
 
+std::size_t EncodedGatewaySize(const CGameGateways& gateways) {
+    std::size_t size = gateways.m_strHeader1.size() + 1 + gateways.m_strHeader2.size() + 1 + 1;
+    for (const CGateway& gateway : gateways.m_gateways)
+        size += EncodedGatewaySize(gateway);
+    return size;
+}
+
+std::vector<unsigned char> EncodeGatewayValue(const CGameGateways& gateways) {
     std::vector<unsigned char> value;
-    value.reserve(size);
+    value.reserve(EncodedGatewaySize(gateways));
     auto put = [&value](const std::string& text) {
         value.insert(value.end(), text.begin(), text.end());
         value.push_back(0);

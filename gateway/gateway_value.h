@@ -7,6 +7,8 @@
 #include <vector>
 
 inline constexpr std::size_t kGatewayReadArea = 10000;
+// The largest value that reads back whole: larger ones load as nothing.
+inline constexpr std::size_t kGatewayValueLimit = kGatewayReadArea;
 
 // Appends to `gateways` what the first `delivered` bytes of `readArea` hold;
 // may replace the header strings. `readArea` is the full read area.
@@ -14,3 +16,7 @@ void DecodeGatewayValue(const unsigned char (&readArea)[kGatewayReadArea], std::
                         CGameGateways& gateways);
 
 std::vector<unsigned char> EncodeGatewayValue(const CGameGateways& gateways);
+
+// The size of the encoding, and the bytes one gateway adds to it.
+std::size_t EncodedGatewaySize(const CGameGateways& gateways);
+std::size_t EncodedGatewaySize(const CGateway& gateway);

@@ -33,6 +33,7 @@ inline constexpr LONG ERROR_MORE_DATA = 234;
 
 inline constexpr DWORD REG_NONE = 0;
 inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_EXPAND_SZ = 2;
 inline constexpr DWORD REG_BINARY = 3;
 inline constexpr DWORD REG_DWORD = 4;
 inline constexpr DWORD REG_MULTI_SZ = 7;
@@ -70,8 +71,8 @@ struct StoredValue {
 
 // Forgets every key and value and every planned failure.
 void Reset();
-// The next call of `op` fails with `error` and does nothing else.
-void FailNext(Operation op, LONG error);
+// The next call of `op`, after `after` more that succeed, fails with `error` and does nothing else.
+void FailNext(Operation op, LONG error, int after = 0);
 // Keys below HKEY_CURRENT_USER, with backslashes between names.
 void PutValue(const std::string& keyPath, const std::string& valueName, DWORD type,
               std::vector<BYTE> bytes);

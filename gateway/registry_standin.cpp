@@ -32,7 +32,11 @@ struct Key {
 
 struct Store {
     std::map<std::string, Key, NoCaseLess> keys;  // every key by its full path
-    std::map<Operation, LONG> failures;
+    struct Failure {
+        LONG error;
+        int after;  // calls of the operation that still succeed first
+    };
+    std::map<Operation, Failure> failures;
     int openKeys = 0;
 };
 
@@ -48,7 +52,11 @@ bool TakeFailure(Operation op, LONG& error) {
     auto it = failures.find(op);
     if (it == failures.end())
         return false;
-    error = it->second;
+    if (it->second.after > 0) {
+        --it->second.after;
+        return false;
+    }
+    error = it->second.error;
     failures.erase(it);
     return true;
 }
@@ -181,8 +189,8 @@ void Reset() {
     TheStore() = Store{};
 }
 
-void FailNext(Operation op, LONG error) {
-    TheStore().failures[op] = error;
+void FailNext(Operation op, LONG error, int after) {
+    TheStore().failures[op] = {error, after};
 }
 
 void PutKey(const std::string& keyPath) {

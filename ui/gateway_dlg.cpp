@@ -1,8 +1,11 @@
 #include "gateway_dlg.h"
 
 #include "about_dlg.h"
+#include "ansi_text.h"
+#include "gateway_value.h"
 #include "resource.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,33 +17,71 @@ HINSTANCE ResourceInstance() {
     return GetModuleHandleA(nullptr);
 }
 
-// Puts a member back when a handler leaves, by return or by exception.
-class RestoreOnExit {
-public:
-    explicit RestoreOnExit(int& value) : m_value(value), m_saved(value) {}
-    ~RestoreOnExit() { m_value = m_saved; }
-    RestoreOnExit(const RestoreOnExit&) = delete;
-    RestoreOnExit& operator=(const RestoreOnExit&) = delete;
+const char kCaption[] = "Quenlow";
 
-private:
-    int& m_value;
-    int m_saved;
-};
-
-// Skipping a value that could not be read loses nothing unless there were edits for it.
-bool EditsLost(SaveResult result, bool changed) {
-    return result == SaveResult::Failed || (result == SaveResult::Skipped && changed);
+std::string Quoted(int nGame) {
+    return std::string("\"") + GetGameInfo(nGame).displayName + "\"";
 }
 
-std::string UnsavedGamesMessage(const std::vector<std::string>& games) {
-    std::string names;
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        if (i > 0)
-            names += " and ";
-        names += "\"" + games[i] + "\"";
+// 10,000 rather than 10000: these numbers are read by players.
+std::string Bytes(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string SystemErrorText(LONG error) {
+    char* text = nullptr;
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length ? std::string(text, length) : "error " + std::to_string(error);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.' ||
+                                message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+std::wstring WideTextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::string TooLargeText(int nGame, std::size_t size) {
+    return "The gateways of " + Quoted(nGame) + " would need " + Bytes(size) +
+           " bytes, but the game can read at most " + Bytes(kGatewayValueLimit) + " bytes.";
+}
+
+std::string QuestionText(SavePlan plan, int nGame, const StoredValue& now) {
+    switch (plan) {
+    case SavePlan::AskChanged:
+        return "Another program has changed the gateways of " + Quoted(nGame) +
+               " since Quenlow opened them.\n\nReplace them with the list shown here?";
+    case SavePlan::AskUnreadable:
+        return "The stored gateways of " + Quoted(nGame) + " could not be read" +
+               (now.Exists() ? " (they take " + Bytes(now.bytes.size()) + " bytes; at most " +
+                                   Bytes(kGatewayValueLimit) + " can be read)"
+                             : std::string()) +
+               ", so this window never showed them.\n\nReplace them with the list shown here?";
+    default:
+        return "The stored gateways of " + Quoted(nGame) +
+               " hold characters that this system's code page cannot show; saving your changes turns "
+               "them into \"?\".\n\nSave them anyway?";
     }
-    return "The gateways of " + names + " could not be saved.\n\n"
-           "Nothing has been closed: your changes are still open in this window.";
+}
+
+std::string KeptText(SavePlan plan) {
+    switch (plan) {
+    case SavePlan::AskChanged:
+        return "you chose to keep the list that another program saved.";
+    case SavePlan::AskUnreadable:
+        return "you chose to keep the stored list that could not be read.";
+    default:
+        return "you chose to keep the stored characters.";
+    }
 }
 
 }  // namespace
@@ -86,30 +127,31 @@ BOOL CGatewayDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    m_strKeyGame1 = GetGameInfo(1).keyPath;
-    m_strKeyGame0 = GetGameInfo(0).keyPath;
-    m_strValueName = kGatewayValueName;
-
     for (int game = 0; game < kGameCount; ++game)
         SendDlgItemMessage(IDC_GAME, CB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(GetGameInfo(game).displayName));
     SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 0);
 
-    m_bModified = false;
-
     m_nGame = 0;
-    m_loadedGame0 = LoadGateways(0, m_gatewaysGame0);
-    m_nGame = 1;
-    m_loadedGame1 = LoadGateways(1, m_gatewaysGame1);
-    m_nGame = 0;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        Game& game = m_games[nGame];
+        game.loaded = LoadGateways(nGame, game.gateways, game.seen);
+    }
 
     RefreshGatewayList();
     ShowSelectedGateway();
     return TRUE;
 }
 
-CGameGateways& CGatewayDlg::GetCurrentGateways() {
-    return m_nGame == 1 ? m_gatewaysGame1 : m_gatewaysGame0;
+CGameGateways& CGatewayDlg::GetGateways(int nGame) {
+    return m_games[nGame == 1 ? 1 : 0].gateways;
+}
+
+bool CGatewayDlg::IsModified() const {
+    for (const Game& game : m_games)
+        if (game.edited)
+            return true;
+    return false;
 }
 
 int CGatewayDlg::GetSelectedIndex() const {
@@ -165,32 +207,63 @@ void CGatewayDlg::FitDropDownHeight(HWND comboBox, int cap) {
 }
 
 int CGatewayDlg::ReadGatewayFields(CGateway& gateway) {
-    const std::string name = GetDlgItemText(IDC_NAME);
-    const std::string timezone = GetDlgItemText(IDC_TIMEZONE);
-    const std::string address = GetDlgItemText(IDC_ADDRESS);
-
-    // Checked in the order the fields appear on screen.
-    const struct {
-        const std::string& text;
+    // Checked in the order the fields appear on screen. The edits hold the
+    // typed text itself: its ANSI form would show a character the code page
+    // lacks as "?", which would pass unnoticed.
+    struct Field {
         int id;
-    } fields[] = {{name, IDC_NAME}, {address, IDC_ADDRESS}, {timezone, IDC_TIMEZONE}};
-    for (const auto& field : fields) {
-        if (IsEmptyText(field.text)) {
-            MessageBeep(MB_ICONWARNING);
-            GotoDlgCtrl(field.id);
-            return -1;
+        const char* label;
+        std::string text;
+    } fields[] = {{IDC_NAME, "Name", {}}, {IDC_ADDRESS, "Address", {}}, {IDC_TIMEZONE, "Timezone", {}}};
+    for (Field& field : fields) {
+        const std::optional<std::string> text = ToAnsiLossless(WideTextOf(GetDlgItem(field.id)));
+        if (text && !IsEmptyText(*text)) {
+            field.text = *text;
+            continue;
         }
+        GotoDlgCtrl(field.id);
+        if (text) {
+            MessageBeep(MB_ICONWARNING);
+        } else {
+            // The warning box sounds the warning beep itself.
+            MessageBox(std::string("The ") + field.label +
+                           " field holds characters that this system's code page cannot store; the game "
+                           "would show them as \"?\".\n\nPlease use other characters.",
+                       kCaption, MB_OK | MB_ICONWARNING);
+        }
+        return -1;
     }
 
-    gateway.m_strAddress = address;
-    gateway.m_strName = name;
-    gateway.m_strTimezone = timezone;
+    gateway.m_strName = std::move(fields[0].text);
+    gateway.m_strAddress = std::move(fields[1].text);
+    gateway.m_strTimezone = std::move(fields[2].text);
     return 0;
 }
 
-void CGatewayDlg::MarkCurrentGameChanged() {
-    m_bModified = true;
-    (m_nGame == 1 ? m_bChangedGame1 : m_bChangedGame0) = true;
+void CGatewayDlg::MarkCurrentGameEdited() {
+    m_games[m_nGame == 1 ? 1 : 0].edited = true;
+}
+
+bool CGatewayDlg::FitsValueLimit(std::size_t size) {
+    if (size <= kGatewayValueLimit)
+        return true;
+    // The warning box sounds the warning beep itself.
+    MessageBox(TooLargeText(m_nGame, size) + "\n\nRemove or shorten some gateways first.", kCaption,
+               MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool CGatewayDlg::HasUnaddedFields() const {
+    const std::string name = GetDlgItemText(IDC_NAME);
+    const std::string address = GetDlgItemText(IDC_ADDRESS);
+    const std::string timezone = GetDlgItemText(IDC_TIMEZONE);
+    if (name.empty() && address.empty() && timezone.empty())
+        return false;
+    const int index = GetSelectedIndex();
+    if (index < 0)
+        return true;
+    const CGateway& selected = m_games[m_nGame == 1 ? 1 : 0].gateways.m_gateways[static_cast<std::size_t>(index)];
+    return name != selected.m_strName || address != selected.m_strAddress || timezone != selected.m_strTimezone;
 }
 
 // The system menu, or its keyboard and mouse shortcuts, chose a command.
@@ -248,7 +321,9 @@ void CGatewayDlg::OnAdd() {
     CGateway gateway;
     if (ReadGatewayFields(gateway) != 0)
         return;
-    MarkCurrentGameChanged();
+    if (!FitsValueLimit(EncodedGatewaySize(GetCurrentGateways()) + EncodedGatewaySize(gateway)))
+        return;
+    MarkCurrentGameEdited();
     GetCurrentGateways().AppendGateway(gateway);
     RefreshGatewayList();
 }
@@ -261,8 +336,11 @@ void CGatewayDlg::OnUpdate() {
     const int index = GetSelectedIndex();
     if (index < 0)
         return;
-    MarkCurrentGameChanged();
     CGameGateways& gateways = GetCurrentGateways();
+    if (!FitsValueLimit(EncodedGatewaySize(gateways) - EncodedGatewaySize(gateways.GetGateway(index)) +
+                        EncodedGatewaySize(gateway)))
+        return;
+    MarkCurrentGameEdited();
     gateways.RemoveGateway(index);
     gateways.InsertGateway(index, std::move(gateway));
     RefreshGatewayList();
@@ -273,52 +351,110 @@ void CGatewayDlg::OnRemove() {
     const int index = GetSelectedIndex();
     if (index < 0)
         return;
-    MarkCurrentGameChanged();
+    MarkCurrentGameEdited();
     GetCurrentGateways().RemoveGateway(index);
     RefreshGatewayList();
 }
 
-bool CGatewayDlg::ConfirmDiscard() {
-    return !m_bModified || MessageBox("Discard Changes?", "Closing...", MB_YESNO) == IDYES;
+bool CGatewayDlg::ConfirmDiscard(bool ask) {
+    // No is the default: Enter twice must not throw edits away.
+    return !ask || MessageBox("Discard Changes?", "Closing...", MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 // The close box, Alt+F4, the system menu's Close, and File > Exit.
 void CGatewayDlg::OnClose() {
-    if (ConfirmDiscard())
+    if (ConfirmDiscard(IsModified()))
         DestroyWindow();
 }
 
-// Enter, when the focus is not on a push button.
+// Enter, when the focus is not on a push button. A gateway typed but not yet
+// added is easily lost this way, so that asks too.
 void CGatewayDlg::OnOK() {
-    if (ConfirmDiscard())
+    if (ConfirmDiscard(IsModified() || HasUnaddedFields()))
         CDialog::OnOK();
 }
 
 // Escape.
 void CGatewayDlg::OnCancel() {
-    if (ConfirmDiscard())
+    if (ConfirmDiscard(IsModified() || HasUnaddedFields()))
         CDialog::OnCancel();
 }
 
-// "Save and Exit": both games are written; the window only goes when nothing was lost.
+// "Save and Exit". Every game is checked against what is stored now before
+// anything is written; the window only goes when nothing was lost.
 void CGatewayDlg::OnSaveAndExit() {
-    // If the window stays open, the game in the selector stays the current one.
-    const RestoreOnExit keepGame(m_nGame);
-    m_nGame = 0;
-    const SaveResult saved0 = SaveGateways(0, m_gatewaysGame0, m_loadedGame0);
-    m_nGame = 1;
-    const SaveResult saved1 = SaveGateways(1, m_gatewaysGame1, m_loadedGame1);
-
-    std::vector<std::string> unsaved;
-    if (EditsLost(saved0, m_bChangedGame0))
-        unsaved.emplace_back(GetGameInfo(0).displayName);
-    if (EditsLost(saved1, m_bChangedGame1))
-        unsaved.emplace_back(GetGameInfo(1).displayName);
-    if (unsaved.empty()) {
-        DestroyWindow();
-        return;
+    struct Step {
+        std::vector<unsigned char> value;
+        StoredValue now;
+        SavePlan plan = SavePlan::Keep;
+        std::string refusal;  // why it is not saved, when that stops the save
+    };
+    std::array<Step, kGameCount> steps;
+    bool stopped = false;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const Game& game = m_games[nGame];
+        Step& step = steps[nGame];
+        step.value = EncodeGatewayValue(game.gateways);
+        step.now = ReadStoredValue(nGame);
+        step.plan = PlanSave(game.loaded, game.seen, step.now, game.edited, step.value.size());
+        if (step.plan == SavePlan::TooLarge) {
+            step.refusal = "its gateways would need " + Bytes(step.value.size()) +
+                           " bytes, but the game can read at most " + Bytes(kGatewayValueLimit) + ".";
+            stopped = true;
+        }
     }
-    MessageBox(UnsavedGamesMessage(unsaved), "Quenlow", MB_ICONERROR | MB_OK);
+    // Nothing to ask while another game can't be saved anyway.
+    for (int nGame = 0; nGame < kGameCount && !stopped; ++nGame) {
+        Step& step = steps[nGame];
+        if (step.plan != SavePlan::AskChanged && step.plan != SavePlan::AskUnreadable &&
+            step.plan != SavePlan::AskLossy)
+            continue;
+        if (MessageBox(QuestionText(step.plan, nGame, step.now), kCaption,
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+            step.refusal = KeptText(step.plan);
+            stopped = true;
+        }
+    }
+
+    SaveOutcome outcome;
+    if (!stopped) {
+        std::array<const std::vector<unsigned char>*, kGameCount> values{};
+        for (int nGame = 0; nGame < kGameCount; ++nGame)
+            if (steps[nGame].plan != SavePlan::Keep)
+                values[nGame] = &steps[nGame].value;
+        outcome = SaveGames(values);
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            if (!outcome.written[nGame])
+                continue;
+            Game& game = m_games[nGame];
+            game.edited = false;
+            game.loaded = LoadResult::Loaded;
+            game.seen = StoredValue{ERROR_SUCCESS, REG_MULTI_SZ, std::move(steps[nGame].value), false};
+        }
+        if (outcome.failedGame < 0) {
+            DestroyWindow();
+            return;
+        }
+        Step& failed = steps[outcome.failedGame];
+        failed.refusal = outcome.keyFailed
+                             ? "its registry key could not be opened or created (" + SystemErrorText(outcome.error) + ")."
+                             : "its gateways could not be written (" + SystemErrorText(outcome.error) + ").";
+    }
+
+    // One message for every game that was meant to be written.
+    std::string saved, notSaved;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const Step& step = steps[nGame];
+        if (outcome.written[nGame])
+            saved += Quoted(nGame) + " was saved.\n";
+        else if (!step.refusal.empty())
+            notSaved += Quoted(nGame) + " was not saved: " + step.refusal + "\n";
+        else if (step.plan != SavePlan::Keep)
+            notSaved += Quoted(nGame) + " was not saved, so that neither list is saved by halves.\n";
+    }
+    MessageBox((saved.empty() ? "Nothing was saved.\n\n" + notSaved : saved + notSaved) +
+                   "\nYour unsaved changes are still open in this window.",
+               kCaption, MB_OK | MB_ICONERROR);
 }
 
 // The selector's list is about to drop down.

@@ -5,6 +5,8 @@
 #include "gateway_store.h"
 #include "gateways.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 class CGatewayDlg : public CDialog {
@@ -16,18 +18,22 @@ public:
     static const MessageMap* ThisMessageMap();
 
     BOOL OnInitDialog() override;
-    // With unsaved edits Enter and Escape ask first, like closing the window.
+    // Enter and Escape ask first when edits or typed fields would be lost.
     void OnOK() override;
     void OnCancel() override;
 
-    // The list of the game chosen in the selector; every command works on it.
-    CGameGateways& GetCurrentGateways();
+    // A game's list, and the list of the game chosen in the selector, on which every command works.
+    CGameGateways& GetGateways(int nGame);
+    CGameGateways& GetCurrentGateways() { return GetGateways(m_nGame); }
+    // Whether any list was changed here and not saved.
+    bool IsModified() const;
 
     void RefreshGatewayList();
     void ShowSelectedGateway();
     // Sizes a combo box, list dropped, to its entries (at least 2, at most `cap`) plus 2 entry heights.
     static void FitDropDownHeight(HWND comboBox, int cap);
-    // 0 with `gateway` filled, or -1 after pointing the user at the first empty field.
+    // 0 with `gateway` filled, or -1 after pointing the user at the first
+    // field that is empty or holds what the code page can't.
     int ReadGatewayFields(CGateway& gateway);
 
 protected:
@@ -45,25 +51,24 @@ protected:
     void OnSelchangeGame();
     void OnDropdownGame();
 
-    CGameGateways m_gatewaysGame1;
-    CGameGateways m_gatewaysGame0;
-    bool m_bModified = false;
-    std::string m_strKeyGame1;
-    std::string m_strKeyGame0;
-    std::string m_strValueName;
+    // One row of the game table as this window holds it.
+    struct Game {
+        CGameGateways gateways;
+        // Until its load has finished a game counts as unreadable, so that it is never written unseen.
+        LoadResult loaded = LoadResult::Unreadable;
+        StoredValue seen;     // the stored value as loaded, or as last written here
+        bool edited = false;  // changed here since then
+    };
+    std::array<Game, kGameCount> m_games;
     int m_nGame = 0;
     HICON m_hIcon = nullptr;
 
-    // What start-up found for each game, and whether the user changed its list
-    // since: a value that could not be read is only worth reporting unsaved
-    // when there were edits to lose.
-    LoadResult m_loadedGame0 = LoadResult::Missing;
-    LoadResult m_loadedGame1 = LoadResult::Missing;
-    bool m_bChangedGame0 = false;
-    bool m_bChangedGame1 = false;
-
 private:
     int GetSelectedIndex() const;
-    void MarkCurrentGameChanged();
-    bool ConfirmDiscard();
+    void MarkCurrentGameEdited();
+    // False, after telling the user, when the current game's value would outgrow the limit.
+    bool FitsValueLimit(std::size_t size);
+    // Fields that hold text which is not the selected gateway's.
+    bool HasUnaddedFields() const;
+    bool ConfirmDiscard(bool ask);
 };

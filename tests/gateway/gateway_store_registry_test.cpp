@@ -41,25 +41,57 @@ TEST_F(RealRegistry, ValuesOfOtherTypesAreDecodedAsFarAsTheyGo) {
     }
 }
 
-TEST_F(RealRegistry, KeyThatCannotBeCreatedFailsAndTheOtherGameIsStillWritten) {
+TEST_F(RealRegistry, KeyThatCannotBeCreatedStopsTheSaveOfBothGames) {
     // No lasting key can be created below a volatile one; game 1's key exists
     // already (volatile too), so only game 0's creation fails.
     registry.PutVolatileKey("Software\\Blizzard Entertainment");
     registry.PutVolatileKey(kKey1);
-    {
-        HKEY key;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey0.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                  nullptr, &key, nullptr),
-                  ERROR_CHILD_MUST_BE_VOLATILE);
-    }
     CGameGateways list;
     LoadGateways(0, list);
     list.AppendGateway(CGateway{"Mine", "0", "mine.example"});
-    EXPECT_EQ(SaveGateways(0, list, LoadResult::Missing), SaveResult::Failed);
+    EXPECT_EQ(SaveGateways(0, list), SaveResult::Failed);
     EXPECT_FALSE(registry.KeyExists(kKey0));
-    EXPECT_EQ(SaveGateways(1, list, LoadResult::Missing), SaveResult::Written);
-    EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes,
-              MultiString({"6000", "00", "mine.example", "0", "Mine"}));
+
+    const std::vector<unsigned char> value = EncodeGatewayValue(list);
+    const SaveOutcome outcome = SaveGames({&value, &value});
+    EXPECT_EQ(outcome.failedGame, 0);
+    EXPECT_TRUE(outcome.keyFailed);
+    EXPECT_EQ(outcome.error, ERROR_CHILD_MUST_BE_VOLATILE);
+    EXPECT_FALSE(registry.KeyExists(kKey0));
+    EXPECT_FALSE(registry.GetValue(kKey1, kValue)) << "nothing is written when a key fails";
+
+    EXPECT_EQ(SaveGames({nullptr, &value}).failedGame, -1);
+    EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, MultiString({"6000", "00", "mine.example", "0", "Mine"}));
+}
+
+// Text the ANSI code page can't hold arrives as "?" through the ANSI calls;
+// the value is marked, so that it is not rewritten with the "?" unasked.
+TEST_F(RealRegistry, ValuesWithTextOutsideTheCodePageAreMarked) {
+    struct Case {
+        std::wstring text;  // a multi-string, NULs and all
+        DWORD type;
+        bool lossy;
+    };
+    const std::wstring cyrillic(L"6000\0" L"00\0srv.example\0+3\0\x041c\x043e\x0441\x043a\x0432\x0430\0\0", 31);
+    const std::wstring plain(L"6000\0" L"00\0srv.example\0+3\0Moscow\0\0", 31);
+    const Case cases[] = {
+        {cyrillic, REG_MULTI_SZ, true},
+        {cyrillic, REG_SZ, true},
+        {cyrillic, REG_BINARY, false},  // bytes, passed on unconverted
+        {plain, REG_MULTI_SZ, false},
+    };
+    for (const Case& c : cases) {
+        registry.PutWideValue(kKey1, kValue, c.type, c.text);
+        CGameGateways list;
+        StoredValue found;
+        EXPECT_EQ(LoadGateways(1, list, found), LoadResult::Loaded);
+        EXPECT_EQ(found.lossy, c.lossy) << "type " << c.type << (c.text == plain ? ", plain" : ", Cyrillic");
+        EXPECT_EQ(registry.GetWideValue(kKey1, kValue), c.text) << "reading changes nothing";
+        EXPECT_EQ(found.type, c.type);
+        if (c.type == REG_MULTI_SZ) {
+            EXPECT_EQ(list.GetGatewayCount(), 1);
+        }
+    }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(Store, FirstRunLoadsDefaultsAndSavingCreatesBothKeys) {
         EXPECT_EQ(list.m_strHeader1, "6000");
         EXPECT_EQ(list.m_strHeader2, "00");
         EXPECT_EQ(list.GetGatewayCount(), 0);
-        EXPECT_EQ(SaveGateways(game, list, LoadResult::Missing), SaveResult::Written);
+        EXPECT_EQ(SaveGateways(game, list), SaveResult::Written);
     }
     for (const std::string& key : {kKey0, kKey1}) {
         auto stored = registry.GetValue(key, kValue);
@@ -96,15 +96,17 @@ TEST_F(Store, FullSizedValueLoadsAndOneByteMoreIsLeftAlone) {
 
     std::vector<BYTE> tooLarge = ValueOfSize(kGatewayReadArea + 1, gateways);
     registry.PutValue(kKey1, kValue, REG_MULTI_SZ, tooLarge);
-    CGameGateways list = Load(1, LoadResult::Unreadable);
+    CGameGateways list;
+    StoredValue found;
+    EXPECT_EQ(LoadGateways(1, list, found), LoadResult::Unreadable);
     EXPECT_EQ(list.m_strHeader1, "6000");
     EXPECT_EQ(list.m_strHeader2, "00");
     EXPECT_EQ(list.GetGatewayCount(), 0);
-
-    // Saving what the user saw (nothing) must not replace what is stored.
-    list.AppendGateway(CGateway{"new", "0", "new.example"});
-    EXPECT_EQ(SaveGateways(1, list, LoadResult::Unreadable), SaveResult::Skipped);
-    EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, tooLarge);
+    // Still read whole, so that saving can tell whether it changed.
+    EXPECT_TRUE(found.Exists());
+    EXPECT_EQ(found.type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(found.bytes, tooLarge);
+    EXPECT_TRUE(found.Same(ReadStoredValue(1)));
 }
 
 TEST_F(Store, UnchangedValueIsWrittenBackByteForByteAsMultiString) {
@@ -112,7 +114,7 @@ TEST_F(Store, UnchangedValueIsWrittenBackByteForByteAsMultiString) {
     for (DWORD type : {REG_MULTI_SZ, REG_BINARY}) {
         registry.PutValue(kKey0, kValue, type, stored);
         CGameGateways list = Load(0, LoadResult::Loaded);
-        ASSERT_EQ(SaveGateways(0, list, LoadResult::Loaded), SaveResult::Written);
+        ASSERT_EQ(SaveGateways(0, list), SaveResult::Written);
         auto written = registry.GetValue(kKey0, kValue);
         ASSERT_TRUE(written);
         EXPECT_EQ(written->type, static_cast<DWORD>(REG_MULTI_SZ)) << "stored as type " << type;
@@ -125,7 +127,7 @@ TEST_F(Store, SavingOneGameLeavesTheOtherAlone) {
     registry.PutValue(kKey1, kValue, REG_MULTI_SZ, other);
     CGameGateways list = Load(0, LoadResult::Missing);
     list.AppendGateway(CGateway{"Mine", "-3", "mine.example"});
-    ASSERT_EQ(SaveGateways(0, list, LoadResult::Missing), SaveResult::Written);
+    ASSERT_EQ(SaveGateways(0, list), SaveResult::Written);
     EXPECT_EQ(registry.GetValue(kKey0, kValue)->bytes,
               MultiString({"6000", "00", "mine.example", "-3", "Mine"}));
     EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, other);
@@ -150,6 +152,20 @@ TEST_F(Store, ReadRegistryValueCodes) {
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kKey0, kValue, buffer, sizeof buffer, delivered, error), 0);
     EXPECT_EQ(delivered, 3u);
     EXPECT_EQ(buffer[2], 3);
+}
+
+// Saving writes every key before any value, and stops at the first failure.
+TEST_F(Store, SaveGamesWritesTheGivenGamesAndLeavesTheOthers) {
+    const std::vector<BYTE> kept = MultiString({"6000", "00", "keep.example", "2", "Keep"});
+    registry.PutValue(kKey0, kValue, REG_BINARY, kept);
+    const std::vector<unsigned char> mine = MultiString({"6000", "00", "mine.example", "-3", "Mine"});
+    const SaveOutcome outcome = SaveGames({nullptr, &mine});
+    EXPECT_EQ(outcome.failedGame, -1);
+    EXPECT_EQ(outcome.written, (std::array<bool, kGameCount>{false, true}));
+    EXPECT_EQ(registry.GetValue(kKey0, kValue)->bytes, kept);
+    EXPECT_EQ(registry.GetValue(kKey0, kValue)->type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, mine);
+    EXPECT_EQ(registry.GetValue(kKey1, kValue)->type, static_cast<DWORD>(REG_MULTI_SZ));
 }
 
 }  // namespace

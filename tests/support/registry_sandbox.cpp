@@ -76,6 +76,39 @@ bool RegistrySandbox::KeyExists(const std::string& keyPath) const {
     return true;
 }
 
+void RegistrySandbox::DeleteValue(const std::string& keyPath, const std::string& valueName) {
+    Check(RegDeleteKeyValueA(m_root, keyPath.c_str(), valueName.c_str()), "deleting a test value");
+}
+
+void RegistrySandbox::PutWideValue(const std::string& keyPath, const std::string& valueName, DWORD type,
+                                   const std::wstring& text) {
+    HKEY key;
+    Check(RegCreateKeyExA(m_root, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                          &key, nullptr),
+          "creating a test key");
+    const std::wstring name(valueName.begin(), valueName.end());
+    LONG error = RegSetValueExW(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(text.data()),
+                                static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+    RegCloseKey(key);
+    Check(error, "writing a test value");
+}
+
+std::optional<std::wstring> RegistrySandbox::GetWideValue(const std::string& keyPath,
+                                                          const std::string& valueName) const {
+    const std::wstring name(valueName.begin(), valueName.end());
+    DWORD size = 0;
+    const std::wstring path(keyPath.begin(), keyPath.end());
+    if (RegGetValueW(m_root, path.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, nullptr, nullptr, &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    std::wstring text(size / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(m_root, path.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, nullptr, text.data(), &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    text.resize(size / sizeof(wchar_t));
+    return text;
+}
+
 void RegistrySandbox::PutVolatileKey(const std::string& keyPath) {
     HKEY key;
     Check(RegCreateKeyExA(m_root, keyPath.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,

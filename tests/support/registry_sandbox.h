@@ -30,6 +30,11 @@ public:
 #ifdef _WIN32
     // A key that lives only in memory: no non-volatile key can be created below it.
     void PutVolatileKey(const std::string& keyPath);
+    void DeleteValue(const std::string& keyPath, const std::string& valueName);
+    // The value as UTF-16 text, NULs and all, beyond what the ANSI code page can hold.
+    void PutWideValue(const std::string& keyPath, const std::string& valueName, DWORD type,
+                      const std::wstring& text);
+    std::optional<std::wstring> GetWideValue(const std::string& keyPath, const std::string& valueName) const;
 
 private:
     std::string m_path;  // below the real HKEY_CURRENT_USER

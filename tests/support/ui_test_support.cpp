@@ -98,7 +98,9 @@ void PressKey(HWND dialog, UINT vk) {
     PumpMessages(dialog);
 }
 
-ExpectBox::ExpectBox(int button) : m_button(button), m_previous(t_current) {
+ExpectBox::ExpectBox(int button) : ExpectBox(std::vector<int>{button}) {}
+
+ExpectBox::ExpectBox(std::vector<int> buttons) : m_answers(std::move(buttons)), m_previous(t_current) {
     // One hook serves nested answerers; the innermost one answers.
     if (!m_previous) m_hook = SetWindowsHookExA(WH_CBT, &ExpectBox::CbtProc, nullptr, GetCurrentThreadId());
     t_current = this;
@@ -129,12 +131,14 @@ LRESULT CALLBACK ExpectBox::CbtProc(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 void ExpectBox::Answer(HWND box) {
+    const int answer = m_answers[std::min<std::size_t>(static_cast<std::size_t>(m_count), m_answers.size() - 1)];
     const bool first = m_count++ == 0;
     if (first) {
         m_caption = WindowText(box);
         m_owner = GetWindow(box, GW_OWNER);
         m_ownerEnabled = m_owner && IsWindowEnabled(m_owner);
     }
+    std::string text;
     HWND button = nullptr;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const LONG style = GetWindowLongA(child, GWL_STYLE);
@@ -144,20 +148,30 @@ void ExpectBox::Answer(HWND box) {
             const LONG type = style & BS_TYPEMASK;
             if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) continue;
             if (first) m_buttons.push_back(GetDlgCtrlID(child));
-            if (GetDlgCtrlID(child) == m_button) button = child;
-        } else if (first && _stricmp(cls.c_str(), "Static") == 0) {
+            if (GetDlgCtrlID(child) == answer) button = child;
+        } else if (_stricmp(cls.c_str(), "Static") == 0) {
             const LONG type = style & SS_TYPEMASK;
             if (type == SS_ICON) {
-                if (!m_icon) m_icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
-            } else if (m_text.empty() && (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT ||
-                                          type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP)) {
-                m_text = WindowText(child);
+                if (first && !m_icon) m_icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+            } else if (text.empty() && (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT ||
+                                        type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP)) {
+                text = WindowText(child);
             }
         }
     }
-    if (first) m_pressed = button != nullptr;
+    m_texts.push_back(text);
+    if (first) {
+        m_text = text;
+        m_pressed = button != nullptr || answer == kPressEnter;
+    }
+    if (answer == kPressEnter) {
+        // By then the box has put the focus on its default button.
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1 | scan);
+        return;
+    }
     // Posted: the box is still being activated, its own loop takes the click.
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(m_button, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 }  // namespace ui_test

@@ -41,6 +41,9 @@ std::vector<std::string> ItemTexts(HWND dialog, int id);
 // modeless dialog's loop would; characters it produces are pumped too.
 void PressKey(HWND dialog, UINT vk);
 
+// An answer that presses Enter in the box, which picks its default button.
+inline constexpr int kPressEnter = -1;
+
 // Answers the modal boxes (message boxes, or any dialog) that this thread
 // shows while the object lives: when a dialog created while armed becomes
 // active, its caption, text and owner are recorded and `button` is pressed.
@@ -55,6 +58,8 @@ void PressKey(HWND dialog, UINT vk);
 class ExpectBox {
 public:
     explicit ExpectBox(int button);
+    // The i-th box gets the i-th button; boxes past the end get the last one.
+    explicit ExpectBox(std::vector<int> buttons);
     ~ExpectBox();
     ExpectBox(const ExpectBox&) = delete;
     ExpectBox& operator=(const ExpectBox&) = delete;
@@ -67,6 +72,8 @@ public:
     bool ownerEnabled() const { return m_ownerEnabled; }  // whether the owner took input meanwhile
     HICON icon() const { return m_icon; }                // e.g. LoadIcon(nullptr, IDI_ERROR)
     const std::vector<int>& buttons() const { return m_buttons; }  // ids, in creation order
+    // The first text label of every box, in the order they appeared.
+    const std::vector<std::string>& texts() const { return m_texts; }
     // Whether the first box had the button that was asked for (the command is
     // sent either way, so a test never hangs on a box it misjudged).
     bool pressed() const { return m_pressed; }
@@ -75,7 +82,7 @@ private:
     static LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam);
     void Answer(HWND box);
 
-    int m_button;
+    std::vector<int> m_answers;
     HHOOK m_hook = nullptr;
     ExpectBox* m_previous = nullptr;
     int m_count = 0;
@@ -85,6 +92,7 @@ private:
     bool m_ownerEnabled = false;
     HICON m_icon = nullptr;
     std::vector<int> m_buttons;
+    std::vector<std::string> m_texts;
     bool m_pressed = false;
     std::vector<HWND> m_answered;
 };

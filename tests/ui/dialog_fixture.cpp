@@ -25,6 +25,17 @@ std::vector<CGateway> NumberedGateways(int game, int count) {
     return gateways;
 }
 
+std::vector<std::string> NamesOf(const std::vector<CGateway>& gateways) {
+    std::vector<std::string> names;
+    for (const CGateway& gateway : gateways)
+        names.push_back(gateway.m_strName);
+    return names;
+}
+
+Fields FieldsOf(const CGateway& gateway) {
+    return {gateway.m_strName, gateway.m_strAddress, gateway.m_strTimezone};
+}
+
 void PrintTo(const Fields& fields, std::ostream* os) {
     *os << "{name \"" << fields.name << "\", address \"" << fields.address << "\", timezone \""
         << fields.timezone << "\"}";

@@ -26,6 +26,12 @@ struct Fields {
 };
 void PrintTo(const Fields& fields, std::ostream* os);
 
+std::vector<std::string> NamesOf(const std::vector<CGateway>& gateways);
+Fields FieldsOf(const CGateway& gateway);
+
+// The key above both games' keys.
+inline const std::string kCompanyKey = "Software\\Blizzard Entertainment";
+
 class DialogTest : public ::testing::Test {
 protected:
     void TearDown() override;

@@ -8,17 +8,6 @@ namespace {
 
 const std::vector<std::string> kGameNames{"Warcraft III Expansion Beta", "Warcraft III"};
 
-std::vector<std::string> NamesOf(const std::vector<CGateway>& gateways) {
-    std::vector<std::string> names;
-    for (const CGateway& gateway : gateways)
-        names.push_back(gateway.m_strName);
-    return names;
-}
-
-Fields FieldsOf(const CGateway& gateway) {
-    return {gateway.m_strName, gateway.m_strAddress, gateway.m_strTimezone};
-}
-
 HICON AppIcon() {
     return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP_ICON));
 }
@@ -40,7 +29,7 @@ TEST_F(StartUpTest, WithBothGamesMissingShowsAnEmptyFirstGame) {
     EXPECT_EQ(Count(), 0);
     EXPECT_EQ(ShownFields(), Fields{});
     // Loading alone writes nothing.
-    EXPECT_FALSE(registry.KeyExists("Software\\Blizzard Entertainment"));
+    EXPECT_FALSE(registry.KeyExists(kCompanyKey));
 }
 
 TEST_F(StartUpTest, WithBothGamesStoredShowsTheFirstGameWithNothingSelected) {

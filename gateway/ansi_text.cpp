@@ -1,0 +1,32 @@
+#include "ansi_text.h"
+
+#include <windows.h>
+
+std::optional<std::string> ToAnsiLossless(std::wstring_view text) {
+    if (text.empty())
+        return std::string();
+    const int length = static_cast<int>(text.size());
+    // Converting back and comparing works for every code page, UTF-8 and the
+    // double-byte ones included, where the "default character used" flag does not.
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return std::nullopt;
+    std::string ansi(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), length, ansi.data(), size, nullptr, nullptr);
+    const auto back = ToWide(ansi);
+    if (!back || *back != text)
+        return std::nullopt;
+    return ansi;
+}
+
+std::optional<std::wstring> ToWide(std::string_view text) {
+    if (text.empty())
+        return std::wstring();
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+    if (size <= 0)
+        return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), size);
+    return wide;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Text between the system's ANSI code page and UTF-16, where nothing may be
+// lost quietly: a character without a place in the code page would become "?".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The text in the ANSI code page, or nothing when a character has no place there.
+std::optional<std::string> ToAnsiLossless(std::wstring_view text);
+// The ANSI text in UTF-16, or nothing when its bytes are not valid in the code page.
+std::optional<std::wstring> ToWide(std::string_view text);
