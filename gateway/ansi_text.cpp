@@ -13,20 +13,18 @@ std::optional<std::string> ToAnsiLossless(std::wstring_view text) {
         return std::nullopt;
     std::string ansi(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_ACP, 0, text.data(), length, ansi.data(), size, nullptr, nullptr);
-    const auto back = ToWide(ansi);
-    if (!back || *back != text)
+    if (ToWide(ansi) != text)
         return std::nullopt;
     return ansi;
 }
 
-std::optional<std::wstring> ToWide(std::string_view text) {
+std::wstring ToWide(std::string_view text) {
     if (text.empty())
         return std::wstring();
     const int length = static_cast<int>(text.size());
-    const int size = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-    if (size <= 0)
-        return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), size);
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), size);
     return wide;
 }

@@ -8,5 +8,5 @@
 
 // The text in the ANSI code page, or nothing when a character has no place there.
 std::optional<std::string> ToAnsiLossless(std::wstring_view text);
-// The ANSI text in UTF-16, or nothing when its bytes are not valid in the code page.
-std::optional<std::wstring> ToWide(std::string_view text);
+// The ANSI text in UTF-16.
+std::wstring ToWide(std::string_view text);

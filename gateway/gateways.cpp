@@ -71,6 +71,12 @@ void CGameGateways::RemoveGateway(int index) {
     m_gateways.erase(m_gateways.begin() + index);
 }
 
+void CGameGateways::SwapGateways(int first, int second) {
+    CheckIndex(first, GetGatewayCount() - 1);
+    CheckIndex(second, GetGatewayCount() - 1);
+    std::swap(m_gateways[static_cast<std::size_t>(first)], m_gateways[static_cast<std::size_t>(second)]);
+}
+
 const GameInfo& GetGameInfo(int nGame) {
     return kGames[nGame == 1 ? 1 : 0];
 }

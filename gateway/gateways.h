@@ -30,6 +30,8 @@ struct CGameGateways {
     // insert at the same index cannot lose the record.
     void InsertGateway(int index, CGateway&& gateway);
     void RemoveGateway(int index);
+    // Exchanges two gateways; nothing is copied, so nothing can fail half-way.
+    void SwapGateways(int first, int second);
 };
 
 struct GameInfo {

@@ -2,9 +2,12 @@
 
 #include "about_dlg.h"
 #include "ansi_text.h"
+#include "gateway_text.h"
 #include "gateway_value.h"
 #include "resource.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -84,6 +87,66 @@ std::string KeptText(SavePlan plan) {
     }
 }
 
+// Both forms, so that any editor or chat window takes it.
+bool PutOnClipboard(HWND owner, const std::string& text) {
+    const std::wstring wide = ToWide(text);
+    const struct {
+        UINT format;
+        const void* data;
+        std::size_t size;
+    } forms[] = {{CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)},
+                 {CF_TEXT, text.c_str(), text.size() + 1}};
+    if (!OpenClipboard(owner))
+        return false;
+    bool put = EmptyClipboard() != FALSE;
+    for (const auto& form : forms) {
+        HGLOBAL memory = put ? GlobalAlloc(GMEM_MOVEABLE, form.size) : nullptr;
+        void* locked = memory ? GlobalLock(memory) : nullptr;
+        if (!locked) {
+            if (memory)
+                GlobalFree(memory);
+            put = false;
+            break;
+        }
+        std::memcpy(locked, form.data, form.size);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(form.format, memory)) {
+            GlobalFree(memory);
+            put = false;
+        }
+    }
+    CloseClipboard();
+    return put;
+}
+
+std::optional<std::wstring> TextOnClipboard(HWND owner) {
+    if (!OpenClipboard(owner))
+        return std::nullopt;
+    std::optional<std::wstring> text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const std::size_t room = GlobalSize(data) / sizeof(wchar_t);
+            text.emplace(locked, std::find(locked, locked + room, L'\0'));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::string PasteProblemText(const GatewayTextParse& parse) {
+    const std::string line = "Line " + std::to_string(parse.line);
+    switch (parse.problem) {
+    case GatewayTextParse::Problem::FieldCount:
+        return line + " has " + std::to_string(parse.fields) + (parse.fields == 1 ? " field" : " fields") +
+               ". Each line needs three, separated by tabs: name, address and timezone.";
+    case GatewayTextParse::Problem::EmptyField:
+        return line + " has an empty field. Each gateway needs a name, an address and a timezone.";
+    default:
+        return line + " holds characters that this system's code page cannot store.";
+    }
+}
+
 }  // namespace
 
 CGatewayDlg::CGatewayDlg()
@@ -108,6 +171,11 @@ const MessageMap* CGatewayDlg::ThisMessageMap() {
         OnCommand<&CGatewayDlg::OnSaveAndExit>(IDC_SAVE_AND_EXIT),
         OnNotify<&CGatewayDlg::OnSelchangeGame>(CBN_SELCHANGE, IDC_GAME),
         OnNotify<&CGatewayDlg::OnDropdownGame>(CBN_DROPDOWN, IDC_GAME),
+        OnCommand<&CGatewayDlg::OnCopyGateway>(ID_GATEWAY_COPY),
+        OnCommand<&CGatewayDlg::OnCopyAllGateways>(ID_GATEWAY_COPY_ALL),
+        OnCommand<&CGatewayDlg::OnPasteGateways>(ID_GATEWAY_PASTE),
+        OnCommand<&CGatewayDlg::OnMoveGatewayUp>(ID_GATEWAY_MOVE_UP),
+        OnCommand<&CGatewayDlg::OnMoveGatewayDown>(ID_GATEWAY_MOVE_DOWN),
     };
     static const MessageMap map{&CDialog::ThisMessageMap, entries};
     return &map;
@@ -131,6 +199,8 @@ BOOL CGatewayDlg::OnInitDialog() {
         SendDlgItemMessage(IDC_GAME, CB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(GetGameInfo(game).displayName));
     SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 0);
+
+    m_list.SubclassWindow(GetDlgItem(IDC_GATEWAY_LIST));
 
     m_nGame = 0;
     for (int nGame = 0; nGame < kGameCount; ++nGame) {
@@ -467,4 +537,76 @@ void CGatewayDlg::OnSelchangeGame() {
     m_nGame = static_cast<int>(SendDlgItemMessage(IDC_GAME, CB_GETCURSEL));
     RefreshGatewayList();
     ShowSelectedGateway();
+}
+
+void CGatewayDlg::CopyGateways(const std::vector<CGateway>& gateways) {
+    if (!PutOnClipboard(m_hWnd, GatewaysToText(gateways)))
+        MessageBeep(MB_ICONWARNING);
+}
+
+// Ctrl+C with a gateway selected, and the list's "Copy".
+void CGatewayDlg::OnCopyGateway() {
+    const int index = GetSelectedIndex();
+    if (index >= 0)
+        CopyGateways({GetCurrentGateways().GetGateway(index)});
+}
+
+// Ctrl+C with none selected, and the list's "Copy All".
+void CGatewayDlg::OnCopyAllGateways() {
+    if (GetCurrentGateways().GetGatewayCount() > 0)
+        CopyGateways(GetCurrentGateways().m_gateways);
+}
+
+// Ctrl+V in the list, and its "Paste": every line is a gateway, or none is added.
+void CGatewayDlg::OnPasteGateways() {
+    const std::optional<std::wstring> text = TextOnClipboard(m_hWnd);
+    if (!text) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    GatewayTextParse parse = ParseGatewayText(*text, ToAnsiLossless);
+    if (parse.problem != GatewayTextParse::Problem::None) {
+        // The warning box sounds the warning beep itself.
+        MessageBox("Nothing was pasted.\n\n" + PasteProblemText(parse), kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (parse.gateways.empty()) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    CGameGateways& gateways = GetCurrentGateways();
+    std::size_t size = EncodedGatewaySize(gateways);
+    for (const CGateway& gateway : parse.gateways)
+        size += EncodedGatewaySize(gateway);
+    if (size > kGatewayValueLimit) {
+        MessageBox("Nothing was pasted.\n\n" + TooLargeText(m_nGame, size), kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // Room first: moving records into it cannot fail, so the list takes all or none.
+    gateways.m_gateways.reserve(gateways.m_gateways.size() + parse.gateways.size());
+    MarkCurrentGameEdited();
+    for (CGateway& gateway : parse.gateways)
+        gateways.AppendGateway(std::move(gateway));
+    RefreshGatewayList();
+}
+
+void CGatewayDlg::MoveSelectedGateway(int offset) {
+    const int index = GetSelectedIndex();
+    const int target = index + offset;
+    if (index < 0 || target < 0 || target >= GetCurrentGateways().GetGatewayCount())
+        return;
+    MarkCurrentGameEdited();
+    GetCurrentGateways().SwapGateways(index, target);
+    SendDlgItemMessage(IDC_GATEWAY_LIST, LB_SETCURSEL, static_cast<WPARAM>(target));
+    RefreshGatewayList();
+}
+
+// Alt+Up in the list, and its "Move Up".
+void CGatewayDlg::OnMoveGatewayUp() {
+    MoveSelectedGateway(-1);
+}
+
+// Alt+Down in the list, and its "Move Down".
+void CGatewayDlg::OnMoveGatewayDown() {
+    MoveSelectedGateway(1);
 }

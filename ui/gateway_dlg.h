@@ -2,6 +2,7 @@
 // The main window: both games' gateway lists, shown and edited one game at a time.
 
 #include "dialog.h"
+#include "gateway_list.h"
 #include "gateway_store.h"
 #include "gateways.h"
 
@@ -50,6 +51,11 @@ protected:
     void OnSaveAndExit();
     void OnSelchangeGame();
     void OnDropdownGame();
+    void OnCopyGateway();
+    void OnCopyAllGateways();
+    void OnPasteGateways();
+    void OnMoveGatewayUp();
+    void OnMoveGatewayDown();
 
     // One row of the game table as this window holds it.
     struct Game {
@@ -60,6 +66,7 @@ protected:
         bool edited = false;  // changed here since then
     };
     std::array<Game, kGameCount> m_games;
+    CGatewayList m_list;
     int m_nGame = 0;
     HICON m_hIcon = nullptr;
 
@@ -71,4 +78,6 @@ private:
     // Fields that hold text which is not the selected gateway's.
     bool HasUnaddedFields() const;
     bool ConfirmDiscard(bool ask);
+    void CopyGateways(const std::vector<CGateway>& gateways);
+    void MoveSelectedGateway(int offset);
 };

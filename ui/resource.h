@@ -4,6 +4,7 @@
 #define IDM_ABOUT 0x0010  // system-menu command: below 0xF000, low four bits clear
 
 #define IDR_MAIN_MENU 4
+#define IDR_GATEWAY_MENU 5  // the list's context menu
 #define IDD_ABOUT 100
 #define IDS_ABOUT 101
 #define IDD_GATEWAY_DIALOG 102
@@ -27,3 +28,8 @@
 
 #define ID_FILE_EXIT 32771
 #define ID_HELP_ABOUT 32775
+#define ID_GATEWAY_COPY 32776
+#define ID_GATEWAY_COPY_ALL 32777
+#define ID_GATEWAY_PASTE 32778
+#define ID_GATEWAY_MOVE_UP 32779
+#define ID_GATEWAY_MOVE_DOWN 32780

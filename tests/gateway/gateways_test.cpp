@@ -119,4 +119,13 @@ TEST(GameTable, IndexOneSelectsWarcraftIIIAndAnythingElseTheBeta) {
     EXPECT_STREQ(kGatewayValueName, "Battle.net Gateways");
 }
 
+TEST(GameGateways, SwapExchangesTwoInPlaceOrThrowsAndChangesNothing) {
+    CGameGateways list = ListOf({"a", "b", "c"});
+    list.SwapGateways(2, 1);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_THROW(list.SwapGateways(2, 3), std::out_of_range);
+    EXPECT_THROW(list.SwapGateways(-1, 0), std::out_of_range);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "c", "b"}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace ui_test {
 namespace {
@@ -87,15 +88,109 @@ std::vector<std::string> ItemTexts(HWND dialog, int id) {
     return items;
 }
 
-void PressKey(HWND dialog, UINT vk) {
+void PressKey(HWND dialog, UINT vk, UINT modifiers) {
+    BYTE saved[256] = {};
+    GetKeyboardState(saved);
+    BYTE state[256];
+    std::memcpy(state, saved, sizeof state);
+    const struct {
+        UINT flag;
+        int keys[3];
+    } held[] = {{kControl, {VK_CONTROL, VK_LCONTROL, 0}}, {kShift, {VK_SHIFT, VK_LSHIFT, 0}},
+                {kAlt, {VK_MENU, VK_LMENU, 0}}};
+    for (const auto& h : held)
+        for (const int* key = h.keys; *key; ++key)
+            state[*key] = (modifiers & h.flag) ? 0x80 : 0;
+    SetKeyboardState(state);
+
     HWND focus = GetFocus();
     HWND target = focus && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog;
-    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
-    MSG down{target, WM_KEYDOWN, vk, 1 | scan, GetTickCount(), {}};
+    const bool alt = (modifiers & kAlt) != 0;
+    const bool system = alt || vk == VK_F10;
+    LPARAM flags = 1 | static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+    if (alt) flags |= LPARAM{1} << 29;
+    MSG down{target, system ? UINT{WM_SYSKEYDOWN} : UINT{WM_KEYDOWN}, vk, flags, GetTickCount(), {}};
     Deliver(dialog, down);
-    MSG up{target, WM_KEYUP, vk, 1 | scan | (LPARAM{1} << 30) | (LPARAM{1} << 31), GetTickCount(), {}};
+    PumpMessages(dialog);
+    MSG up{target, system ? UINT{WM_SYSKEYUP} : UINT{WM_KEYUP}, vk, flags | (LPARAM{1} << 30) | (LPARAM{1} << 31),
+           GetTickCount(), {}};
     Deliver(dialog, up);
     PumpMessages(dialog);
+    SetKeyboardState(saved);
+}
+
+void SetClipboard(const wchar_t* text) {
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    if (text) {
+        const std::size_t size = (std::wcslen(text) + 1) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+        std::memcpy(GlobalLock(memory), text, size);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+    }
+    CloseClipboard();
+}
+
+namespace {
+
+template <class Char>
+std::optional<std::basic_string<Char>> ClipboardText(UINT format) {
+    if (!OpenClipboard(nullptr)) return std::nullopt;
+    std::optional<std::basic_string<Char>> text;
+    if (HANDLE data = GetClipboardData(format)) {
+        text = static_cast<const Char*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+thread_local MenuWatcher* t_watcher = nullptr;
+
+}  // namespace
+
+std::optional<std::wstring> ClipboardUnicode() {
+    return ClipboardText<wchar_t>(CF_UNICODETEXT);
+}
+
+std::optional<std::string> ClipboardAnsi() {
+    return ClipboardText<char>(CF_TEXT);
+}
+
+MenuWatcher::MenuWatcher(int choose) : m_choose(choose) {
+    m_hook = SetWindowsHookExA(WH_CALLWNDPROC, &MenuWatcher::CallWndProc, nullptr, GetCurrentThreadId());
+    t_watcher = this;
+}
+
+MenuWatcher::~MenuWatcher() {
+    t_watcher = nullptr;
+    UnhookWindowsHookEx(m_hook);
+}
+
+LRESULT CALLBACK MenuWatcher::CallWndProc(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && t_watcher && call->message == WM_INITMENUPOPUP && HIWORD(call->lParam) == 0) {
+        MenuWatcher& watcher = *t_watcher;
+        HMENU menu = reinterpret_cast<HMENU>(call->wParam);
+        if (watcher.m_count++ == 0) {
+            for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+                char text[128] = {};
+                MENUITEMINFOA info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_ID | MIIM_STATE | MIIM_FTYPE | MIIM_STRING;
+                info.dwTypeData = text;
+                info.cch = sizeof text;
+                GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+                if (info.fType & MFT_SEPARATOR) continue;
+                watcher.m_items.push_back({static_cast<int>(info.wID), text, !(info.fState & MFS_GRAYED)});
+            }
+        }
+        // The menu's own loop reads these: Escape ends it, and the command follows.
+        PostMessageA(call->hwnd, WM_KEYDOWN, VK_ESCAPE, 1 | (static_cast<LPARAM>(MapVirtualKeyA(VK_ESCAPE, 0)) << 16));
+        if (watcher.m_choose) PostMessageA(call->hwnd, WM_COMMAND, MAKEWPARAM(watcher.m_choose, 0), 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 ExpectBox::ExpectBox(int button) : ExpectBox(std::vector<int>{button}) {}

@@ -10,6 +10,7 @@
 #endif
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,47 @@ void SelectComboBoxEntry(HWND dialog, int id, int index);
 // The entries of a list box or combo box, in order.
 std::vector<std::string> ItemTexts(HWND dialog, int id);
 
+// Modifier keys held while a key is pressed.
+enum Modifier : UINT { kControl = 1, kShift = 2, kAlt = 4 };
+
 // Key down and up on the focused control, through the dialog manager as a
-// modeless dialog's loop would; characters it produces are pumped too.
-void PressKey(HWND dialog, UINT vk);
+// modeless dialog's loop would; characters it produces are pumped too. With
+// Alt, and for F10, they are system keys, as the keyboard sends them.
+void PressKey(HWND dialog, UINT vk, UINT modifiers = 0);
+
+// Puts text on the clipboard as Unicode (the system offers it as ANSI too),
+// or empties it when null.
+void SetClipboard(const wchar_t* text);
+// The clipboard's text in either form, or nothing when it holds none.
+std::optional<std::wstring> ClipboardUnicode();
+std::optional<std::string> ClipboardAnsi();
+
+// Records the next popup menu this thread shows, then closes it as Escape
+// would, choosing `choose` afterwards when it is not 0 (the command is posted
+// to the menu's owner, as choosing it would send it).
+class MenuWatcher {
+public:
+    explicit MenuWatcher(int choose = 0);
+    ~MenuWatcher();
+    MenuWatcher(const MenuWatcher&) = delete;
+    MenuWatcher& operator=(const MenuWatcher&) = delete;
+
+    struct Item {
+        int id;
+        std::string text;
+        bool enabled;
+        bool operator==(const Item&) const = default;
+    };
+    int count() const { return m_count; }  // menus shown
+    const std::vector<Item>& items() const { return m_items; }  // the first one's, separators left out
+
+private:
+    static LRESULT CALLBACK CallWndProc(int code, WPARAM wParam, LPARAM lParam);
+    int m_choose;
+    HHOOK m_hook = nullptr;
+    int m_count = 0;
+    std::vector<Item> m_items;
+};
 
 // An answer that presses Enter in the box, which picks its default button.
 inline constexpr int kPressEnter = -1;

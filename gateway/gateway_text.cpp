@@ -1,0 +1,60 @@
+#include "gateway_text.h"
+
+std::string GatewaysToText(const std::vector<CGateway>& gateways) {
+    std::string text;
+    for (const CGateway& gateway : gateways) {
+        text += gateway.m_strName;
+        text += '\t';
+        text += gateway.m_strAddress;
+        text += '\t';
+        text += gateway.m_strTimezone;
+        text += "\r\n";
+    }
+    return text;
+}
+
+GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi) {
+    GatewayTextParse parse;
+    int number = 0;
+    while (!text.empty()) {
+        std::size_t end = text.find(L'\n');
+        std::wstring_view line = text.substr(0, end);
+        text = end == std::wstring_view::npos ? std::wstring_view() : text.substr(end + 1);
+        ++number;
+        if (!line.empty() && line.back() == L'\r')
+            line.remove_suffix(1);
+        if (line.find_first_not_of(L" \t") == std::wstring_view::npos)
+            continue;
+
+        std::vector<std::wstring_view> fields;
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = line.find(L'\t', start);
+            fields.push_back(line.substr(start, tab == std::wstring_view::npos ? tab : tab - start));
+            if (tab == std::wstring_view::npos)
+                break;
+            start = tab + 1;
+        }
+        auto fail = [&](GatewayTextParse::Problem problem) {
+            parse.gateways.clear();
+            parse.problem = problem;
+            parse.line = number;
+            parse.fields = static_cast<int>(fields.size());
+            return parse;
+        };
+        if (fields.size() != 3)
+            return fail(GatewayTextParse::Problem::FieldCount);
+        std::string texts[3];
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (fields[i].empty())
+                return fail(GatewayTextParse::Problem::EmptyField);
+            std::optional<std::string> ansi = toAnsi(fields[i]);
+            if (!ansi)
+                return fail(GatewayTextParse::Problem::Characters);
+            if (IsEmptyText(*ansi))
+                return fail(GatewayTextParse::Problem::EmptyField);
+            texts[i] = std::move(*ansi);
+        }
+        parse.gateways.push_back({std::move(texts[0]), std::move(texts[2]), std::move(texts[1])});
+    }
+    return parse;
+}

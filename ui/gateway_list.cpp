@@ -1,0 +1,130 @@
+#include "gateway_list.h"
+
+#include "resource.h"
+
+namespace {
+
+bool IsDown(int key) {
+    return GetKeyState(key) < 0;
+}
+
+bool HasText() {
+    return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
+}
+
+}  // namespace
+
+const MessageMap* CGatewayList::ThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        OnMessage<&CGatewayList::OnKeyDown>(WM_KEYDOWN),
+        OnMessage<&CGatewayList::OnKeyUp>(WM_KEYUP),
+        OnMessage<&CGatewayList::OnSysKeyDown>(WM_SYSKEYDOWN),
+        OnMessage<&CGatewayList::OnSysKeyUp>(WM_SYSKEYUP),
+        OnMessage<&CGatewayList::OnChar>(WM_CHAR),
+        OnMessage<&CGatewayList::OnContextMenu>(WM_CONTEXTMENU),
+    };
+    static const MessageMap map{&CWnd::ThisMessageMap, entries};
+    return &map;
+}
+
+void CGatewayList::Command(int id) const {
+    ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+// Ctrl+C copies the selected gateway, or all of them when none is; Ctrl+V pastes.
+void CGatewayList::OnKeyDown(UINT key, LPARAM /*lParam*/) {
+    const bool control = IsDown(VK_CONTROL) && !IsDown(VK_MENU) && !IsDown(VK_SHIFT);
+    if (control && key == 'C') {
+        const bool selected = SendMessage(LB_GETCURSEL) >= 0;
+        if (selected || SendMessage(LB_GETCOUNT) > 0)
+            Command(selected ? ID_GATEWAY_COPY : ID_GATEWAY_COPY_ALL);
+        return;
+    }
+    if (control && key == 'V') {
+        Command(ID_GATEWAY_PASTE);
+        return;
+    }
+    if (key == VK_APPS) {
+        ShowKeyedContextMenu();
+        return;
+    }
+    Default();
+}
+
+// The Menu key and Shift+F10 are answered here, on the way down, so that the
+// default processing neither opens the menu a second time nor, after F10,
+// moves into the menu bar.
+void CGatewayList::OnKeyUp(UINT key, LPARAM /*lParam*/) {
+    if (key != VK_APPS)
+        Default();
+}
+
+void CGatewayList::OnSysKeyUp(UINT key, LPARAM /*lParam*/) {
+    if (!(key == VK_F10 && IsDown(VK_SHIFT)))
+        Default();
+}
+
+void CGatewayList::ShowKeyedContextMenu() {
+    ShowContextMenu({}, true);
+}
+
+// Alt+Up and Alt+Down move the selected gateway; Shift+F10 opens the context menu.
+void CGatewayList::OnSysKeyDown(UINT key, LPARAM lParam) {
+    const bool alt = (lParam & (LPARAM{1} << 29)) != 0;
+    if (alt && (key == VK_UP || key == VK_DOWN) && !IsDown(VK_CONTROL) && !IsDown(VK_SHIFT)) {
+        Command(key == VK_UP ? ID_GATEWAY_MOVE_UP : ID_GATEWAY_MOVE_DOWN);
+        return;
+    }
+    if (!alt && key == VK_F10 && IsDown(VK_SHIFT)) {
+        ShowKeyedContextMenu();
+        return;
+    }
+    Default();
+}
+
+// The characters of Ctrl+C and Ctrl+V would start the list box's search by typing.
+void CGatewayList::OnChar(UINT character, LPARAM /*lParam*/) {
+    if (character == 0x03 || character == 0x16)
+        return;
+    Default();
+}
+
+// Right-click, Shift+F10 or the Menu key: the point is -1, -1 when keyed.
+void CGatewayList::OnContextMenu(UINT /*window*/, LPARAM point) {
+    const bool keyed = point == -1 || static_cast<DWORD>(point) == 0xFFFFFFFF;
+    ShowContextMenu({static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))}, keyed);
+}
+
+void CGatewayList::ShowContextMenu(POINT point, bool keyed) {
+    const int selected = static_cast<int>(SendMessage(LB_GETCURSEL));
+    const int count = static_cast<int>(SendMessage(LB_GETCOUNT));
+    if (keyed) {
+        RECT item{};
+        if (selected < 0 || SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&item)) ==
+                                LB_ERR)
+            ::GetClientRect(m_hWnd, &item);
+        point = {item.left, item.bottom};
+        ::ClientToScreen(m_hWnd, &point);
+    }
+
+    HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_GATEWAY_MENU));
+    if (!menu)
+        return;
+    HMENU popup = GetSubMenu(menu, 0);
+    const struct {
+        int id;
+        bool enabled;
+    } items[] = {
+        {ID_GATEWAY_COPY, selected >= 0},
+        {ID_GATEWAY_COPY_ALL, count > 0},
+        {ID_GATEWAY_PASTE, HasText()},
+        {ID_GATEWAY_MOVE_UP, selected > 0},
+        {ID_GATEWAY_MOVE_DOWN, selected >= 0 && selected < count - 1},
+    };
+    for (const auto& item : items)
+        EnableMenuItem(popup, static_cast<UINT>(item.id), MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
+    // The dialog gets the chosen command as it gets a menu's.
+    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, ::GetParent(m_hWnd),
+                   nullptr);
+    DestroyMenu(menu);
+}

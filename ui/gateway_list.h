@@ -1,0 +1,27 @@
+#pragma once
+// The main window's list of gateways, with the keys and the context menu that
+// copy, paste and move gateways. It only turns them into commands for its
+// dialog; the dialog owns the lists.
+
+#include "wnd.h"
+
+class CGatewayList : public CWnd {
+public:
+    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
+    static const MessageMap* ThisMessageMap();
+
+    // Shows the context menu at a point on the screen, or by the selected entry when keyed.
+    void ShowContextMenu(POINT point, bool keyed);
+
+protected:
+    void OnKeyDown(UINT key, LPARAM lParam);
+    void OnKeyUp(UINT key, LPARAM lParam);
+    void OnSysKeyDown(UINT key, LPARAM lParam);
+    void OnSysKeyUp(UINT key, LPARAM lParam);
+    void OnChar(UINT character, LPARAM lParam);
+    void OnContextMenu(UINT window, LPARAM point);
+
+private:
+    void Command(int id) const;
+    void ShowKeyedContextMenu();
+};
