@@ -67,11 +67,13 @@ std::vector<unsigned char> EncodeGatewayValue(const CGameGateways& gateways) {
     for (const CGateway& g : gateways.m_gateways)
         size += g.m_strAddress.size() + g.m_strTimezone.size() + g.m_strName.size() + 3;
 
-    std::vector<unsigned char> value;
-    value.reserve(size);
-    auto put = [&value](const std::string& text) {
-        value.insert(value.end(), text.begin(), text.end());
-        value.push_back(0);
+    // Zero-filled, so the NULs are in place; the texts are copied in bulk,
+    // as an element-wise insert from char iterators would not be.
+    std::vector<unsigned char> value(size);
+    unsigned char* out = value.data();
+    auto put = [&out](const std::string& text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size() + 1;
     };
     put(gateways.m_strHeader1);
     put(gateways.m_strHeader2);
@@ -80,6 +82,5 @@ std::vector<unsigned char> EncodeGatewayValue(const CGameGateways& gateways) {
         put(g.m_strTimezone);
         put(g.m_strName);
     }
-    value.push_back(0);
     return value;
 }
