@@ -2,12 +2,6 @@
 // Driving windows in-process from tests: clicks, selections, keys and the
 // answers to modal boxes, each sent the way the user's action would send it.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <string>
