@@ -51,7 +51,7 @@ CGatewayDlg::CGatewayDlg()
 
 CGatewayDlg::~CGatewayDlg() = default;
 
-const MessageMap* CGatewayDlg::ThisMessageMap() {
+const MessageMap* CGatewayDlg::GetMessageMap() const {
     static const MessageMapEntry entries[] = {
         OnMessage<&CGatewayDlg::OnSysCommand>(WM_SYSCOMMAND),
         OnMessage<&CGatewayDlg::OnPaint>(WM_PAINT),
@@ -68,7 +68,7 @@ const MessageMap* CGatewayDlg::ThisMessageMap() {
         OnNotify<&CGatewayDlg::OnSelchangeGame>(CBN_SELCHANGE, IDC_GAME),
         OnNotify<&CGatewayDlg::OnDropdownGame>(CBN_DROPDOWN, IDC_GAME),
     };
-    static const MessageMap map{&CDialog::ThisMessageMap, entries};
+    static const MessageMap map{CDialog::GetMessageMap(), entries};
     return &map;
 }
 

@@ -12,8 +12,7 @@ public:
     CGatewayDlg();
     ~CGatewayDlg() override;
 
-    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap();
+    const MessageMap* GetMessageMap() const override;
 
     BOOL OnInitDialog() override;
     // With unsaved edits Enter and Escape ask first, like closing the window.
