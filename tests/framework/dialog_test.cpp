@@ -194,7 +194,7 @@ TEST_F(FrameworkTest, ExceptionFromHandlerIsShownAndTheWindowStays) {
             EXPECT_EQ(answer.caption(), "framework_test");
             EXPECT_EQ(answer.text(), c.text);
             EXPECT_EQ(answer.owner(), dlg.m_hWnd);
-            EXPECT_EQ(answer.icon(), LoadIcon(nullptr, IDI_ERROR));
+            EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_ERROR));
             EXPECT_EQ(answer.buttons(), std::vector<int>{IDOK});
         }
         ASSERT_TRUE(IsWindow(dlg.m_hWnd));

@@ -59,7 +59,7 @@ public:
     const std::string& text() const { return m_text; }  // its first text label
     HWND owner() const { return m_owner; }               // null when unowned
     bool ownerEnabled() const { return m_ownerEnabled; }  // whether the owner took input meanwhile
-    HICON icon() const { return m_icon; }                // e.g. LoadIcon(nullptr, IDI_ERROR)
+    HICON icon() const { return m_icon; }                // e.g. LoadIconA(nullptr, IDI_ERROR)
     const std::vector<int>& buttons() const { return m_buttons; }  // ids, in creation order
     // Whether the first box had the button that was asked for (the command is
     // sent either way, so a test never hangs on a box it misjudged).
