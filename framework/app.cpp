@@ -16,11 +16,11 @@ CWinApp::~CWinApp() {
     if (g_app == this) g_app = nullptr;
 }
 
-const MessageMap* CWinApp::ThisMessageMap() {
+const MessageMap* CWinApp::GetMessageMap() const {
     static const MessageMapEntry entries[] = {
         OnCommand<&CWinApp::OnHelp>(ID_HELP),
     };
-    static const MessageMap map{&CCmdTarget::ThisMessageMap, entries};
+    static const MessageMap map{CCmdTarget::GetMessageMap(), entries};
     return &map;
 }
 

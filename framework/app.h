@@ -15,8 +15,7 @@ public:
     explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
 
-    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap();
+    const MessageMap* GetMessageMap() const override;  // ID_HELP
 
     // Runs the program; FALSE ends the process without a message loop.
     virtual BOOL InitInstance();

@@ -1,6 +1,6 @@
 #include "cmd_target.h"
 
-const MessageMap* CCmdTarget::ThisMessageMap() {
+const MessageMap* CCmdTarget::GetMessageMap() const {
     static const MessageMap map{nullptr, {}};
     return &map;
 }
@@ -20,7 +20,7 @@ bool Matches(const MessageMapEntry& entry, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 bool CCmdTarget::DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
+    for (const MessageMap* map = GetMessageMap(); map; map = map->base) {
         for (const MessageMapEntry& entry : map->entries) {
             if (Matches(entry, message, wParam, lParam)) {
                 result = entry.thunk(this, wParam, lParam);

@@ -7,8 +7,8 @@ class CCmdTarget {
 public:
     virtual ~CCmdTarget() = default;
 
-    virtual const MessageMap* GetMessageMap() const { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap();
+    // The class's table (see message_map.h); the root's is empty.
+    virtual const MessageMap* GetMessageMap() const;
 
     // Finds the first entry for the message in this class's map or its bases'
     // and calls it; false when no entry matches. Exceptions pass through.

@@ -67,12 +67,12 @@ bool IsPlainF1(const MSG& msg) {
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
 
-const MessageMap* CDialog::ThisMessageMap() {
+const MessageMap* CDialog::GetMessageMap() const {
     static const MessageMapEntry entries[] = {
         OnCommand<&CDialog::OnOK>(IDOK),
         OnCommand<&CDialog::OnCancel>(IDCANCEL),
     };
-    static const MessageMap map{&CWnd::ThisMessageMap, entries};
+    static const MessageMap map{CWnd::GetMessageMap(), entries};
     return &map;
 }
 
@@ -89,6 +89,8 @@ INT_PTR CDialog::DoModal() {
     m_bModal = true;
     m_bEndModal = false;
     m_nModalResult = -1;
+    // Created as Unicode windows, the controls keep text the ANSI code page
+    // can't hold, so that the program can tell it is there.
     HWND hWnd = CreateDialogIndirectParamW(GetModuleHandleA(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
                                            reinterpret_cast<LPARAM>(this));
     if (hWnd && m_hWnd && !m_bEndModal && !(PlacementOf(dialogTemplate).style & WS_VISIBLE))
@@ -134,12 +136,12 @@ BOOL CDialog::Create(CWnd* parent) {
                                       reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
-INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) noexcept {
     // Once subclassed, the message map has seen every message before this.
     if (message != WM_INITDIALOG) return FALSE;
     auto* dialog = reinterpret_cast<CDialog*>(lParam);
     try {
-        dialog->SubclassWindow(hWnd);
+        dialog->Subclass(hWnd);
         if (const DLGTEMPLATE* dialogTemplate = LoadTemplate(dialog->m_templateId))
             CentreIfAtOrigin(hWnd, dialogTemplate);
         return dialog->OnInitDialog();
@@ -164,6 +166,14 @@ void CDialog::OnCancel() {
 void CDialog::EndDialog(int result) {
     m_nModalResult = result;
     m_bEndModal = true;
-    // A modeless dialog has no loop to end; it just goes out of sight.
-    if (!m_bModal && m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
+    if (!m_hWnd) return;
+    if (m_bModal) {
+        // The loop notices the end after the message it is handling; when the
+        // end comes while it waits (from a message sent by another thread),
+        // this is the message that wakes it.
+        ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+    } else {
+        // A modeless dialog has no loop to end; it just goes out of sight.
+        ShowWindow(m_hWnd, SW_HIDE);
+    }
 }

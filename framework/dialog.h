@@ -7,8 +7,7 @@ class CDialog : public CWnd {
 public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
 
-    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap();  // IDOK, IDCANCEL
+    const MessageMap* GetMessageMap() const override;  // IDOK, IDCANCEL
 
     // Runs the dialog until it is ended or its window destroyed; the owner is
     // the parent, or else the application's main window, disabled meanwhile.
@@ -31,7 +30,7 @@ protected:
     CWnd* m_pParentWnd;
 
 private:
-    static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     bool m_bModal = false;
     bool m_bEndModal = false;
     INT_PTR m_nModalResult = -1;

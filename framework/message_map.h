@@ -1,13 +1,15 @@
 #pragma once
 // Message maps: one table per class, its base class's table behind it.
+// The table is the body of the class's own GetMessageMap override, so a
+// class cannot have a table that its messages never reach:
 //
-//   const MessageMap* CMyDlg::ThisMessageMap() {
+//   const MessageMap* CMyDlg::GetMessageMap() const {
 //       static const MessageMapEntry entries[] = {
 //           OnMessage<&CMyDlg::OnPaint>(WM_PAINT),
 //           OnCommand<&CMyDlg::OnAdd>(IDC_ADD),
 //           OnNotify<&CMyDlg::OnSelchangeList>(LBN_SELCHANGE, IDC_LIST),
 //       };
-//       static const MessageMap map{&CDialog::ThisMessageMap, entries};
+//       static const MessageMap map{CDialog::GetMessageMap(), entries};
 //       return &map;
 //   }
 
@@ -27,7 +29,7 @@ struct MessageMapEntry {
 };
 
 struct MessageMap {
-    const MessageMap* (*base)();  // null at the root
+    const MessageMap* base;  // the base class's table; null at the root
     std::span<const MessageMapEntry> entries;
 };
 

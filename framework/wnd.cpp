@@ -96,20 +96,20 @@ LRESULT CWnd::Default() {
     return ::CallWindowProcA(m_superProc, msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
-void CWnd::SubclassWindow(HWND hWnd) {
+void CWnd::Subclass(HWND hWnd) {
     m_hWnd = hWnd;
     ::SetPropA(hWnd, kObjectProp, this);
     m_superProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
 }
 
-LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     auto* wnd = static_cast<CWnd*>(::GetPropA(hWnd, kObjectProp));
     if (!wnd) return ::DefWindowProcA(hWnd, message, wParam, lParam);
     return wnd->OnWndMsg(message, wParam, lParam);
 }
 
-LRESULT CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     HWND hWnd = m_hWnd;
     WNDPROC superProc = m_superProc;
 
@@ -123,7 +123,11 @@ LRESULT CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam) {
             app->m_pMainWnd = nullptr;
             ::PostQuitMessage(0);
         }
-        PostNcDestroy();
+        try {
+            PostNcDestroy();  // may delete this object: nothing of it is used after
+        } catch (...) {
+            ReportHandlerException(nullptr);  // the window is gone, the box has no owner
+        }
         return result;
     }
 
@@ -138,6 +142,8 @@ LRESULT CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam) {
             handled = GetApp()->DispatchMessage(message, wParam, lParam, result);
     } catch (...) {
         // An exception must not unwind through the system's code that called us.
+        // A paint that failed leaves the window invalid: it would come straight back.
+        if (message == WM_PAINT) ::ValidateRect(hWnd, nullptr);
         ReportHandlerException(::IsWindow(hWnd) ? hWnd : nullptr);
         handled = true;
         result = 0;
@@ -162,7 +168,8 @@ std::string GetAppName() {
     return name;
 }
 
-void ReportHandlerException(HWND owner) {
+void ReportHandlerException(HWND owner) noexcept {
+    thread_local bool boxShown = false;
     std::exception_ptr current = std::current_exception();
     const char* text = "An unexpected error occurred.";
     try {
@@ -174,11 +181,18 @@ void ReportHandlerException(HWND owner) {
     } catch (...) {
         // Nothing to say about it beyond the generic text.
     }
+    if (boxShown) {
+        // The box's own loop ran a handler that failed again: no box on the box.
+        ::OutputDebugStringA(text);
+        return;
+    }
     std::string caption;
     try {
         caption = GetAppName();
     } catch (const std::bad_alloc&) {
         // No memory for the name: the system's default caption will do.
     }
+    boxShown = true;
     ::MessageBoxA(owner, text, caption.empty() ? nullptr : caption.c_str(), MB_ICONERROR | MB_OK);
+    boxShown = false;
 }

@@ -44,16 +44,18 @@ public:
 
     // Ties this object to a window created elsewhere and routes its messages
     // through the message map; undone when the window is destroyed.
-    void SubclassWindow(HWND hWnd);
+    void Subclass(HWND hWnd);
 
 protected:
-    // Called once the window is gone (after WM_NCDESTROY).
+    // Called once the window is gone (after WM_NCDESTROY); what it throws is
+    // reported like a handler's.
     virtual void PostNcDestroy() {}
 
-    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Nothing thrown leaves it: the system's code that called it is no place to unwind.
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
 private:
-    LRESULT OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
     WNDPROC m_superProc = nullptr;
     const MSG* m_currentMsg = nullptr;  // what Default() forwards
@@ -63,6 +65,7 @@ private:
 // caption of the framework's own message boxes.
 std::string GetAppName();
 
-// Shows what an exception that left a handler says, in an error box owned by
-// `owner`; the window stays open.
-void ReportHandlerException(HWND owner);
+// Shows what the exception now being handled says, in an error box owned by
+// `owner`; the window stays open. One box at a time: what fails while it is
+// up (a repaint beneath it, say) goes to the debugger's output instead.
+void ReportHandlerException(HWND owner) noexcept;

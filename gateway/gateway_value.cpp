@@ -74,11 +74,13 @@ std::size_t EncodedGatewaySize(const CGameGateways& gateways) {
 }
 
 std::vector<unsigned char> EncodeGatewayValue(const CGameGateways& gateways) {
-    std::vector<unsigned char> value;
-    value.reserve(EncodedGatewaySize(gateways));
-    auto put = [&value](const std::string& text) {
-        value.insert(value.end(), text.begin(), text.end());
-        value.push_back(0);
+    // Zero-filled, so the NULs are in place; the texts are copied in bulk,
+    // as an element-wise insert from char iterators would not be.
+    std::vector<unsigned char> value(EncodedGatewaySize(gateways));
+    unsigned char* out = value.data();
+    auto put = [&out](const std::string& text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size() + 1;
     };
     put(gateways.m_strHeader1);
     put(gateways.m_strHeader2);
@@ -87,6 +89,5 @@ std::vector<unsigned char> EncodeGatewayValue(const CGameGateways& gateways) {
         put(g.m_strTimezone);
         put(g.m_strName);
     }
-    value.push_back(0);
     return value;
 }

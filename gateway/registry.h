@@ -1,20 +1,12 @@
 #pragma once
 // The five registry functions the store calls. On Windows they are the
-// system's; elsewhere an in-process stand-in with the same names and meaning.
+// system's; elsewhere the tests link an in-process stand-in with the same
+// names and meaning (tests/support/registry_standin.cpp).
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #else
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
 
 using LONG = std::int32_t;
 using DWORD = std::uint32_t;
@@ -59,28 +51,4 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
                     DWORD size);
 LONG RegCloseKey(HKEY key);
 
-// Controls for tests: the stand-in's whole store lives in this process.
-namespace registry_standin {
-
-enum class Operation { OpenKey, QueryValue, CreateKey, SetValue, CloseKey };
-
-struct StoredValue {
-    DWORD type = REG_NONE;
-    std::vector<BYTE> bytes;
-};
-
-// Forgets every key and value and every planned failure.
-void Reset();
-// The next call of `op`, after `after` more that succeed, fails with `error` and does nothing else.
-void FailNext(Operation op, LONG error, int after = 0);
-// Keys below HKEY_CURRENT_USER, with backslashes between names.
-void PutValue(const std::string& keyPath, const std::string& valueName, DWORD type,
-              std::vector<BYTE> bytes);
-void PutKey(const std::string& keyPath);
-std::optional<StoredValue> GetValue(const std::string& keyPath, const std::string& valueName);
-bool KeyExists(const std::string& keyPath);
-// Keys that are open now; a closed store leaves none.
-int OpenKeyCount();
-
-}  // namespace registry_standin
 #endif

@@ -7,7 +7,7 @@ CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUT, nullptr) {}
 
 CAboutDlg::~CAboutDlg() = default;
 
-const MessageMap* CAboutDlg::ThisMessageMap() {
-    static const MessageMap map{&CDialog::ThisMessageMap, {}};
+const MessageMap* CAboutDlg::GetMessageMap() const {
+    static const MessageMap map{CDialog::GetMessageMap(), {}};
     return &map;
 }

@@ -8,6 +8,5 @@ public:
     CAboutDlg();
     ~CAboutDlg() override;
 
-    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap();
+    const MessageMap* GetMessageMap() const override;
 };

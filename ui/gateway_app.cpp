@@ -8,11 +8,11 @@ CGatewayApp::CGatewayApp() : CWinApp(nullptr) {}
 
 CGatewayApp::~CGatewayApp() = default;
 
-const MessageMap* CGatewayApp::ThisMessageMap() {
+const MessageMap* CGatewayApp::GetMessageMap() const {
     static const MessageMapEntry entries[] = {
         OnCommand<&CWinApp::OnHelp>(ID_HELP),
     };
-    static const MessageMap map{&CWinApp::ThisMessageMap, entries};
+    static const MessageMap map{CWinApp::GetMessageMap(), entries};
     return &map;
 }
 

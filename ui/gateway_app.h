@@ -8,8 +8,7 @@ public:
     CGatewayApp();
     ~CGatewayApp() override;
 
-    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap();
+    const MessageMap* GetMessageMap() const override;
 
     BOOL InitInstance() override;
 };

@@ -155,7 +155,7 @@ CGatewayDlg::CGatewayDlg()
 
 CGatewayDlg::~CGatewayDlg() = default;
 
-const MessageMap* CGatewayDlg::ThisMessageMap() {
+const MessageMap* CGatewayDlg::GetMessageMap() const {
     static const MessageMapEntry entries[] = {
         OnMessage<&CGatewayDlg::OnSysCommand>(WM_SYSCOMMAND),
         OnMessage<&CGatewayDlg::OnPaint>(WM_PAINT),
@@ -177,7 +177,7 @@ const MessageMap* CGatewayDlg::ThisMessageMap() {
         OnCommand<&CGatewayDlg::OnMoveGatewayUp>(ID_GATEWAY_MOVE_UP),
         OnCommand<&CGatewayDlg::OnMoveGatewayDown>(ID_GATEWAY_MOVE_DOWN),
     };
-    static const MessageMap map{&CDialog::ThisMessageMap, entries};
+    static const MessageMap map{CDialog::GetMessageMap(), entries};
     return &map;
 }
 
@@ -200,7 +200,7 @@ BOOL CGatewayDlg::OnInitDialog() {
                            reinterpret_cast<LPARAM>(GetGameInfo(game).displayName));
     SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 0);
 
-    m_list.SubclassWindow(GetDlgItem(IDC_GATEWAY_LIST));
+    m_list.Subclass(GetDlgItem(IDC_GATEWAY_LIST));
 
     m_nGame = 0;
     for (int nGame = 0; nGame < kGameCount; ++nGame) {

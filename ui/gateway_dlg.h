@@ -15,8 +15,7 @@ public:
     CGatewayDlg();
     ~CGatewayDlg() override;
 
-    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap();
+    const MessageMap* GetMessageMap() const override;
 
     BOOL OnInitDialog() override;
     // Enter and Escape ask first when edits or typed fields would be lost.

@@ -14,7 +14,7 @@ bool HasText() {
 
 }  // namespace
 
-const MessageMap* CGatewayList::ThisMessageMap() {
+const MessageMap* CGatewayList::GetMessageMap() const {
     static const MessageMapEntry entries[] = {
         OnMessage<&CGatewayList::OnKeyDown>(WM_KEYDOWN),
         OnMessage<&CGatewayList::OnKeyUp>(WM_KEYUP),
@@ -23,7 +23,7 @@ const MessageMap* CGatewayList::ThisMessageMap() {
         OnMessage<&CGatewayList::OnChar>(WM_CHAR),
         OnMessage<&CGatewayList::OnContextMenu>(WM_CONTEXTMENU),
     };
-    static const MessageMap map{&CWnd::ThisMessageMap, entries};
+    static const MessageMap map{CWnd::GetMessageMap(), entries};
     return &map;
 }
 

@@ -7,8 +7,7 @@
 
 class CGatewayList : public CWnd {
 public:
-    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap();
+    const MessageMap* GetMessageMap() const override;
 
     // Shows the context menu at a point on the screen, or by the selected entry when keyed.
     void ShowContextMenu(POINT point, bool keyed);

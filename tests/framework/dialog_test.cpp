@@ -1,5 +1,5 @@
 // Dialogs on real windows: default processing, the error box, placement, the
-// modal run with its owner, and the Help command.
+// modal run with its owner and its end, and the Help command.
 
 #include "app.h"
 #include "dialog.h"
@@ -8,14 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr UINT WM_SHOWN = WM_APP + 1;
+constexpr UINT WM_REQUEST = WM_APP + 2;  // runs `onRequest`
+constexpr UINT WM_LATER = WM_APP + 3;    // only counted
 
 class TestApp : public CWinApp {
 public:
@@ -27,23 +31,29 @@ class TestDialog : public CDialog {
 public:
     explicit TestDialog(UINT templateId = IDD_AT_ORIGIN, CWnd* parent = nullptr) : CDialog(templateId, parent) {}
 
-    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap() {
+    const MessageMap* GetMessageMap() const override {
         static const MessageMapEntry entries[] = {
             OnMessage<&TestDialog::OnShown>(WM_SHOWN),
+            OnMessage<&TestDialog::OnRequest>(WM_REQUEST),
+            OnMessage<&TestDialog::OnLater>(WM_LATER),
             OnMessage<&TestDialog::OnSysCommand>(WM_SYSCOMMAND),
+            OnMessage<&TestDialog::OnPaint>(WM_PAINT),
             OnCommand<&TestDialog::OnThrow>(IDC_THROW),
         };
-        static const MessageMap map{&CDialog::ThisMessageMap, entries};
+        static const MessageMap map{CDialog::GetMessageMap(), entries};
         return &map;
     }
 
     std::function<void(TestDialog&)> whenShown;  // runs from the dialog's own loop, once it is up
+    std::function<void(TestDialog&)> onRequest;  // WM_REQUEST
     std::function<void()> thrower;               // IDC_THROW
     std::function<void()> initThrower;
+    std::function<void()> ncThrower;             // in PostNcDestroy
+    std::function<void()> paintThrower;          // WM_PAINT; the default painting when empty
     bool passSysCommands = true;
     std::vector<UINT> sysCommands;
     int ncDestroyed = 0;
+    int laterSeen = 0;
 
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -54,6 +64,12 @@ public:
     void OnShown() {
         if (whenShown) whenShown(*this);
     }
+    void OnRequest() { onRequest(*this); }
+    void OnLater() { ++laterSeen; }
+    void OnPaint() {
+        if (paintThrower) paintThrower();
+        Default();
+    }
     void OnThrow() { thrower(); }
     void OnSysCommand(UINT id, LPARAM) {
         sysCommands.push_back(id & 0xFFF0);
@@ -61,7 +77,10 @@ public:
     }
 
 protected:
-    void PostNcDestroy() override { ++ncDestroyed; }
+    void PostNcDestroy() override {
+        ++ncDestroyed;
+        if (ncThrower) ncThrower();
+    }
 };
 
 class FrameworkTest : public testing::Test {
@@ -175,7 +194,7 @@ TEST_F(FrameworkTest, ExceptionFromHandlerIsShownAndTheWindowStays) {
             EXPECT_EQ(answer.caption(), "framework_test");
             EXPECT_EQ(answer.text(), c.text);
             EXPECT_EQ(answer.owner(), dlg.m_hWnd);
-            EXPECT_EQ(answer.icon(), LoadIcon(nullptr, IDI_ERROR));
+            EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_ERROR));
             EXPECT_EQ(answer.buttons(), std::vector<int>{IDOK});
         }
         ASSERT_TRUE(IsWindow(dlg.m_hWnd));
@@ -202,6 +221,85 @@ TEST_F(FrameworkTest, NoBoxWithoutException) {
     ui_test::ExpectBox answer(IDOK);
     ui_test::ClickButton(dlg.m_hWnd, IDC_THROW);
     EXPECT_EQ(answer.count(), 0);
+}
+
+TEST_F(FrameworkTest, ExceptionFromPostNcDestroyIsShownAndTheDestructionCompletes) {
+    TestDialog dlg;
+    dlg.ncThrower = [] { throw std::runtime_error("cleanup failed"); };
+    ASSERT_TRUE(dlg.Create());
+    ui_test::ExpectBox answer(IDOK);
+    EXPECT_TRUE(dlg.DestroyWindow());
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_EQ(answer.text(), "cleanup failed");
+    EXPECT_EQ(answer.owner(), nullptr) << "the window is gone";
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(dlg.ncDestroyed, 1);
+}
+
+// Holds up the first error box owned by `owner` while the owner is made to
+// repaint `repaints` times, then answers it; any further box is answered at once.
+struct BoxWatch {
+    HWND owner;
+    int repaints;
+    std::function<void()> beforeAnswer;
+    std::vector<HWND> boxes{};
+};
+BoxWatch* g_watch = nullptr;
+
+void CALLBACK RepaintOwnerThenAnswer(HWND box, UINT, UINT_PTR id, DWORD) {
+    if (g_watch->repaints-- > 0) {
+        InvalidateRect(g_watch->owner, nullptr, TRUE);
+        return;
+    }
+    KillTimer(box, id);
+    g_watch->beforeAnswer();
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+LRESULT CALLBACK WatchBoxes(int code, WPARAM wParam, LPARAM lParam) {
+    HWND hWnd = reinterpret_cast<HWND>(wParam);
+    auto& boxes = g_watch->boxes;
+    if (code == HCBT_ACTIVATE && GetWindow(hWnd, GW_OWNER) == g_watch->owner &&
+        std::find(boxes.begin(), boxes.end(), hWnd) == boxes.end()) {
+        boxes.push_back(hWnd);
+        if (boxes.size() == 1)
+            SetTimer(hWnd, 1, 10, &RepaintOwnerThenAnswer);  // timers come after paints
+        else
+            PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The paint beneath an error box fails again while the box is up: still one box.
+TEST_F(FrameworkTest, ThrowingPaintHandlerIsReportedOnce) {
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    ShowWindow(dlg.m_hWnd, SW_SHOW);
+    ui_test::PumpMessages();
+
+    constexpr int kRepaints = 3;
+    constexpr int kMostThrows = 20;  // ends the test where every paint would show a box
+    bool failing = true;
+    int thrown = 0;
+    dlg.paintThrower = [&] {
+        if (failing && thrown < kMostThrows) {
+            ++thrown;
+            throw std::runtime_error("cannot draw");
+        }
+    };
+    BoxWatch watch{dlg.m_hWnd, kRepaints, [&] { failing = false; }};
+    g_watch = &watch;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, &WatchBoxes, nullptr, GetCurrentThreadId());
+    InvalidateRect(dlg.m_hWnd, nullptr, TRUE);
+    UpdateWindow(dlg.m_hWnd);
+    ui_test::PumpMessages();
+    UnhookWindowsHookEx(hook);
+    g_watch = nullptr;
+
+    EXPECT_EQ(watch.boxes.size(), 1u);
+    // One failure per repaint asked for: a failed paint does not come straight back.
+    EXPECT_EQ(thrown, 1 + kRepaints);
+    EXPECT_TRUE(IsWindowVisible(dlg.m_hWnd));
 }
 
 TEST_F(FrameworkTest, DestroyingTheMainWindowEndsTheApplication) {
@@ -348,6 +446,32 @@ TEST_F(FrameworkTest, ModalOwnerIsTheMainWindowWhenThereIsNoParent) {
     EXPECT_TRUE(IsWindowEnabled(mainDlg.m_hWnd));
     EXPECT_EQ(app.m_pMainWnd, &mainDlg);
     EXPECT_FALSE(ui_test::TakeQuitMessage());
+}
+
+// The run notices an end after the message it handles. An end asked for from
+// a box in a message that another thread sent, handled while the run waits
+// for its next message, must not wait for that message.
+TEST_F(FrameworkTest, EndFromANestedLoopWhileTheRunWaitsEndsItAtOnce) {
+    TestDialog dlg;
+    std::thread other;
+    dlg.whenShown = [&](TestDialog& d) {
+        const HWND hWnd = d.m_hWnd;
+        other = std::thread([hWnd] {
+            SendMessageA(hWnd, WM_REQUEST, 0, 0);
+            PostMessageA(hWnd, WM_LATER, 0, 0);  // the next message, after the end
+        });
+    };
+    dlg.onRequest = [](TestDialog& d) {
+        TestDialog box(IDD_PLACED, &d);
+        box.whenShown = [&d](TestDialog& b) {
+            d.EndDialog(42);
+            b.EndDialog(IDOK);
+        };
+        EXPECT_EQ(box.DoModal(), IDOK);
+    };
+    EXPECT_EQ(dlg.DoModal(), 42);
+    other.join();
+    EXPECT_EQ(dlg.laterSeen, 0) << "the run went on until the next message";
 }
 
 // The program's own shape: the main window run modally, ended either way.

@@ -15,15 +15,14 @@ const LPARAM kControl = 0x1234;     // stands for the control's handle
 
 class Base : public CCmdTarget {
 public:
-    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap() {
+    const MessageMap* GetMessageMap() const override {
         static const MessageMapEntry entries[] = {
             OnCommand<&Base::OnShared>(IDC_SHARED),
             OnCommand<&Base::OnBaseOnly>(IDC_BASE_ONLY),
             OnNotify<&Base::OnSelchangeList>(LBN_SELCHANGE, IDC_LIST),
             OnMessage<&Base::OnSysCommand>(WM_SYSCOMMAND),
         };
-        static const MessageMap map{&CCmdTarget::ThisMessageMap, entries};
+        static const MessageMap map{CCmdTarget::GetMessageMap(), entries};
         return &map;
     }
 
@@ -43,14 +42,13 @@ public:
 
 class Derived : public Base {
 public:
-    const MessageMap* GetMessageMap() const override { return ThisMessageMap(); }
-    static const MessageMap* ThisMessageMap() {
+    const MessageMap* GetMessageMap() const override {
         static const MessageMapEntry entries[] = {
             OnCommand<&Derived::OnShared>(IDC_SHARED),
             OnNotify<&Derived::OnDblclkList>(LBN_DBLCLK, IDC_LIST),
             OnMessage<&Derived::OnQueryDragIcon>(WM_QUERYDRAGICON),
         };
-        static const MessageMap map{&Base::ThisMessageMap, entries};
+        static const MessageMap map{Base::GetMessageMap(), entries};
         return &map;
     }
 

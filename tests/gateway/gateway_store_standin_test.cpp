@@ -2,6 +2,7 @@
 
 #include "gateway_store.h"
 #include "registry_sandbox.h"
+#include "registry_standin.h"
 
 #include <gtest/gtest.h>
 

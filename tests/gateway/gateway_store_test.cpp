@@ -20,21 +20,6 @@ std::vector<BYTE> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-// A well-formed value of exactly `size` bytes, with `gateways` complete gateways.
-std::vector<BYTE> ValueOfSize(std::size_t size, int& gateways) {
-    std::vector<std::string> strings{"6000", "00"};
-    std::size_t used = 5 + 3 + 1;
-    for (gateways = 0; used + 30 < size; ++gateways) {
-        strings.push_back("host" + std::to_string(gateways) + ".example");
-        strings.push_back("-5");
-        strings.push_back("Gateway " + std::to_string(gateways));
-        for (std::size_t i = strings.size() - 3; i < strings.size(); ++i)
-            used += strings[i].size() + 1;
-    }
-    strings.back() += std::string(size - used, 'x');
-    return MultiString(strings);
-}
-
 class Store : public testing::Test {
 protected:
     RegistrySandbox registry;
@@ -89,12 +74,12 @@ TEST_F(Store, LoadTakesHeadersAndGatewaysInStoredOrder) {
 
 TEST_F(Store, FullSizedValueLoadsAndOneByteMoreIsLeftAlone) {
     int gateways = 0;
-    std::vector<BYTE> full = ValueOfSize(kGatewayReadArea, gateways);
+    std::vector<BYTE> full = WellFormedValue(kGatewayReadArea, gateways);
     ASSERT_EQ(full.size(), kGatewayReadArea);
     registry.PutValue(kKey0, kValue, REG_MULTI_SZ, full);
     EXPECT_EQ(Load(0, LoadResult::Loaded).GetGatewayCount(), gateways);
 
-    std::vector<BYTE> tooLarge = ValueOfSize(kGatewayReadArea + 1, gateways);
+    std::vector<BYTE> tooLarge = WellFormedValue(kGatewayReadArea + 1, gateways);
     registry.PutValue(kKey1, kValue, REG_MULTI_SZ, tooLarge);
     CGameGateways list;
     StoredValue found;
@@ -150,8 +135,7 @@ TEST_F(Store, ReadRegistryValueCodes) {
 
     registry.PutValue(kKey0, kValue, REG_BINARY, {1, 2, 3});
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kKey0, kValue, buffer, sizeof buffer, delivered, error), 0);
-    EXPECT_EQ(delivered, 3u);
-    EXPECT_EQ(buffer[2], 3);
+    EXPECT_EQ(std::vector<BYTE>(buffer, buffer + delivered), (std::vector<BYTE>{1, 2, 3}));
 }
 
 // Saving writes every key before any value, and stops at the first failure.

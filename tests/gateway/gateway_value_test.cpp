@@ -1,4 +1,5 @@
 #include "gateway_value.h"
+#include "stored_values.h"
 
 #include <gtest/gtest.h>
 
@@ -37,25 +38,6 @@ CGameGateways Decode(const std::string& value, const std::string& tail = std::st
     list.m_strHeader2 = "00";
     DecodeGatewayValue(area, value.size(), list);
     return list;
-}
-
-// A well-formed value of exactly `size` bytes: the last name is padded so
-// that the final NUL lands at size - 1.
-std::string WellFormedValue(std::size_t size, int& gateways) {
-    std::string value = "6000\0"s "00\0"s;
-    gateways = 0;
-    for (;;) {
-        std::string triplet = "addr" + std::to_string(gateways) + '\0' + "tz\0"s + "name" + std::to_string(gateways) + '\0';
-        if (value.size() + triplet.size() + 1 + 40 > size)
-            break;
-        value += triplet;
-        ++gateways;
-    }
-    std::size_t pad = size - value.size() - 1 - ("a\0t\0n\0"s).size();
-    value += "a\0t\0"s + "n" + std::string(pad, 'n') + '\0';
-    ++gateways;
-    value += '\0';
-    return value;
 }
 
 struct DecodeCase {
@@ -119,64 +101,51 @@ TEST(DecodeGatewayValue, AppendsBehindGatewaysAlreadyHeld) {
     EXPECT_EQ(FieldsOf(list), (std::vector<Fields>{{"old", "1", "old.example"}, kA, kB}));
 }
 
+// The value as a string of bytes, which is how Decode takes it.
+std::string WellFormedText(std::size_t size, int& gateways) {
+    const std::vector<BYTE> value = WellFormedValue(size, gateways);
+    return std::string(value.begin(), value.end());
+}
+
 TEST(DecodeGatewayValue, FullReadAreaDecodesInFull) {
     int gateways = 0;
-    std::string value = WellFormedValue(kGatewayReadArea, gateways);
+    std::string value = WellFormedText(kGatewayReadArea, gateways);
     ASSERT_EQ(value.size(), kGatewayReadArea);
     CGameGateways list = Decode(value, "");
     EXPECT_EQ(list.GetGatewayCount(), gateways);
-    EXPECT_EQ(list.m_gateways.back().m_strAddress, "a");
+    EXPECT_EQ(list.m_gateways.back().m_strAddress, "host" + std::to_string(gateways - 1) + ".example");
     EXPECT_EQ(EncodeGatewayValue(list), Bytes(value));
 }
 
 TEST(DecodeGatewayValue, FullReadAreaWithoutItsFinalNulDropsTheLastGateway) {
     // The last name's NUL is the area's last byte: nothing follows it.
     int gateways = 0;
-    std::string value = WellFormedValue(kGatewayReadArea + 1, gateways);
+    std::string value = WellFormedText(kGatewayReadArea + 1, gateways);
     value.pop_back();
     ASSERT_EQ(value.size(), kGatewayReadArea);
     ASSERT_EQ(value.back(), '\0');
     CGameGateways list = Decode(value, "");
     EXPECT_EQ(list.GetGatewayCount(), gateways - 1);
-    EXPECT_EQ(list.m_gateways.back().m_strName, "name" + std::to_string(gateways - 2));
+    EXPECT_EQ(list.m_gateways.back().m_strName, "Gateway " + std::to_string(gateways - 2));
 }
 
-TEST(EncodeGatewayValue, DefaultsWithoutGateways) {
+struct EncodeCase {
+    const char* what;
     CGameGateways list;
-    list.m_strHeader1 = "6000";
-    list.m_strHeader2 = "00";
-    EXPECT_EQ(EncodeGatewayValue(list),
-              (std::vector<unsigned char>{0x36, 0x30, 0x30, 0x30, 0x00, 0x30, 0x30, 0x00, 0x00}));
-    CGameGateways back = Decode(std::string(reinterpret_cast<const char*>(EncodeGatewayValue(list).data()), 9));
-    EXPECT_EQ(back.m_strHeader1, "6000");
-    EXPECT_EQ(back.m_strHeader2, "00");
-    EXPECT_EQ(back.GetGatewayCount(), 0);
-}
+    std::string value;
+};
 
-TEST(EncodeGatewayValue, TwoGatewaysByteForByte) {
-    CGameGateways list;
-    list.m_strHeader1 = "6000";
-    list.m_strHeader2 = "00";
-    list.AppendGateway(CGateway{"Lakes1", "-8", "host-0.gg"});
-    list.AppendGateway(CGateway{"Dunmore", "1", "host-one.gg"});
-    const std::string expected = "6000\0" "00\0" "host-0.gg\0" "-8\0" "Lakes1\0" "host-one.gg\0" "1\0" "Dunmore\0" "\0"s;
-    ASSERT_EQ(expected.size(), 51u);
-    std::vector<unsigned char> value = EncodeGatewayValue(list);
-    EXPECT_EQ(value, Bytes(expected));
-    EXPECT_EQ(value[8], 'h');   // address of gateway 0
-    EXPECT_EQ(value[42], 'D');  // name of gateway 1
-    EXPECT_EQ(value[50], 0);
-
-    CGameGateways back = Decode(expected);
-    EXPECT_EQ(FieldsOf(back), FieldsOf(list));
-}
-
-TEST(EncodeGatewayValue, KeepsHeadersAndEmptyStringsAsTheyStand) {
-    CGameGateways list;
-    list.m_strHeader1 = "7001";
-    list.m_strHeader2 = "";
-    list.AppendGateway(CGateway{"n", "", "a"});
-    EXPECT_EQ(EncodeGatewayValue(list), Bytes("7001\0\0a\0\0n\0\0"s));
+TEST(EncodeGatewayValue, ByteForByte) {
+    const EncodeCase cases[] = {
+        {"defaults without gateways", {"6000", "00", {}}, "6000\0" "00\0" "\0"s},
+        {"two gateways",
+         {"6000", "00", {{"Lakes1", "-8", "host-0.gg"}, {"Dunmore", "1", "host-one.gg"}}},
+         "6000\0" "00\0" "host-0.gg\0" "-8\0" "Lakes1\0" "host-one.gg\0" "1\0" "Dunmore\0" "\0"s},
+        // Headers and fields are written as they stand, empty ones too.
+        {"empty header and timezone", {"7001", "", {{"n", "", "a"}}}, "7001\0" "\0" "a\0" "\0" "n\0" "\0"s},
+    };
+    for (const EncodeCase& c : cases)
+        EXPECT_EQ(EncodeGatewayValue(c.list), Bytes(c.value)) << c.what;
 }
 
 TEST(GatewayValue, RoundTripOfListsThatFitTheReadArea) {

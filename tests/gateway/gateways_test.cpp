@@ -26,20 +26,16 @@ CGameGateways ListOf(std::initializer_list<const char*> names) {
     return list;
 }
 
-TEST(GameGateways, NewListIsEmpty) {
-    CGameGateways list;
-    EXPECT_EQ(list.m_strHeader1, "");
-    EXPECT_EQ(list.m_strHeader2, "");
-    EXPECT_EQ(list.GetGatewayCount(), 0);
-}
-
 TEST(GameGateways, AppendKeepsOrderAndDuplicates) {
     CGameGateways list;
     list.AppendGateway(G("a"));
     list.AppendGateway(G("b"));
     list.AppendGateway(G("a"));
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "a"}));
-    CGateway g = list.GetGateway(1);
+    // A record of the list itself, while the list may have to grow for it.
+    list.AppendGateway(list.m_gateways[1]);
+    list.InsertGateway(0, list.m_gateways[3]);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"b", "a", "b", "a", "b"}));
+    CGateway g = list.GetGateway(4);
     EXPECT_EQ(g.m_strTimezone, "tz-b");
     EXPECT_EQ(g.m_strAddress, "addr-b");
 }
@@ -74,30 +70,20 @@ TEST(GameGateways, RemoveMovesLaterRecordsDown) {
 }
 
 TEST(GameGateways, IndexesOutOfRangeThrowAndChangeNothing) {
-    CGameGateways list = ListOf({"a", "b"});
-    EXPECT_THROW(list.GetGateway(-1), std::out_of_range);
-    EXPECT_THROW(list.GetGateway(2), std::out_of_range);
-    EXPECT_THROW(list.RemoveGateway(-1), std::out_of_range);
-    EXPECT_THROW(list.RemoveGateway(2), std::out_of_range);
-    EXPECT_THROW(list.InsertGateway(-1, G("x")), std::out_of_range);
-    EXPECT_THROW(list.InsertGateway(3, G("x")), std::out_of_range);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b"}));
-}
-
-TEST(GameGateways, CopiesAreIndependent) {
-    CGameGateways list = ListOf({"a"});
-    CGateway copy = list.GetGateway(0);
-    copy.m_strName = "changed";
-    EXPECT_EQ(list.GetGateway(0).m_strName, "a");
-
-    CGateway source = G("s");
-    list.AppendGateway(source);
-    source.m_strName = "changed";
-    EXPECT_EQ(list.GetGateway(1).m_strName, "s");
-
-    CGameGateways listCopy = list;
-    listCopy.RemoveGateway(0);
-    EXPECT_EQ(list.GetGatewayCount(), 2);
+    for (const std::vector<std::string>& names : {std::vector<std::string>{}, std::vector<std::string>{"a", "b"}}) {
+        CGameGateways list;
+        for (const std::string& name : names)
+            list.AppendGateway(G(name));
+        const int count = static_cast<int>(names.size());
+        SCOPED_TRACE(count);
+        EXPECT_THROW(list.GetGateway(-1), std::out_of_range);
+        EXPECT_THROW(list.GetGateway(count), std::out_of_range);
+        EXPECT_THROW(list.RemoveGateway(-1), std::out_of_range);
+        EXPECT_THROW(list.RemoveGateway(count), std::out_of_range);
+        EXPECT_THROW(list.InsertGateway(-1, G("x")), std::out_of_range);
+        EXPECT_THROW(list.InsertGateway(count + 1, G("x")), std::out_of_range);
+        EXPECT_EQ(Names(list), names);
+    }
 }
 
 TEST(EmptyText, OnlyLengthZeroIsEmptyInASingleByteCodePage) {

@@ -1,16 +1,10 @@
 #include "registry_sandbox.h"
 
-#include <stdexcept>
+#ifndef _WIN32
+#include "registry_standin.h"
+#endif
 
-std::vector<BYTE> MultiString(const std::vector<std::string>& strings) {
-    std::vector<BYTE> bytes;
-    for (const std::string& s : strings) {
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        bytes.push_back(0);
-    }
-    bytes.push_back(0);
-    return bytes;
-}
+#include <stdexcept>
 
 #ifdef _WIN32
 

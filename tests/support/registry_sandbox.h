@@ -4,6 +4,7 @@
 // it, so they can run side by side and never touch the user's own keys.
 
 #include "registry.h"
+#include "stored_values.h"
 
 #include <optional>
 #include <string>
@@ -41,6 +42,3 @@ private:
     HKEY m_root = nullptr;
 #endif
 };
-
-// The bytes of a multi-string value: each string with its NUL, then one more.
-std::vector<BYTE> MultiString(const std::vector<std::string>& strings);

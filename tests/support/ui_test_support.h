@@ -2,12 +2,6 @@
 // Driving windows in-process from tests: clicks, selections, keys and the
 // answers to modal boxes, each sent the way the user's action would send it.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <optional>
@@ -109,7 +103,7 @@ public:
     const std::string& text() const { return m_text; }  // its first text label
     HWND owner() const { return m_owner; }               // null when unowned
     bool ownerEnabled() const { return m_ownerEnabled; }  // whether the owner took input meanwhile
-    HICON icon() const { return m_icon; }                // e.g. LoadIcon(nullptr, IDI_ERROR)
+    HICON icon() const { return m_icon; }                // e.g. LoadIconA(nullptr, IDI_ERROR)
     const std::vector<int>& buttons() const { return m_buttons; }  // ids, in creation order
     // The first text label of every box, in the order they appeared.
     const std::vector<std::string>& texts() const { return m_texts; }

@@ -1,7 +1,7 @@
 // The registry functions the store needs, kept in this process's memory,
 // for builds without Windows.
 
-#include "registry.h"
+#include "registry_standin.h"
 
 #include <algorithm>
 #include <cctype>

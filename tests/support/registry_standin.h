@@ -1,0 +1,33 @@
+#pragma once
+// Controls of the registry stand-in that builds without Windows link in
+// place of the system's functions: its whole store lives in this process.
+
+#include "registry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace registry_standin {
+
+enum class Operation { OpenKey, QueryValue, CreateKey, SetValue, CloseKey };
+
+struct StoredValue {
+    DWORD type = REG_NONE;
+    std::vector<BYTE> bytes;
+};
+
+// Forgets every key and value and every planned failure.
+void Reset();
+// The next call of `op`, after `after` more that succeed, fails with `error` and does nothing else.
+void FailNext(Operation op, LONG error, int after = 0);
+// Keys below HKEY_CURRENT_USER, with backslashes between names.
+void PutValue(const std::string& keyPath, const std::string& valueName, DWORD type,
+              std::vector<BYTE> bytes);
+void PutKey(const std::string& keyPath);
+std::optional<StoredValue> GetValue(const std::string& keyPath, const std::string& valueName);
+bool KeyExists(const std::string& keyPath);
+// Keys that are open now; a closed store leaves none.
+int OpenKeyCount();
+
+}  // namespace registry_standin
