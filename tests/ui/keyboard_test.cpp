@@ -194,8 +194,15 @@ TEST_P(MenuMnemonicTest, OpensItsMenu) {
     Open();
     FocusOn(IDC_GATEWAY_LIST);
     Recorder recorder(hwnd);
-    // The menu runs a loop of its own; a timer in that loop closes it again.
-    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    // The menu runs a loop of its own; a timer in that loop closes it once the
+    // pop-up is up (later under load), or after some seconds without.
+    static thread_local const Recorder* t_recorder;
+    static thread_local int t_ticks;
+    t_recorder = &recorder;
+    t_ticks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (!t_recorder->popups().empty() || ++t_ticks > 100) EndMenu();
+    });
     PressAlt(hwnd, letter);
     KillTimer(nullptr, timer);
     EXPECT_EQ(recorder.popups(), std::vector<HMENU>{GetSubMenu(GetMenu(hwnd), position)});
