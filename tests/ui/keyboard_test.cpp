@@ -92,11 +92,15 @@ thread_local std::vector<HMENU> Recorder::t_popups;
 
 class KeyboardTest : public DialogTest {
 protected:
-    // Makes the window active with the focus on a control, as after the user's click.
+    // Makes the window active with the focus on a control, as after the user's
+    // click. A window of another test running beside may take the activation
+    // meanwhile, hence the tries.
     void FocusOn(int id) {
-        SetForegroundWindow(hwnd);
-        dlg->GotoDlgCtrl(id);
-        ui_test::PumpMessages(hwnd);
+        for (int attempt = 0; attempt < 20 && GetFocus() != Item(id); ++attempt) {
+            SetForegroundWindow(hwnd);
+            dlg->GotoDlgCtrl(id);
+            ui_test::PumpMessages(hwnd);
+        }
         ASSERT_EQ(GetFocus(), Item(id));
     }
     int FocusId() const { return GetDlgCtrlID(Focus()); }
@@ -192,7 +196,6 @@ class MenuMnemonicTest : public KeyboardTest, public ::testing::WithParamInterfa
 TEST_P(MenuMnemonicTest, OpensItsMenu) {
     const auto [letter, position] = GetParam();
     Open();
-    FocusOn(IDC_GATEWAY_LIST);
     Recorder recorder(hwnd);
     // The menu runs a loop of its own; a timer in that loop closes it once the
     // pop-up is up (later under load), or after some seconds without.
@@ -203,7 +206,11 @@ TEST_P(MenuMnemonicTest, OpensItsMenu) {
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
         if (!t_recorder->popups().empty() || ++t_ticks > 100) EndMenu();
     });
-    PressAlt(hwnd, letter);
+    // Losing the activation to another test's window closes a menu at once.
+    for (int attempt = 0; attempt < 3 && recorder.popups().empty(); ++attempt) {
+        FocusOn(IDC_GATEWAY_LIST);
+        PressAlt(hwnd, letter);
+    }
     KillTimer(nullptr, timer);
     EXPECT_EQ(recorder.popups(), std::vector<HMENU>{GetSubMenu(GetMenu(hwnd), position)});
     EXPECT_TRUE(recorder.clicked().empty());
