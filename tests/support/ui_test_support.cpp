@@ -88,35 +88,46 @@ std::vector<std::string> ItemTexts(HWND dialog, int id) {
     return items;
 }
 
-void PressKey(HWND dialog, UINT vk, UINT modifiers) {
-    BYTE saved[256] = {};
-    GetKeyboardState(saved);
-    BYTE state[256];
-    std::memcpy(state, saved, sizeof state);
+HWND KeyTarget(HWND dialog) {
+    HWND focus = GetFocus();
+    return focus && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog;
+}
+
+LPARAM KeyData(UINT vk, bool alt, bool up) {
+    LPARAM data = 1 | static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+    if (alt) data |= LPARAM{1} << 29;
+    if (up) data |= LPARAM{3} << 30;
+    return data;
+}
+
+void HoldModifiers(UINT modifiers) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
     const struct {
         UINT flag;
-        int keys[3];
-    } held[] = {{kControl, {VK_CONTROL, VK_LCONTROL, 0}}, {kShift, {VK_SHIFT, VK_LSHIFT, 0}},
-                {kAlt, {VK_MENU, VK_LMENU, 0}}};
+        int keys[2];
+    } held[] = {{kControl, {VK_CONTROL, VK_LCONTROL}}, {kShift, {VK_SHIFT, VK_LSHIFT}}, {kAlt, {VK_MENU, VK_LMENU}}};
     for (const auto& h : held)
-        for (const int* key = h.keys; *key; ++key)
-            state[*key] = (modifiers & h.flag) ? 0x80 : 0;
+        for (int key : h.keys)
+            state[key] = (modifiers & h.flag) ? 0x80 : 0;
     SetKeyboardState(state);
+}
 
-    HWND focus = GetFocus();
-    HWND target = focus && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog;
+void PressKey(HWND dialog, UINT vk, UINT modifiers) {
     const bool alt = (modifiers & kAlt) != 0;
     const bool system = alt || vk == VK_F10;
-    LPARAM flags = 1 | static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
-    if (alt) flags |= LPARAM{1} << 29;
-    MSG down{target, system ? UINT{WM_SYSKEYDOWN} : UINT{WM_KEYDOWN}, vk, flags, GetTickCount(), {}};
-    Deliver(dialog, down);
+    auto send = [dialog](UINT message, UINT key, bool altFlag, bool up) {
+        MSG msg{KeyTarget(dialog), message, key, KeyData(key, altFlag, up), GetTickCount(), {}};
+        Deliver(dialog, msg);
+    };
+    HoldModifiers(modifiers);
+    if (alt) send(WM_SYSKEYDOWN, VK_MENU, true, false);
+    send(system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, alt, false);
     PumpMessages(dialog);
-    MSG up{target, system ? UINT{WM_SYSKEYUP} : UINT{WM_KEYUP}, vk, flags | (LPARAM{1} << 30) | (LPARAM{1} << 31),
-           GetTickCount(), {}};
-    Deliver(dialog, up);
+    send(system ? WM_SYSKEYUP : WM_KEYUP, vk, alt, true);
+    HoldModifiers(0);
+    if (alt) send(WM_KEYUP, VK_MENU, false, true);
     PumpMessages(dialog);
-    SetKeyboardState(saved);
 }
 
 void SetClipboard(const wchar_t* text) {

@@ -37,8 +37,17 @@ enum Modifier : UINT { kControl = 1, kShift = 2, kAlt = 4 };
 
 // Key down and up on the focused control, through the dialog manager as a
 // modeless dialog's loop would; characters it produces are pumped too. With
-// Alt, and for F10, they are system keys, as the keyboard sends them.
+// Alt, and for F10, they are system keys, as the keyboard sends them, and
+// Alt itself goes down first and up last.
 void PressKey(HWND dialog, UINT vk, UINT modifiers = 0);
+
+// The parts of that for tests that post keys themselves:
+// where a key goes (the dialog's focused control, or the dialog),
+HWND KeyTarget(HWND dialog);
+// a key message's lParam, as the keyboard makes it,
+LPARAM KeyData(UINT vk, bool alt, bool up);
+// and the modifiers this thread's keyboard state holds down (the others are up).
+void HoldModifiers(UINT modifiers);
 
 // Puts text on the clipboard as Unicode (the system offers it as ANSI too),
 // or empties it when null.

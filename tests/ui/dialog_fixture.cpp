@@ -102,15 +102,21 @@ void DialogTest::AddGateway(const Fields& fields) const {
 }
 
 bool DialogTest::ExitAsksToDiscard() const {
-    ui_test::ExpectBox answer(IDNO);
-    ui_test::ChooseMenuItem(hwnd, ID_FILE_EXIT);
-    if (answer.count() == 0)
+    return AsksToDiscard([this] { ui_test::ChooseMenuItem(hwnd, ID_FILE_EXIT); }, IDNO);
+}
+
+bool DialogTest::AsksToDiscard(const std::function<void()>& close, int answer) const {
+    ui_test::ExpectBox box(answer);
+    close();
+    if (box.count() == 0)
         return false;
-    EXPECT_EQ(answer.count(), 1);
-    EXPECT_EQ(answer.caption(), "Closing...");
-    EXPECT_EQ(answer.text(), "Discard Changes?");
-    EXPECT_EQ(answer.owner(), hwnd);
-    EXPECT_TRUE(answer.pressed());
-    EXPECT_TRUE(IsWindow(hwnd)) << "No keeps the window";
+    EXPECT_EQ(box.count(), 1);
+    EXPECT_EQ(box.caption(), "Closing...");
+    EXPECT_EQ(box.text(), "Discard Changes?");
+    EXPECT_EQ(box.owner(), hwnd);
+    EXPECT_EQ(box.buttons(), (std::vector<int>{IDYES, IDNO}));
+    EXPECT_EQ(box.icon(), nullptr);
+    EXPECT_TRUE(box.pressed());
+    EXPECT_TRUE(IsOpen()) << "No keeps the window";
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ protected:
 
     // Whether File > Exit asks first; answers No, so the window stays.
     bool ExitAsksToDiscard() const;
+    // Whether `close` asks "Discard Changes?", answered with `answer`, which must keep the window.
+    bool AsksToDiscard(const std::function<void()>& close, int answer) const;
 
     RegistrySandbox registry;
     std::unique_ptr<CGatewayDlg> dlg;

@@ -191,20 +191,7 @@ protected:
     }
     // Closes; says whether "Discard Changes?" was asked, which is answered
     // with Enter: that must be No, or Enter, Enter would throw edits away.
-    bool CloseAsks() {
-        ui_test::ExpectBox answer(ui_test::kPressEnter);
-        Close();
-        if (answer.count() == 0)
-            return false;
-        EXPECT_EQ(answer.count(), 1);
-        EXPECT_EQ(answer.caption(), "Closing...");
-        EXPECT_EQ(answer.text(), "Discard Changes?");
-        EXPECT_EQ(answer.owner(), hwnd);
-        EXPECT_EQ(answer.buttons(), (std::vector<int>{IDYES, IDNO}));
-        EXPECT_EQ(answer.icon(), nullptr);
-        EXPECT_TRUE(IsOpen()) << "Enter answered No, which keeps the window";
-        return true;
-    }
+    bool CloseAsks() { return AsksToDiscard([this] { Close(); }, ui_test::kPressEnter); }
 };
 
 TEST_P(CloseTest, WithoutChangesClosesAtOnce) {

@@ -9,46 +9,17 @@ namespace {
 
 const Fields kTyped{"Lordaeron", "lordaeron.example", "-8"};
 
-void Deliver(HWND dialog, MSG msg) {
-    msg.time = GetTickCount();
-    if (!IsDialogMessageA(dialog, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-// Each key message goes to the window that has the focus when it is made.
-HWND KeyTarget(HWND dialog) {
-    HWND focus = GetFocus();
-    return focus && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog;
-}
+using ui_test::KeyData;
+using ui_test::KeyTarget;
 
 void HoldAlt(bool down) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_MENU] = keys[VK_LMENU] = down ? 0x80 : 0;
-    SetKeyboardState(keys);
-}
-
-LPARAM KeyData(UINT vk, bool alt, bool up) {
-    LPARAM data = 1 | static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
-    if (alt) data |= LPARAM{1} << 29;
-    if (up) data |= LPARAM{3} << 30;
-    return data;
+    ui_test::HoldModifiers(down ? UINT{ui_test::kAlt} : 0u);
 }
 
 // Alt+letter as the keyboard sends it: Alt down, the letter down (translating it
 // makes the WM_SYSCHAR that the dialog manager matches), the letter up, Alt up.
 void PressAlt(HWND dialog, char letter) {
-    HoldAlt(true);
-    Deliver(dialog, {KeyTarget(dialog), WM_SYSKEYDOWN, VK_MENU, KeyData(VK_MENU, true, false), 0, {}});
-    Deliver(dialog, {KeyTarget(dialog), WM_SYSKEYDOWN, static_cast<WPARAM>(letter),
-                     KeyData(letter, true, false), 0, {}});
-    ui_test::PumpMessages(dialog);
-    Deliver(dialog, {KeyTarget(dialog), WM_SYSKEYUP, static_cast<WPARAM>(letter), KeyData(letter, true, true), 0, {}});
-    HoldAlt(false);
-    Deliver(dialog, {KeyTarget(dialog), WM_KEYUP, VK_MENU, KeyData(VK_MENU, false, true), 0, {}});
-    ui_test::PumpMessages(dialog);
+    ui_test::PressKey(dialog, static_cast<UINT>(letter), ui_test::kAlt);
 }
 
 // What reaches the dialog window while armed: button clicks and opened pop-up menus.
