@@ -214,7 +214,7 @@ BOOL CGatewayDlg::OnInitDialog() {
 }
 
 CGameGateways& CGatewayDlg::GetGateways(int nGame) {
-    return m_games[nGame == 1 ? 1 : 0].gateways;
+    return GameAt(nGame).gateways;
 }
 
 bool CGatewayDlg::IsModified() const {
@@ -311,7 +311,7 @@ int CGatewayDlg::ReadGatewayFields(CGateway& gateway) {
 }
 
 void CGatewayDlg::MarkCurrentGameEdited() {
-    m_games[m_nGame == 1 ? 1 : 0].edited = true;
+    GameAt(m_nGame).edited = true;
 }
 
 bool CGatewayDlg::FitsValueLimit(std::size_t size) {
@@ -332,7 +332,7 @@ bool CGatewayDlg::HasUnaddedFields() const {
     const int index = GetSelectedIndex();
     if (index < 0)
         return true;
-    const CGateway& selected = m_games[m_nGame == 1 ? 1 : 0].gateways.m_gateways[static_cast<std::size_t>(index)];
+    const CGateway& selected = GameAt(m_nGame).gateways.m_gateways[static_cast<std::size_t>(index)];
     return name != selected.m_strName || address != selected.m_strAddress || timezone != selected.m_strTimezone;
 }
 

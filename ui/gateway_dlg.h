@@ -70,6 +70,9 @@ protected:
     HICON m_hIcon = nullptr;
 
 private:
+    // Game 1 is row 1; every other index is row 0.
+    Game& GameAt(int nGame) { return m_games[nGame == 1 ? 1 : 0]; }
+    const Game& GameAt(int nGame) const { return m_games[nGame == 1 ? 1 : 0]; }
     int GetSelectedIndex() const;
     void MarkCurrentGameEdited();
     // False, after telling the user, when the current game's value would outgrow the limit.
