@@ -92,10 +92,8 @@ TEST(QuenlowExeTest, ClosingTheMainWindowEndsTheProcess) {
                                &process))
         << path;
 
-    // Up to three minutes: a 32-bit Wine under emulation takes a minute or more to
-    // start a program (tools/wine32-suites); a native start ends the wait at once.
     FoundWindow found{process.dwProcessId, nullptr};
-    for (int i = 0; i < 3600 && !found.window; ++i) {
+    for (int i = 0; i < 200 && !found.window; ++i) {
         EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&found));
         if (!found.window)
             Sleep(50);
@@ -104,7 +102,7 @@ TEST(QuenlowExeTest, ClosingTheMainWindowEndsTheProcess) {
     if (found.window)
         PostMessageA(found.window, WM_CLOSE, 0, 0);
 
-    const DWORD waited = WaitForSingleObject(process.hProcess, 60000);
+    const DWORD waited = WaitForSingleObject(process.hProcess, 10000);
     EXPECT_EQ(waited, WAIT_OBJECT_0);
     if (waited != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);
