@@ -77,15 +77,17 @@ wine32_native_i386() {
 }
 
 wine32_enable() {
-  export QEMU_LD_PREFIX=$wine32_root
   WINE=$wine32_root/usr/lib/wine/wine64
   WINESERVER=$wine32_root/usr/lib/wine/wineserver64
   export WINE WINESERVER
   if wine32_native_i386; then
     echo "wine32: i386 programs run here (the kernel's own support, or an existing binfmt entry)"
+    unset QEMU_LD_PREFIX
     wine32_native_loader
     return
   fi
+  # qemu finds the copy's /lib/ld-linux.so.2, its libraries and its ld.so.cache here.
+  export QEMU_LD_PREFIX=$wine32_root
   local qemu
   qemu=$(command -v qemu-i386-static) || { echo "wine32: qemu-i386-static is missing (tools/setup installs it)" >&2; return 1; }
   local misc=/proc/sys/fs/binfmt_misc
