@@ -164,19 +164,22 @@ void PrintTo(const MenuCase& c, std::ostream* os) {
 
 class MenuMnemonicTest : public KeyboardTest, public ::testing::WithParamInterface<MenuCase> {};
 
+// The menu runs a loop of its own; a timer in that loop closes it once the
+// pop-up is up (later under load), or after some seconds without.
+thread_local const Recorder* t_recorder;
+thread_local int t_ticks;
+
+void CALLBACK CloseMenuOncePoppedUp(HWND, UINT, UINT_PTR, DWORD) {
+    if (!t_recorder->popups().empty() || ++t_ticks > 100) EndMenu();
+}
+
 TEST_P(MenuMnemonicTest, OpensItsMenu) {
     const auto [letter, position] = GetParam();
     Open();
     Recorder recorder(hwnd);
-    // The menu runs a loop of its own; a timer in that loop closes it once the
-    // pop-up is up (later under load), or after some seconds without.
-    static thread_local const Recorder* t_recorder;
-    static thread_local int t_ticks;
     t_recorder = &recorder;
     t_ticks = 0;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (!t_recorder->popups().empty() || ++t_ticks > 100) EndMenu();
-    });
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseMenuOncePoppedUp);
     // Losing the activation to another test's window closes a menu at once.
     for (int attempt = 0; attempt < 3 && recorder.popups().empty(); ++attempt) {
         FocusOn(IDC_GATEWAY_LIST);

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     }
     if (!added.empty()) {
         gateways.AppendGateway(CGateway{added, "0", added + ".example.net"});
-        const bool written = SaveGateways(game, gateways, loaded) == SaveResult::Written;
+        const bool written = SaveGateways(game, gateways) == SaveResult::Written;
         std::printf("%d-bit: %s \"%s\"\n", bits, written ? "saved" : "could not save", added.c_str());
         ok = ok && written;
     }
