@@ -18,9 +18,9 @@ wine_prefix_start() {
   wine_prefix_made=$WINEPREFIX
   # No Mono or Gecko prompts; a crash fails its test instead of starting a debugger.
   export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-  # Wine takes the ANSI code page from the locale: Windows-1252, as on a Western
+  # Wine takes the ANSI code page from the locale; C gives Windows-1252, as on a Western
   # system, whatever this machine's is; the tests of text it can't hold count on that.
-  export LC_ALL=en_US.UTF-8
+  export LC_ALL=C.UTF-8
   mkdir -p "$WINEPREFIX"
   # One server kept warm from the start: about 3 s per program cold, 0.1 s warm.
   "$WINESERVER" -p || { echo "wine: no wineserver for $WINEPREFIX" >&2; return 1; }
