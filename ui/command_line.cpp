@@ -183,6 +183,9 @@ private:
 };
 
 void Save(Documents& documents) {
+    // Nothing to do: no backup, no write.
+    if (std::none_of(documents.begin(), documents.end(), [](const GameDocument& d) { return d.edited; }))
+        return;
     Refusals refusals;
     const SaveReport report = SaveDocuments(documents, refusals, [] { KeepBackup(); });
     if (!report.saved)
@@ -193,56 +196,47 @@ bool SameGateway(const CGateway& a, const CGateway& b) {
     return a.m_strName == b.m_strName && a.m_strAddress == b.m_strAddress && a.m_strTimezone == b.m_strTimezone;
 }
 
-int Add(const Command& command, CommandOutput& output) {
+// Loads both games, lets `change` edit each chosen one and say what it did,
+// then saves; what was said is printed only once it is saved.
+template <typename Change>
+int ChangeGames(const Command& command, CommandOutput& output, Change change) {
     const GameSet games = Games(command, false);
-    CGateway gateway;
-    gateway.m_strName = ToGatewayText(command.operands[0], "name");
-    gateway.m_strAddress = ToGatewayText(command.operands[1], "address");
-    gateway.m_strTimezone = ToGatewayText(command.operands[2], "timezone");
-
     Documents documents = LoadDocuments();
     std::string said;
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        if (!games[nGame])
-            continue;
-        GameDocument& document = documents[nGame];
-        const auto& list = document.gateways.m_gateways;
-        if (std::any_of(list.begin(), list.end(), [&](const CGateway& g) { return SameGateway(g, gateway); })) {
-            said += Quoted(nGame) + " has " + gateway.m_strName + " already.\n";
-            continue;
-        }
-        document.gateways.AppendGateway(gateway);
-        document.edited = true;
-        said += Quoted(nGame) + ": added " + gateway.m_strName + ".\n";
-    }
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        if (games[nGame])
+            said += Quoted(nGame) + change(documents[nGame]) + "\n";
     Save(documents);
     output.out += said;
     return kExitDone;
 }
 
-int Remove(const Command& command, CommandOutput& output) {
-    const GameSet games = Games(command, false);
-    const std::string name = ToGatewayText(command.operands[0], "name");
-
-    Documents documents = LoadDocuments();
-    std::string said;
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        if (!games[nGame])
-            continue;
-        GameDocument& document = documents[nGame];
-        auto& list = document.gateways.m_gateways;
-        const auto removed = std::erase_if(list, [&](const CGateway& g) { return g.m_strName == name; });
-        if (removed == 0) {
-            said += Quoted(nGame) + " has no gateway named " + name + ".\n";
-            continue;
-        }
+int Add(const Command& command, CommandOutput& output) {
+    CGateway gateway;
+    gateway.m_strName = ToGatewayText(command.operands[0], "name");
+    gateway.m_strAddress = ToGatewayText(command.operands[1], "address");
+    gateway.m_strTimezone = ToGatewayText(command.operands[2], "timezone");
+    return ChangeGames(command, output, [&](GameDocument& document) {
+        const auto& list = document.gateways.m_gateways;
+        if (std::any_of(list.begin(), list.end(), [&](const CGateway& g) { return SameGateway(g, gateway); }))
+            return " has " + gateway.m_strName + " already.";
+        document.gateways.AppendGateway(gateway);
         document.edited = true;
-        said += Quoted(nGame) + ": removed " + std::to_string(removed) + (removed == 1 ? " gateway" : " gateways") +
-                " named " + name + ".\n";
-    }
-    Save(documents);
-    output.out += said;
-    return kExitDone;
+        return ": added " + gateway.m_strName + ".";
+    });
+}
+
+int Remove(const Command& command, CommandOutput& output) {
+    const std::string name = ToGatewayText(command.operands[0], "name");
+    return ChangeGames(command, output, [&](GameDocument& document) {
+        const auto removed =
+            std::erase_if(document.gateways.m_gateways, [&](const CGateway& g) { return g.m_strName == name; });
+        if (removed == 0)
+            return " has no gateway named " + name + ".";
+        document.edited = true;
+        return ": removed " + std::to_string(removed) + (removed == 1 ? " gateway" : " gateways") + " named " + name +
+               ".";
+    });
 }
 
 int Import(const Command& command, CommandOutput& output) {
