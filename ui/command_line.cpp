@@ -43,6 +43,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file the command line was given that can't be read.
+class UnreadableFile : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 enum class Kind { None, Add, Remove, Import, Export, List, Help };
 
 struct CommandInfo {
@@ -154,42 +160,85 @@ std::string ToGatewayText(const std::wstring& text, const char* what) {
     return std::move(*ansi);
 }
 
-class Refusals : public SaveQuestions {
+// 10,000 rather than 10000: these numbers are read by players.
+std::string Bytes(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+// No one is there to ask: every question is answered No, and the report says why.
+class AnswerNo : public SaveQuestions {
 public:
-    bool AskReplace(int nGame, SavePlan plan, const StoredValue& now) override {
-        switch (plan) {
-        case SavePlan::AskChanged:
-            m_reason = "another program changed the gateways of " + Quoted(nGame) + " meanwhile; run it again.";
+    bool Replace(SavePlan, int, const StoredValue&) override { return false; }
+};
+
+std::string DeclinedText(int nGame, const GameSaveReport& game) {
+    switch (game.plan) {
+    case SavePlan::AskChanged:
+        return "another program changed the gateways of " + Quoted(nGame) + " meanwhile; run it again.";
+    case SavePlan::AskUnreadable:
+        return "the stored gateways of " + Quoted(nGame) + " can't be read" +
+               (game.now.Exists() ? " (they take " + Bytes(game.now.bytes.size()) + " bytes; the game reads at most " +
+                                        Bytes(kGatewayValueLimit) + ")"
+                                  : std::string()) +
+               ", and Quenlow never replaces what it can't read.";
+    default:
+        return "the stored gateways of " + Quoted(nGame) +
+               " hold characters that this system's code page can't store; writing them would turn those into \"?\".";
+    }
+}
+
+// Why the save wrote nothing, one reason a line.
+std::string NotSavedText(const SaveReport& report) {
+    std::string text;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const GameSaveReport& game = report.games[nGame];
+        std::string why;
+        switch (game.reason) {
+        case NotSavedReason::TooLarge:
+            why = "the gateways of " + Quoted(nGame) + " would need " + Bytes(game.valueSize) +
+                  " bytes, but the game reads at most " + Bytes(kGatewayValueLimit) + ".";
             break;
-        case SavePlan::AskUnreadable:
-            m_reason = "the stored gateways of " + Quoted(nGame) + " can't be read" +
-                       (now.Exists() ? " (they take " + std::to_string(now.bytes.size()) + " bytes; the game reads at most " +
-                                           std::to_string(kGatewayValueLimit) + ")"
-                                     : std::string()) +
-                       ", and Quenlow never replaces what it can't read.";
+        case NotSavedReason::Declined:
+            why = DeclinedText(nGame, game);
+            break;
+        case NotSavedReason::KeyFailed:
+            why = "the registry key of " + Quoted(nGame) + " could not be opened or created (error " +
+                  std::to_string(game.error) + ").";
+            break;
+        case NotSavedReason::WriteFailed:
+            why = "the gateways of " + Quoted(nGame) + " could not be written (error " + std::to_string(game.error) +
+                  ").";
+            break;
+        case NotSavedReason::KeptChanging:
+            why = "the stored gateways of " + Quoted(nGame) + " kept changing while Quenlow saved; run it again.";
             break;
         default:
-            m_reason = "the stored gateways of " + Quoted(nGame) +
-                       " hold characters that this system's code page can't store; writing them would turn those into "
-                       "\"?\".";
             break;
         }
-        return false;
+        if (!why.empty())
+            text += (text.empty() ? "" : "\n") + why;
     }
-    const std::string& Reason() const { return m_reason; }
-
-private:
-    std::string m_reason;
-};
+    if (!report.refusal.empty())
+        text += (text.empty() ? "" : "\n") + report.refusal;
+    return text;
+}
 
 void Save(Documents& documents) {
     // Nothing to do: no backup, no write.
     if (std::none_of(documents.begin(), documents.end(), [](const GameDocument& d) { return d.edited; }))
         return;
-    Refusals refusals;
-    const SaveReport report = SaveDocuments(documents, refusals, [] { KeepBackup(); });
-    if (!report.saved)
-        throw Refusal(report.problem.empty() ? refusals.Reason() : report.problem);
+    AnswerNo answers;
+    const SaveReport report =
+        SaveDocuments(documents, answers, [](const StoredValues&) -> std::optional<std::string> {
+            if (const std::optional<std::wstring> problem = KeepBackup())
+                return "no backup could be kept: " + Narrow(*problem);
+            return std::nullopt;
+        });
+    if (!report.Complete())
+        throw Refusal(NotSavedText(report));
 }
 
 bool SameGateway(const CGateway& a, const CGateway& b) {
@@ -239,17 +288,73 @@ int Remove(const Command& command, CommandOutput& output) {
     });
 }
 
+CodePage SystemCodePage() {
+    return CodePage{ToAnsiLossless, ToWide};
+}
+
+std::vector<unsigned char> ReadWholeFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw UnreadableFile("can't open " + Narrow(path) + " (error " + std::to_string(GetLastError()) + ").");
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    DWORD read = 0;
+    BOOL ok;
+    while ((ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr)) && read > 0)
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!ok)
+        throw UnreadableFile("can't read " + Narrow(path) + " (error " + std::to_string(error) + ").");
+    return bytes;
+}
+
 int Import(const Command& command, CommandOutput& output) {
     const GameSet games = Games(command, false);
+    const std::wstring& path = command.operands[0];
+    ImportFile file;
+    try {
+        file = ReadImportFile(ReadWholeFile(path), SystemCodePage());
+    } catch (const RegFileError& e) {
+        throw UnreadableFile(Narrow(path) + (e.Line() > 0 ? ", line " + std::to_string(e.Line()) : std::string()) +
+                             ": " + e.Reason() + ".");
+    }
     Documents documents = LoadDocuments();
-    const ImportSummary summary = ImportFile(command.operands[0], documents, games);
+    std::array<CGameGateways*, kGameCount> lists{};
+    std::array<bool, kGameCount> stored{};
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        lists[nGame] = games[nGame] ? &documents[nGame].gateways : nullptr;
+        stored[nGame] = documents[nGame].seen.Exists();
+    }
+    const MergeResult merge = MergeImport(file, lists, stored);
+    if (!merge.Merged())
+        throw Refusal(merge.refusal);
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        documents[nGame].edited = merge.games[nGame].added > 0;
     Save(documents);
-    output.out += summary.text;
+    output.out += DescribeMerge(merge);
     return kExitDone;
 }
 
-int Export(const Command& command, CommandOutput&) {
-    ExportFile(command.operands[0], LoadDocuments());
+int Export(const Command& command, CommandOutput& output) {
+    const Documents documents = LoadDocuments();
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        if (documents[nGame].loaded == LoadResult::Unreadable)
+            throw Refusal("the stored gateways of " + Quoted(nGame) + " can't be read, so they can't be exported.");
+    const std::vector<unsigned char> bytes =
+        ExportRegFile({&documents[0].gateways, &documents[1].gateways}, SystemCodePage());
+    const std::wstring& path = command.operands[0];
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool ok = file != INVALID_HANDLE_VALUE &&
+                    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    const DWORD error = GetLastError();
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    if (!ok)
+        throw Refusal("can't write " + Narrow(path) + " (error " + std::to_string(error) + ").");
+    output.out += "Both games' gateways were written to " + Narrow(path) + ".\n";
     return kExitDone;
 }
 

@@ -1,18 +1,22 @@
 #pragma once
-// What the command line needs of the gateway data: both games as documents,
-// the one save over both, the backup, and .reg import and export.
-// STAND-INS: these keep the shapes of the document, save and .reg work being
-// built beside this and are replaced by them; only this file and its .cpp change then.
+// STAND-INS for what the command line takes from the gateway library: the
+// games' documents and their one save, the backup, and .reg files with the
+// import merge. They have the names and shapes of the real ones being built
+// beside this, and go when those are in: this file and its .cpp are deleted
+// and command_line.cpp includes gateway_doc.h, backup.h and gateway_files.h.
 
 #include "gateway_store.h"
 #include "gateways.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// One game as the program knows it: its list, how it loaded, the stored value as seen, whether edited.
 struct GameDocument {
     CGameGateways gateways;
     LoadResult loaded = LoadResult::Unreadable;
@@ -20,41 +24,87 @@ struct GameDocument {
     bool edited = false;
 };
 using Documents = std::array<GameDocument, kGameCount>;
+using StoredValues = std::array<StoredValue, kGameCount>;
 
 Documents LoadDocuments();
 
-// The save asks before it replaces what it should not replace silently; a
-// command line answers No and says why.
 class SaveQuestions {
 public:
     virtual ~SaveQuestions() = default;
-    virtual bool AskReplace(int nGame, SavePlan plan, const StoredValue& now) = 0;
+    virtual bool Replace(SavePlan plan, int nGame, const StoredValue& now) = 0;
 };
 
-// Runs right before anything is written; the backup.
-using BeforeWrite = std::function<void()>;
+using BeforeWrite = std::function<std::optional<std::string>(const StoredValues& about)>;
+
+enum class SaveStatus { Written, LeftAsStored, NotSaved };
+enum class NotSavedReason { None, TooLarge, Declined, KeyFailed, WriteFailed, OtherGame, Refused, KeptChanging };
+
+struct GameSaveReport {
+    bool edited = false;
+    SaveStatus status = SaveStatus::LeftAsStored;
+    NotSavedReason reason = NotSavedReason::None;
+    SavePlan plan = SavePlan::Keep;
+    LONG error = ERROR_SUCCESS;
+    std::size_t valueSize = 0;
+    StoredValue now;
+};
 
 struct SaveReport {
-    bool saved = false;   // every edited game was written
-    std::string problem;  // why nothing was written, when it wasn't
+    std::array<GameSaveReport, kGameCount> games;
+    std::string refusal;
+    bool Complete() const;
 };
 
-// Writes the edited games, or none of them.
 SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const BeforeWrite& beforeWrite = {});
 
-// Keeps a backup of both games as stored.
-void KeepBackup();
+std::optional<std::wstring> KeepBackup();
 
-// A file the command line could not read, with where and why.
-class UnreadableFile : public std::runtime_error {
+struct CodePage {
+    std::function<std::optional<std::string>(std::wstring_view)> toAnsi;
+    std::function<std::wstring(std::string_view)> toWide;
+};
+
+class RegFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    RegFileError(int line, const std::string& reason);
+    int Line() const { return m_line; }
+    const std::string& Reason() const { return m_reason; }
+
+private:
+    int m_line;
+    std::string m_reason;
 };
 
-struct ImportSummary {
-    std::string text;  // what each game gets, for the user
+struct ImportedList {
+    bool present = false;
+    CGameGateways list;
+    std::string problem;
 };
-// Merges a .reg or copy-format file into the documents of the chosen games, all or nothing.
-ImportSummary ImportFile(const std::wstring& path, Documents& documents, const std::array<bool, kGameCount>& games);
-// Writes both games' lists as the .reg file File > Export writes.
-void ExportFile(const std::wstring& path, const Documents& documents);
+
+struct ImportFile {
+    bool isReg = false;
+    std::array<ImportedList, kGameCount> games;
+    ImportedList text;
+    int ignored = 0;
+};
+
+ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePage& codePage);
+
+struct GameMerge {
+    bool offered = false;
+    int added = 0;
+    int already = 0;
+};
+
+struct MergeResult {
+    std::string refusal;
+    std::array<GameMerge, kGameCount> games{};
+    int ignored = 0;
+    bool Merged() const { return refusal.empty(); }
+};
+
+MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*, kGameCount>& lists,
+                        const std::array<bool, kGameCount>& stored);
+std::string DescribeMerge(const MergeResult& result);
+std::vector<unsigned char> ExportRegFile(const std::array<const CGameGateways*, kGameCount>& lists,
+                                         const CodePage& codePage);
