@@ -3,7 +3,6 @@
 #include "gateway_value.h"
 
 #include <algorithm>
-#include <optional>
 
 #ifdef _WIN32
 #include "ansi_text.h"
@@ -77,7 +76,7 @@ int ReadRegistryValue(HKEY root, const std::string& keyPath, const std::string& 
 bool StoredValue::Same(const StoredValue& other) const {
     if (!Exists() || !other.Exists())
         return error == other.error;
-    return type == other.type && bytes == other.bytes;
+    return type == other.type && bytes == other.bytes && lossy == other.lossy;
 }
 
 StoredValue ReadStoredValue(int nGame) {
@@ -126,16 +125,16 @@ LoadResult LoadGateways(int nGame, CGameGateways& gateways) {
 }
 
 SavePlan PlanSave(LoadResult loaded, const StoredValue& seen, const StoredValue& now, bool edited,
-                  std::size_t valueSize) {
-    const bool changed = !seen.Same(now);
-    // Without edits the newer or unseen value wins: nothing of ours is lost.
-    if (!edited && (changed || loaded == LoadResult::Unreadable || now.lossy))
-        return SavePlan::Keep;
-    if (valueSize > kGatewayValueLimit)
+                  const std::vector<unsigned char>& value) {
+    if (!edited) {
+        // What was decoded may be less than what is stored: only the very same bytes are rewritten.
+        if (loaded == LoadResult::Missing && now.error == ERROR_FILE_NOT_FOUND)
+            return SavePlan::Write;
+        return now.Exists() && !now.lossy && now.bytes == value ? SavePlan::Write : SavePlan::Keep;
+    }
+    if (value.size() > kGatewayValueLimit)
         return SavePlan::TooLarge;
-    if (!edited)
-        return SavePlan::Write;
-    if (changed)
+    if (!seen.Same(now))
         return SavePlan::AskChanged;
     if (loaded == LoadResult::Unreadable)
         return SavePlan::AskUnreadable;
@@ -167,31 +166,4 @@ SaveResult SaveGateways(int nGame, const CGameGateways& gateways) {
     if (key.Error() != ERROR_SUCCESS)
         return SaveResult::Failed;
     return key.Write(EncodeGatewayValue(gateways)) == ERROR_SUCCESS ? SaveResult::Written : SaveResult::Failed;
-}
-
-SaveOutcome SaveGames(const std::array<const std::vector<unsigned char>*, kGameCount>& values) {
-    SaveOutcome outcome;
-    std::array<std::optional<GameKey>, kGameCount> keys;
-    for (int game = 0; game < kGameCount; ++game) {
-        if (!values[game])
-            continue;
-        keys[game].emplace(game);
-        if (keys[game]->Error() != ERROR_SUCCESS) {
-            outcome.failedGame = game;
-            outcome.keyFailed = true;
-            outcome.error = keys[game]->Error();
-            return outcome;
-        }
-    }
-    for (int game = 0; game < kGameCount; ++game) {
-        if (!values[game])
-            continue;
-        if (const LONG error = keys[game]->Write(*values[game]); error != ERROR_SUCCESS) {
-            outcome.failedGame = game;
-            outcome.error = error;
-            return outcome;
-        }
-        outcome.written[game] = true;
-    }
-    return outcome;
 }

@@ -4,7 +4,6 @@
 #include "gateways.h"
 #include "registry.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,7 +30,7 @@ struct StoredValue {
     bool lossy = false;
 
     bool Exists() const { return error == ERROR_SUCCESS; }
-    // Whether `other` is the same value: both missing, or the same type and bytes.
+    // Whether `other` is the same version: both failed alike, or the same type and bytes (and text).
     bool Same(const StoredValue& other) const;
 };
 
@@ -51,17 +50,18 @@ LoadResult LoadGateways(int nGame, CGameGateways& gateways);
 // What saving may do with one game, decided before anything is written.
 enum class SavePlan {
     Write,          // nothing stored would be lost
-    Keep,           // no edits here, and the stored value is not ours to replace: leave it
+    Keep,           // no edits here, and writing would change what is stored: leave it
     TooLarge,       // the list's value could not be read back: never written
     AskChanged,     // edited here, and another program changed the value since it was loaded
     AskUnreadable,  // edited here, and the stored value could not be read at load
     AskLossy,       // edited here, and the stored value holds characters that would become "?"
 };
 
-// `seen` is the value as loaded, `now` as it stands; `valueSize` is the size
-// of the list's encoding.
+// `seen` is the value as loaded, `now` as it stands; `value` is the list's
+// encoding. A game without edits is written only when `value` is what is
+// stored now, or when it was missing at load and still is.
 SavePlan PlanSave(LoadResult loaded, const StoredValue& seen, const StoredValue& now, bool edited,
-                  std::size_t valueSize);
+                  const std::vector<unsigned char>& value);
 
 // A game's key, opened for writing and created when missing; closes itself.
 class GameKey {
@@ -87,16 +87,3 @@ enum class SaveResult {
 
 // Replaces the game's stored value with the list's encoding.
 SaveResult SaveGateways(int nGame, const CGameGateways& gateways);
-
-// How a save of several games went.
-struct SaveOutcome {
-    std::array<bool, kGameCount> written{};
-    int failedGame = -1;  // the first game that failed, -1 when none did
-    bool keyFailed = false;  // it failed at its key, before any value was written
-    LONG error = ERROR_SUCCESS;
-};
-
-// Writes each game's value that is given (null: leave that game alone). Every
-// key is opened or created before any value is written, so that a key that
-// fails leaves everything as it was; the writes stop at the first failure.
-SaveOutcome SaveGames(const std::array<const std::vector<unsigned char>*, kGameCount>& values);

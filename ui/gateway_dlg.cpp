@@ -62,30 +62,56 @@ std::string QuestionText(SavePlan plan, int nGame, const StoredValue& now) {
     switch (plan) {
     case SavePlan::AskChanged:
         return "Another program has changed the gateways of " + Quoted(nGame) +
-               " since Quenlow opened them.\n\nReplace them with the list shown here?";
+               " since Quenlow opened them.\n\nYes replaces the list that the other program saved with the "
+               "one shown here. No keeps it, and nothing is saved.";
     case SavePlan::AskUnreadable:
         return "The stored gateways of " + Quoted(nGame) + " could not be read" +
                (now.Exists() ? " (they take " + Bytes(now.bytes.size()) + " bytes; at most " +
                                    Bytes(kGatewayValueLimit) + " can be read)"
                              : std::string()) +
-               ", so this window never showed them.\n\nReplace them with the list shown here?";
+               ", so this window never showed them.\n\nYes replaces them with the list shown here. No keeps "
+               "them, and nothing is saved.";
     default:
         return "The stored gateways of " + Quoted(nGame) +
                " hold characters that this system's code page cannot show; saving your changes turns "
-               "them into \"?\".\n\nSave them anyway?";
+               "them into \"?\".\n\nYes saves the list shown here, with \"?\" in their place. No keeps the "
+               "stored list, and nothing is saved.";
     }
 }
 
-std::string KeptText(SavePlan plan) {
-    switch (plan) {
-    case SavePlan::AskChanged:
-        return "you chose to keep the list that another program saved.";
-    case SavePlan::AskUnreadable:
-        return "you chose to keep the stored list that could not be read.";
+// Why an edited game was not saved, for the one message after the save; empty
+// when the player's own No says it all.
+std::string NotSavedText(const GameSaveReport& game, const SaveReport& report) {
+    switch (game.reason) {
+    case NotSavedReason::TooLarge:
+        return "its gateways would need " + Bytes(game.valueSize) + " bytes, but the game can read at most " +
+               Bytes(kGatewayValueLimit) + ".";
+    case NotSavedReason::KeyFailed:
+        return "its registry key could not be opened or created (" + SystemErrorText(game.error) + ").";
+    case NotSavedReason::WriteFailed:
+        return "its gateways could not be written (" + SystemErrorText(game.error) + ").";
+    case NotSavedReason::Refused:
+        return report.refusal;
+    case NotSavedReason::KeptChanging:
+        return "another program kept changing the stored gateways while Quenlow saved.";
     default:
-        return "you chose to keep the stored characters.";
+        return {};
     }
 }
+
+// The window's side of the save: message boxes.
+class SaveQuestionBoxes : public SaveQuestions {
+public:
+    explicit SaveQuestionBoxes(const CWnd& owner) : m_owner(owner) {}
+
+    bool Replace(SavePlan plan, int nGame, const StoredValue& now) override {
+        return m_owner.MessageBox(QuestionText(plan, nGame, now), kCaption,
+                                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    }
+
+private:
+    const CWnd& m_owner;
+};
 
 // Both forms, so that any editor or chat window takes it.
 bool PutOnClipboard(HWND owner, const std::string& text) {
@@ -171,6 +197,9 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnCommand<&CGatewayDlg::OnSaveAndExit>(IDC_SAVE_AND_EXIT),
         OnNotify<&CGatewayDlg::OnSelchangeGame>(CBN_SELCHANGE, IDC_GAME),
         OnNotify<&CGatewayDlg::OnDropdownGame>(CBN_DROPDOWN, IDC_GAME),
+        OnNotify<&CGatewayDlg::OnChangeField>(EN_CHANGE, IDC_NAME),
+        OnNotify<&CGatewayDlg::OnChangeField>(EN_CHANGE, IDC_ADDRESS),
+        OnNotify<&CGatewayDlg::OnChangeField>(EN_CHANGE, IDC_TIMEZONE),
         OnCommand<&CGatewayDlg::OnCopyGateway>(ID_GATEWAY_COPY),
         OnCommand<&CGatewayDlg::OnCopyAllGateways>(ID_GATEWAY_COPY_ALL),
         OnCommand<&CGatewayDlg::OnPasteGateways>(ID_GATEWAY_PASTE),
@@ -203,10 +232,7 @@ BOOL CGatewayDlg::OnInitDialog() {
     m_list.Subclass(GetDlgItem(IDC_GATEWAY_LIST));
 
     m_nGame = 0;
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        Game& game = m_games[nGame];
-        game.loaded = LoadGateways(nGame, game.gateways, game.seen);
-    }
+    m_docs = LoadDocuments();
 
     RefreshGatewayList();
     ShowSelectedGateway();
@@ -214,12 +240,12 @@ BOOL CGatewayDlg::OnInitDialog() {
 }
 
 CGameGateways& CGatewayDlg::GetGateways(int nGame) {
-    return GameAt(nGame).gateways;
+    return DocumentAt(m_docs, nGame).gateways;
 }
 
 bool CGatewayDlg::IsModified() const {
-    for (const Game& game : m_games)
-        if (game.edited)
+    for (const GameDocument& document : m_docs)
+        if (document.edited)
             return true;
     return false;
 }
@@ -261,6 +287,7 @@ void CGatewayDlg::ShowSelectedGateway() {
     SetDlgItemText(IDC_NAME, gateway.m_strName);
     SetDlgItemText(IDC_TIMEZONE, gateway.m_strTimezone);
     SetDlgItemText(IDC_ADDRESS, gateway.m_strAddress);
+    m_bFieldsTyped = false;
 }
 
 void CGatewayDlg::FitDropDownHeight(HWND comboBox, int cap) {
@@ -311,7 +338,7 @@ int CGatewayDlg::ReadGatewayFields(CGateway& gateway) {
 }
 
 void CGatewayDlg::MarkCurrentGameEdited() {
-    GameAt(m_nGame).edited = true;
+    DocumentAt(m_docs, m_nGame).edited = true;
 }
 
 bool CGatewayDlg::FitsValueLimit(std::size_t size) {
@@ -323,17 +350,24 @@ bool CGatewayDlg::FitsValueLimit(std::size_t size) {
     return false;
 }
 
-bool CGatewayDlg::HasUnaddedFields() const {
-    const std::string name = GetDlgItemText(IDC_NAME);
-    const std::string address = GetDlgItemText(IDC_ADDRESS);
-    const std::string timezone = GetDlgItemText(IDC_TIMEZONE);
-    if (name.empty() && address.empty() && timezone.empty())
+bool CGatewayDlg::HasTypedGateway() const {
+    if (!m_bFieldsTyped)
         return false;
-    const int index = GetSelectedIndex();
-    if (index < 0)
+    const std::wstring texts[] = {WideTextOf(GetDlgItem(IDC_NAME)), WideTextOf(GetDlgItem(IDC_ADDRESS)),
+                                  WideTextOf(GetDlgItem(IDC_TIMEZONE))};
+    if (texts[0].empty() && texts[1].empty() && texts[2].empty())
+        return false;
+    const std::optional<std::string> name = ToAnsiLossless(texts[0]);
+    const std::optional<std::string> address = ToAnsiLossless(texts[1]);
+    const std::optional<std::string> timezone = ToAnsiLossless(texts[2]);
+    if (!name || !address || !timezone)
         return true;
-    const CGateway& selected = GameAt(m_nGame).gateways.m_gateways[static_cast<std::size_t>(index)];
-    return name != selected.m_strName || address != selected.m_strAddress || timezone != selected.m_strTimezone;
+    for (const GameDocument& document : m_docs)
+        for (const CGateway& gateway : document.gateways.m_gateways)
+            if (gateway.m_strName == *name && gateway.m_strAddress == *address &&
+                gateway.m_strTimezone == *timezone)
+                return false;
+    return true;
 }
 
 // The system menu, or its keyboard and mouse shortcuts, chose a command.
@@ -384,6 +418,12 @@ void CGatewayDlg::OnClearFields() {
     SetDlgItemText(IDC_NAME, "");
     SetDlgItemText(IDC_TIMEZONE, "");
     SetDlgItemText(IDC_ADDRESS, "");
+    m_bFieldsTyped = false;
+}
+
+// A field's text changed. Where the program fills the fields itself, it clears the mark afterwards.
+void CGatewayDlg::OnChangeField() {
+    m_bFieldsTyped = true;
 }
 
 // "Add": the fields become a new last gateway of the current game.
@@ -395,6 +435,7 @@ void CGatewayDlg::OnAdd() {
         return;
     MarkCurrentGameEdited();
     GetCurrentGateways().AppendGateway(gateway);
+    m_bFieldsTyped = false;
     RefreshGatewayList();
 }
 
@@ -413,6 +454,7 @@ void CGatewayDlg::OnUpdate() {
     MarkCurrentGameEdited();
     gateways.RemoveGateway(index);
     gateways.InsertGateway(index, std::move(gateway));
+    m_bFieldsTyped = false;
     RefreshGatewayList();
 }
 
@@ -433,95 +475,69 @@ bool CGatewayDlg::ConfirmDiscard(bool ask) {
 
 // The close box, Alt+F4, the system menu's Close, and File > Exit.
 void CGatewayDlg::OnClose() {
-    if (ConfirmDiscard(IsModified()))
+    if (ConfirmDiscard(IsModified() || HasTypedGateway()))
         DestroyWindow();
 }
 
-// Enter, when the focus is not on a push button. A gateway typed but not yet
-// added is easily lost this way, so that asks too.
+// Enter, when the focus is not on a push button.
 void CGatewayDlg::OnOK() {
-    if (ConfirmDiscard(IsModified() || HasUnaddedFields()))
+    if (ConfirmDiscard(IsModified() || HasTypedGateway()))
         CDialog::OnOK();
 }
 
 // Escape.
 void CGatewayDlg::OnCancel() {
-    if (ConfirmDiscard(IsModified() || HasUnaddedFields()))
+    if (ConfirmDiscard(IsModified() || HasTypedGateway()))
         CDialog::OnCancel();
 }
 
-// "Save and Exit". Every game is checked against what is stored now before
-// anything is written; the window only goes when nothing was lost.
+bool CGatewayDlg::AddTypedGatewayFirst() {
+    if (!HasTypedGateway())
+        return true;
+    const std::string name = ToAnsiLossless(WideTextOf(GetDlgItem(IDC_NAME))).value_or("?");
+    const int answer = MessageBox("The fields hold a gateway that was not added: \"" + name + "\".\n\n"
+                                      "Yes adds it to " + Quoted(m_nGame) + " and saves. No saves without it. "
+                                      "Cancel goes back, and nothing is saved.",
+                                  kCaption, MB_YESNOCANCEL | MB_ICONWARNING);
+    if (answer == IDNO)
+        return true;
+    if (answer != IDYES)
+        return false;
+    const int count = GetCurrentGateways().GetGatewayCount();
+    OnAdd();
+    return GetCurrentGateways().GetGatewayCount() > count;
+}
+
+// "Save and Exit". The window only goes when every edited game was saved.
 void CGatewayDlg::OnSaveAndExit() {
-    struct Step {
-        std::vector<unsigned char> value;
-        StoredValue now;
-        SavePlan plan = SavePlan::Keep;
-        std::string refusal;  // why it is not saved, when that stops the save
-    };
-    std::array<Step, kGameCount> steps;
-    bool stopped = false;
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        const Game& game = m_games[nGame];
-        Step& step = steps[nGame];
-        step.value = EncodeGatewayValue(game.gateways);
-        step.now = ReadStoredValue(nGame);
-        step.plan = PlanSave(game.loaded, game.seen, step.now, game.edited, step.value.size());
-        if (step.plan == SavePlan::TooLarge) {
-            step.refusal = "its gateways would need " + Bytes(step.value.size()) +
-                           " bytes, but the game can read at most " + Bytes(kGatewayValueLimit) + ".";
-            stopped = true;
-        }
-    }
-    // Nothing to ask while another game can't be saved anyway.
-    for (int nGame = 0; nGame < kGameCount && !stopped; ++nGame) {
-        Step& step = steps[nGame];
-        if (step.plan != SavePlan::AskChanged && step.plan != SavePlan::AskUnreadable &&
-            step.plan != SavePlan::AskLossy)
-            continue;
-        if (MessageBox(QuestionText(step.plan, nGame, step.now), kCaption,
-                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
-            step.refusal = KeptText(step.plan);
-            stopped = true;
-        }
+    if (!AddTypedGatewayFirst())
+        return;
+    SaveQuestionBoxes questions(*this);
+    const SaveReport report = SaveDocuments(m_docs, questions);
+    if (report.Complete()) {
+        DestroyWindow();
+        return;
     }
 
-    SaveOutcome outcome;
-    if (!stopped) {
-        std::array<const std::vector<unsigned char>*, kGameCount> values{};
-        for (int nGame = 0; nGame < kGameCount; ++nGame)
-            if (steps[nGame].plan != SavePlan::Keep)
-                values[nGame] = &steps[nGame].value;
-        outcome = SaveGames(values);
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
-            if (!outcome.written[nGame])
-                continue;
-            Game& game = m_games[nGame];
-            game.edited = false;
-            game.loaded = LoadResult::Loaded;
-            game.seen = StoredValue{ERROR_SUCCESS, REG_MULTI_SZ, std::move(steps[nGame].value), false};
-        }
-        if (outcome.failedGame < 0) {
-            DestroyWindow();
-            return;
-        }
-        Step& failed = steps[outcome.failedGame];
-        failed.refusal = outcome.keyFailed
-                             ? "its registry key could not be opened or created (" + SystemErrorText(outcome.error) + ")."
-                             : "its gateways could not be written (" + SystemErrorText(outcome.error) + ").";
-    }
-
-    // One message for every game that was meant to be written.
+    // One message, about the games that were meant to change.
     std::string saved, notSaved;
+    bool failed = false;
     for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        const Step& step = steps[nGame];
-        if (outcome.written[nGame])
+        const GameSaveReport& game = report.games[nGame];
+        if (!game.edited)
+            continue;
+        if (game.status == SaveStatus::Written) {
             saved += Quoted(nGame) + " was saved.\n";
-        else if (!step.refusal.empty())
-            notSaved += Quoted(nGame) + " was not saved: " + step.refusal + "\n";
-        else if (step.plan != SavePlan::Keep)
-            notSaved += Quoted(nGame) + " was not saved, so that neither list is saved by halves.\n";
+            continue;
+        }
+        const std::string why = NotSavedText(game, report);
+        if (!why.empty())
+            notSaved += Quoted(nGame) + " was not saved: " + why + "\n";
+        failed = failed || (game.reason != NotSavedReason::Declined && game.reason != NotSavedReason::OtherGame);
     }
+    // After the player's own No the question has said it all.
+    if (!failed)
+        return;
     MessageBox((saved.empty() ? "Nothing was saved.\n\n" + notSaved : saved + notSaved) +
                    "\nYour unsaved changes are still open in this window.",
                kCaption, MB_OK | MB_ICONERROR);

@@ -2,11 +2,10 @@
 // The main window: both games' gateway lists, shown and edited one game at a time.
 
 #include "dialog.h"
+#include "gateway_doc.h"
 #include "gateway_list.h"
-#include "gateway_store.h"
 #include "gateways.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -56,29 +55,24 @@ protected:
     void OnMoveGatewayUp();
     void OnMoveGatewayDown();
 
-    // One row of the game table as this window holds it.
-    struct Game {
-        CGameGateways gateways;
-        // Until its load has finished a game counts as unreadable, so that it is never written unseen.
-        LoadResult loaded = LoadResult::Unreadable;
-        StoredValue seen;     // the stored value as loaded, or as last written here
-        bool edited = false;  // changed here since then
-    };
-    std::array<Game, kGameCount> m_games;
+    void OnChangeField();
+
+    Documents m_docs;
     CGatewayList m_list;
     int m_nGame = 0;
     HICON m_hIcon = nullptr;
+    bool m_bFieldsTyped = false;  // the player changed the fields since the program filled them
 
 private:
-    // Game 1 is row 1; every other index is row 0.
-    Game& GameAt(int nGame) { return m_games[nGame == 1 ? 1 : 0]; }
-    const Game& GameAt(int nGame) const { return m_games[nGame == 1 ? 1 : 0]; }
     int GetSelectedIndex() const;
     void MarkCurrentGameEdited();
     // False, after telling the user, when the current game's value would outgrow the limit.
     bool FitsValueLimit(std::size_t size);
-    // Fields that hold text which is not the selected gateway's.
-    bool HasUnaddedFields() const;
+    // The fields, changed by the player since the program last filled them,
+    // hold texts that are no gateway of either game.
+    bool HasTypedGateway() const;
+    // "Save and Exit" with a typed gateway: false when the player goes back, or its Add was refused.
+    bool AddTypedGatewayFirst();
     bool ConfirmDiscard(bool ask);
     void CopyGateways(const std::vector<CGateway>& gateways);
     void MoveSelectedGateway(int offset);

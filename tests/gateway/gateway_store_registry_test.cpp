@@ -1,5 +1,6 @@
 // The store against the system's own registry (under Wine in the tests).
 
+#include "gateway_doc.h"
 #include "gateway_store.h"
 #include "gateway_value.h"
 #include "registry_sandbox.h"
@@ -41,27 +42,39 @@ TEST_F(RealRegistry, ValuesOfOtherTypesAreDecodedAsFarAsTheyGo) {
     }
 }
 
-TEST_F(RealRegistry, KeyThatCannotBeCreatedStopsTheSaveOfBothGames) {
-    // No lasting key can be created below a volatile one; game 1's key exists
-    // already (volatile too), so only game 0's creation fails.
-    registry.PutVolatileKey("Software\\Blizzard Entertainment");
-    registry.PutVolatileKey(kKey1);
-    CGameGateways list;
-    LoadGateways(0, list);
-    list.AppendGateway(CGateway{"Mine", "0", "mine.example"});
-    EXPECT_EQ(SaveGateways(0, list), SaveResult::Failed);
-    EXPECT_FALSE(registry.KeyExists(kKey0));
-
-    const std::vector<unsigned char> value = EncodeGatewayValue(list);
-    const SaveOutcome outcome = SaveGames({&value, &value});
-    EXPECT_EQ(outcome.failedGame, 0);
-    EXPECT_TRUE(outcome.keyFailed);
-    EXPECT_EQ(outcome.error, ERROR_CHILD_MUST_BE_VOLATILE);
-    EXPECT_FALSE(registry.KeyExists(kKey0));
-    EXPECT_FALSE(registry.GetValue(kKey1, kValue)) << "nothing is written when a key fails";
-
-    EXPECT_EQ(SaveGames({nullptr, &value}).failedGame, -1);
-    EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, MultiString({"6000", "00", "mine.example", "0", "Mine"}));
+// No lasting key can be created below a volatile one; game 1's key exists
+// already (volatile too), so only game 0's creation fails.
+TEST_F(RealRegistry, AKeyThatCannotBeCreatedStopsOnlyAnEditedGame) {
+    struct NoQuestions : SaveQuestions {
+        bool Replace(SavePlan, int, const StoredValue&) override {
+            ADD_FAILURE() << "nothing to ask";
+            return false;
+        }
+    } questions;
+    for (bool edited0 : {false, true}) {
+        RegistrySandbox sandbox;
+        sandbox.PutVolatileKey("Software\\Blizzard Entertainment");
+        sandbox.PutVolatileKey(kKey1);
+        Documents documents = LoadDocuments();
+        documents[0].edited = edited0;
+        documents[1].edited = true;
+        documents[1].gateways.AppendGateway(CGateway{"Mine", "0", "mine.example"});
+        const SaveReport report = SaveDocuments(documents, questions);
+        EXPECT_EQ(report.games[0].error, ERROR_CHILD_MUST_BE_VOLATILE);
+        EXPECT_FALSE(sandbox.KeyExists(kKey0));
+        const auto stored1 = sandbox.GetValue(kKey1, kValue);
+        if (edited0) {
+            EXPECT_EQ(report.games[0].reason, NotSavedReason::KeyFailed);
+            EXPECT_EQ(report.games[1].reason, NotSavedReason::OtherGame);
+            EXPECT_FALSE(stored1) << "nothing is written when an edited game's key fails";
+        } else {
+            EXPECT_EQ(report.games[0].status, SaveStatus::LeftAsStored);
+            EXPECT_EQ(report.games[1].status, SaveStatus::Written);
+            ASSERT_TRUE(stored1);
+            EXPECT_EQ(stored1->bytes, MultiString({"6000", "00", "mine.example", "0", "Mine"}));
+        }
+        EXPECT_EQ(report.Complete(), !edited0);
+    }
 }
 
 // Text the ANSI code page can't hold arrives as "?" through the ANSI calls;

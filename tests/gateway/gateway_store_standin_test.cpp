@@ -67,39 +67,6 @@ TEST_F(StoreFaults, FailedCreateOrWriteIsReported) {
     }
 }
 
-// Both games are saved together: a key that fails writes nothing at all, and
-// a write that fails stops the writes after it.
-TEST_F(StoreFaults, SaveGamesOpensEveryKeyBeforeWritingAndStopsAtAFailure) {
-    struct Case {
-        const char* name;
-        Operation op;
-        int after;
-        int failedGame;
-        bool keyFailed;
-        std::array<bool, kGameCount> written;
-    };
-    const Case cases[] = {
-        {"first key", Operation::CreateKey, 0, 0, true, {false, false}},
-        {"second key", Operation::CreateKey, 1, 1, true, {false, false}},
-        {"first write", Operation::SetValue, 0, 0, false, {false, false}},
-        {"second write", Operation::SetValue, 1, 1, false, {true, false}},
-    };
-    const std::vector<unsigned char> mine = MultiString({"6000", "00", "mine.example", "-3", "Mine"});
-    for (const Case& c : cases) {
-        registry.PutValue(kKey0, kValue, REG_MULTI_SZ, kStored);
-        registry.PutValue(kKey1, kValue, REG_MULTI_SZ, kStored);
-        FailNext(c.op, ERROR_ACCESS_DENIED, c.after);
-        const SaveOutcome outcome = SaveGames({&mine, &mine});
-        EXPECT_EQ(outcome.failedGame, c.failedGame) << c.name;
-        EXPECT_EQ(outcome.keyFailed, c.keyFailed) << c.name;
-        EXPECT_EQ(outcome.error, ERROR_ACCESS_DENIED) << c.name;
-        EXPECT_EQ(outcome.written, c.written) << c.name;
-        EXPECT_EQ(registry.GetValue(kKey0, kValue)->bytes, c.written[0] ? mine : kStored) << c.name;
-        EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, kStored) << c.name;
-        EXPECT_EQ(registry_standin::OpenKeyCount(), 0) << c.name;
-    }
-}
-
 TEST_F(StoreFaults, KeysAreOpenedWithTheAccessEachStepNeeds) {
     // The stand-in refuses a query on a key opened for writing and a write on
     // one opened for reading, so a wrong access right would fail here.

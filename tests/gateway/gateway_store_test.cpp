@@ -138,18 +138,4 @@ TEST_F(Store, ReadRegistryValueCodes) {
     EXPECT_EQ(std::vector<BYTE>(buffer, buffer + delivered), (std::vector<BYTE>{1, 2, 3}));
 }
 
-// Saving writes every key before any value, and stops at the first failure.
-TEST_F(Store, SaveGamesWritesTheGivenGamesAndLeavesTheOthers) {
-    const std::vector<BYTE> kept = MultiString({"6000", "00", "keep.example", "2", "Keep"});
-    registry.PutValue(kKey0, kValue, REG_BINARY, kept);
-    const std::vector<unsigned char> mine = MultiString({"6000", "00", "mine.example", "-3", "Mine"});
-    const SaveOutcome outcome = SaveGames({nullptr, &mine});
-    EXPECT_EQ(outcome.failedGame, -1);
-    EXPECT_EQ(outcome.written, (std::array<bool, kGameCount>{false, true}));
-    EXPECT_EQ(registry.GetValue(kKey0, kValue)->bytes, kept);
-    EXPECT_EQ(registry.GetValue(kKey0, kValue)->type, static_cast<DWORD>(REG_BINARY));
-    EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, mine);
-    EXPECT_EQ(registry.GetValue(kKey1, kValue)->type, static_cast<DWORD>(REG_MULTI_SZ));
-}
-
 }  // namespace

@@ -19,42 +19,57 @@ const StoredValue kOursAsBinary = Value(REG_BINARY, "ours");
 const StoredValue kLarge = Value(REG_MULTI_SZ, std::string(kGatewayValueLimit + 1, 'x'));
 const StoredValue kLossy = Value(REG_MULTI_SZ, "??", true);
 
+std::vector<unsigned char> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
 struct PlanCase {
     const char* name;
     LoadResult loaded;
     const StoredValue& seen;
     const StoredValue& now;
     bool edited;
-    std::size_t size;
+    std::vector<unsigned char> value;  // the list's encoding
     SavePlan expected;
 };
 
 TEST(SavePlan, DecidesEachSituation) {
-    const std::size_t small = 100;
+    const auto ours = Bytes("ours");
+    const auto mine = Bytes("mine");
+    const auto defaults = Bytes("defaults");
+    const std::vector<unsigned char> limit(kGatewayValueLimit, 'x');
+    const std::vector<unsigned char> over(kGatewayValueLimit + 1, 'x');
     const PlanCase cases[] = {
-        {"unchanged, unedited: rewritten", LoadResult::Loaded, kOurs, kOurs, false, small, SavePlan::Write},
-        {"unchanged, edited", LoadResult::Loaded, kOurs, kOurs, true, small, SavePlan::Write},
-        {"still missing", LoadResult::Missing, kNone, kNone, false, 9, SavePlan::Write},
-        {"changed elsewhere, unedited", LoadResult::Loaded, kOurs, kTheirs, false, small, SavePlan::Keep},
-        {"changed elsewhere, edited", LoadResult::Loaded, kOurs, kTheirs, true, small, SavePlan::AskChanged},
-        {"type changed elsewhere", LoadResult::Loaded, kOurs, kOursAsBinary, true, small, SavePlan::AskChanged},
-        {"created elsewhere, unedited", LoadResult::Missing, kNone, kTheirs, false, 9, SavePlan::Keep},
-        {"created elsewhere, edited", LoadResult::Missing, kNone, kTheirs, true, small, SavePlan::AskChanged},
-        {"deleted elsewhere, unedited", LoadResult::Loaded, kOurs, kNone, false, small, SavePlan::Keep},
-        {"deleted elsewhere, edited", LoadResult::Loaded, kOurs, kNone, true, small, SavePlan::AskChanged},
-        {"unreadable, unedited", LoadResult::Unreadable, kLarge, kLarge, false, 9, SavePlan::Keep},
-        {"unreadable, edited", LoadResult::Unreadable, kLarge, kLarge, true, small, SavePlan::AskUnreadable},
-        {"refused, edited", LoadResult::Unreadable, kDenied, kDenied, true, small, SavePlan::AskUnreadable},
-        {"load cut short, unedited", LoadResult::Unreadable, kNone, kNone, false, 9, SavePlan::Keep},
-        {"lossy, unedited", LoadResult::Loaded, kLossy, kLossy, false, small, SavePlan::Keep},
-        {"lossy, edited", LoadResult::Loaded, kLossy, kLossy, true, small, SavePlan::AskLossy},
-        {"exactly the limit", LoadResult::Loaded, kOurs, kOurs, true, kGatewayValueLimit, SavePlan::Write},
-        {"one byte over", LoadResult::Loaded, kOurs, kOurs, true, kGatewayValueLimit + 1, SavePlan::TooLarge},
-        {"over, and changed elsewhere", LoadResult::Loaded, kOurs, kTheirs, true, kGatewayValueLimit + 1,
-         SavePlan::TooLarge},
+        {"unchanged, unedited: rewritten", LoadResult::Loaded, kOurs, kOurs, false, ours, SavePlan::Write},
+        {"unedited, decoded only in part", LoadResult::Loaded, kOurs, kOurs, false, mine, SavePlan::Keep},
+        {"unedited, same bytes as another type", LoadResult::Loaded, kOursAsBinary, kOursAsBinary, false, ours,
+         SavePlan::Write},
+        {"unchanged, edited", LoadResult::Loaded, kOurs, kOurs, true, mine, SavePlan::Write},
+        {"still missing", LoadResult::Missing, kNone, kNone, false, defaults, SavePlan::Write},
+        {"changed elsewhere, unedited", LoadResult::Loaded, kOurs, kTheirs, false, ours, SavePlan::Keep},
+        {"changed elsewhere to our bytes, unedited", LoadResult::Loaded, kTheirs, kOurs, false, ours,
+         SavePlan::Write},
+        {"changed elsewhere, edited", LoadResult::Loaded, kOurs, kTheirs, true, mine, SavePlan::AskChanged},
+        {"type changed elsewhere", LoadResult::Loaded, kOurs, kOursAsBinary, true, mine, SavePlan::AskChanged},
+        {"created elsewhere, unedited", LoadResult::Missing, kNone, kTheirs, false, defaults, SavePlan::Keep},
+        {"created elsewhere, edited", LoadResult::Missing, kNone, kTheirs, true, mine, SavePlan::AskChanged},
+        {"deleted elsewhere, unedited", LoadResult::Loaded, kOurs, kNone, false, ours, SavePlan::Keep},
+        {"deleted elsewhere, edited", LoadResult::Loaded, kOurs, kNone, true, mine, SavePlan::AskChanged},
+        {"unreadable, unedited", LoadResult::Unreadable, kLarge, kLarge, false, defaults, SavePlan::Keep},
+        {"unreadable, edited", LoadResult::Unreadable, kLarge, kLarge, true, mine, SavePlan::AskUnreadable},
+        {"refused, unedited", LoadResult::Unreadable, kDenied, kDenied, false, defaults, SavePlan::Keep},
+        {"refused, edited", LoadResult::Unreadable, kDenied, kDenied, true, mine, SavePlan::AskUnreadable},
+        {"load cut short, unedited", LoadResult::Unreadable, kNone, kNone, false, defaults, SavePlan::Keep},
+        {"lossy, unedited", LoadResult::Loaded, kLossy, kLossy, false, Bytes("??"), SavePlan::Keep},
+        {"lossy, edited", LoadResult::Loaded, kLossy, kLossy, true, mine, SavePlan::AskLossy},
+        {"lossy now, edited", LoadResult::Loaded, kOurs, Value(REG_MULTI_SZ, "ours", true), true, mine,
+         SavePlan::AskChanged},
+        {"exactly the limit", LoadResult::Loaded, kOurs, kOurs, true, limit, SavePlan::Write},
+        {"one byte over", LoadResult::Loaded, kOurs, kOurs, true, over, SavePlan::TooLarge},
+        {"over, and changed elsewhere", LoadResult::Loaded, kOurs, kTheirs, true, over, SavePlan::TooLarge},
     };
     for (const PlanCase& c : cases)
-        EXPECT_EQ(PlanSave(c.loaded, c.seen, c.now, c.edited, c.size), c.expected) << c.name;
+        EXPECT_EQ(PlanSave(c.loaded, c.seen, c.now, c.edited, c.value), c.expected) << c.name;
 }
 
 }  // namespace

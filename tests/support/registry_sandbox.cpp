@@ -137,4 +137,8 @@ bool RegistrySandbox::KeyExists(const std::string& keyPath) const {
     return registry_standin::KeyExists(keyPath);
 }
 
+void RegistrySandbox::DeleteValue(const std::string& keyPath, const std::string& valueName) {
+    registry_standin::DeleteValue(keyPath, valueName);
+}
+
 #endif

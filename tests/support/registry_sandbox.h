@@ -27,11 +27,11 @@ public:
                   const std::vector<BYTE>& bytes);
     std::optional<RawValue> GetValue(const std::string& keyPath, const std::string& valueName) const;
     bool KeyExists(const std::string& keyPath) const;
+    void DeleteValue(const std::string& keyPath, const std::string& valueName);
 
 #ifdef _WIN32
     // A key that lives only in memory: no non-volatile key can be created below it.
     void PutVolatileKey(const std::string& keyPath);
-    void DeleteValue(const std::string& keyPath, const std::string& valueName);
     // The value as UTF-16 text, NULs and all, beyond what the ANSI code page can hold.
     void PutWideValue(const std::string& keyPath, const std::string& valueName, DWORD type,
                       const std::wstring& text);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 struct StandInKey {
     std::string path;  // below HKEY_CURRENT_USER; empty for the root itself
@@ -37,6 +38,8 @@ struct Store {
         int after;  // calls of the operation that still succeed first
     };
     std::map<Operation, Failure> failures;
+    std::set<std::string, NoCaseLess> writeDenied;
+    std::vector<Operation> calls;
     int openKeys = 0;
 };
 
@@ -48,6 +51,7 @@ Store& TheStore() {
 StandInKey rootKey{"", KEY_ALL_ACCESS};
 
 bool TakeFailure(Operation op, LONG& error) {
+    TheStore().calls.push_back(op);
     auto& failures = TheStore().failures;
     auto it = failures.find(op);
     if (it == failures.end())
@@ -84,6 +88,21 @@ const StoredValue* FindValue(const std::string& keyPath, const char* valueName) 
     return v == k->second.values.end() ? nullptr : &v->second;
 }
 
+// Every missing key above it is created too.
+void CreatePath(const std::string& path) {
+    auto& keys = TheStore().keys;
+    for (std::size_t pos = 0; !path.empty(); ++pos) {
+        pos = path.find('\\', pos);
+        keys[path.substr(0, pos)];
+        if (pos == std::string::npos)
+            break;
+    }
+}
+
+bool WriteDenied(const std::string& path, REGSAM access) {
+    return (access & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) && TheStore().writeDenied.count(path);
+}
+
 bool ValidPath(const std::string& path) {
     return path.find("\\\\") == std::string::npos && (path.empty() || path.front() != '\\');
 }
@@ -101,6 +120,8 @@ LONG RegOpenKeyExA(HKEY root, const char* subKey, DWORD, REGSAM access, HKEY* re
     std::string path = Join(root, subKey);
     if (!path.empty() && !TheStore().keys.count(path))
         return ERROR_FILE_NOT_FOUND;
+    if (WriteDenied(path, access))
+        return ERROR_ACCESS_DENIED;
     *result = OpenHandle(path, access);
     return ERROR_SUCCESS;
 }
@@ -141,15 +162,10 @@ LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD, char*, DWORD, REGSAM 
     std::string path = Join(root, subKey);
     if (!ValidPath(path))
         return ERROR_FILE_NOT_FOUND;
-    auto& keys = TheStore().keys;
-    bool existed = path.empty() || keys.count(path);
-    // Every missing key above it is created too.
-    for (std::size_t pos = 0; !path.empty(); ++pos) {
-        pos = path.find('\\', pos);
-        keys[path.substr(0, pos)];
-        if (pos == std::string::npos)
-            break;
-    }
+    if (WriteDenied(path, access))
+        return ERROR_ACCESS_DENIED;
+    bool existed = path.empty() || TheStore().keys.count(path);
+    CreatePath(path);
     if (disposition)
         *disposition = existed ? 2 : 1;  // opened an existing key / created a new one
     *result = OpenHandle(path, access);
@@ -193,16 +209,20 @@ void FailNext(Operation op, LONG error, int after) {
     TheStore().failures[op] = {error, after};
 }
 
+// Set up by the tests themselves: not counted among the calls.
 void PutKey(const std::string& keyPath) {
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS)
-        RegCloseKey(key);
+    CreatePath(keyPath);
 }
 
 void PutValue(const std::string& keyPath, const std::string& valueName, DWORD type, std::vector<BYTE> bytes) {
     PutKey(keyPath);
     TheStore().keys[keyPath].values[valueName] = StoredValue{type, std::move(bytes)};
+}
+
+void DeleteValue(const std::string& keyPath, const std::string& valueName) {
+    auto key = TheStore().keys.find(keyPath);
+    if (key != TheStore().keys.end())
+        key->second.values.erase(valueName);
 }
 
 std::optional<StoredValue> GetValue(const std::string& keyPath, const std::string& valueName) {
@@ -216,6 +236,15 @@ bool KeyExists(const std::string& keyPath) {
 
 int OpenKeyCount() {
     return TheStore().openKeys;
+}
+
+void DenyWrite(const std::string& keyPath) {
+    PutKey(keyPath);
+    TheStore().writeDenied.insert(keyPath);
+}
+
+const std::vector<Operation>& Calls() {
+    return TheStore().calls;
 }
 
 }  // namespace registry_standin

@@ -25,9 +25,14 @@ void FailNext(Operation op, LONG error, int after = 0);
 void PutValue(const std::string& keyPath, const std::string& valueName, DWORD type,
               std::vector<BYTE> bytes);
 void PutKey(const std::string& keyPath);
+void DeleteValue(const std::string& keyPath, const std::string& valueName);
 std::optional<StoredValue> GetValue(const std::string& keyPath, const std::string& valueName);
 bool KeyExists(const std::string& keyPath);
 // Keys that are open now; a closed store leaves none.
 int OpenKeyCount();
+// The key refuses to be opened or created for writing, as a key whose security denies it.
+void DenyWrite(const std::string& keyPath);
+// Every call made since the last Reset, in order.
+const std::vector<Operation>& Calls();
 
 }  // namespace registry_standin

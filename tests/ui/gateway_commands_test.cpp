@@ -4,6 +4,8 @@
 #include "gateway_value.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -63,7 +65,7 @@ TEST_P(RefusalTest, AnEmptyFieldMovesTheFocusThereAndChangesNothing) {
     EXPECT_EQ(Focus(), Item(c.focus));
     EXPECT_EQ(Names(), NamesOf(NumberedGateways(0, 2)));
     EXPECT_EQ(ShownFields(), c.typed);
-    EXPECT_FALSE(ExitAsksToDiscard());
+    EXPECT_FALSE(dlg->IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +85,7 @@ TEST_F(CommandTest, UpdateWithAnEmptyFieldAndNothingSelectedStillPointsAtTheFiel
     SetFocus(Item(IDC_GATEWAY_LIST));
     Click(IDC_UPDATE);
     EXPECT_EQ(Focus(), Item(IDC_ADDRESS));
-    EXPECT_FALSE(ExitAsksToDiscard());
+    EXPECT_FALSE(dlg->IsModified());
 }
 
 TEST_F(CommandTest, UpdateReplacesTheSelectedGatewayInPlace) {
@@ -165,14 +167,13 @@ TEST_F(CommandTest, AnEditThatRestoresTheListStillCounts) {
     EXPECT_TRUE(ExitAsksToDiscard());
 }
 
-// Every way of closing without saving. The close box and File > Exit ask only
-// after edits; Enter and Escape, easily pressed by accident, also ask for a
+// Every way of closing without saving. Each asks after edits, and for a
 // gateway typed into the fields but not added.
 struct CloseWay {
     const char* name;
     UINT key;   // 0: not a key
     int focus;  // where the key is pressed
-    bool typedFieldsAsk;
+    UINT modifiers = 0;
 };
 void PrintTo(const CloseWay& c, std::ostream* os) { *os << c.name; }
 
@@ -182,7 +183,7 @@ protected:
         const CloseWay& way = GetParam();
         if (way.key) {
             dlg->GotoDlgCtrl(way.focus);
-            ui_test::PressKey(hwnd, way.key);
+            ui_test::PressKey(hwnd, way.key, way.modifiers);
         } else if (way.focus == ID_FILE_EXIT) {
             ui_test::ChooseMenuItem(hwnd, ID_FILE_EXIT);
         } else {
@@ -226,26 +227,99 @@ TEST_P(CloseTest, WithChangesAsksAndNoKeepsEverything) {
     EXPECT_FALSE(registry.KeyExists(GetGameInfo(1).keyPath));
 }
 
-TEST_P(CloseTest, TypedFieldsAskOnlyForEnterAndEscape) {
+TEST_P(CloseTest, ATypedGatewayAsks) {
     Store(0, NumberedGateways(0, 2));
     Open();
     // A new gateway typed, and a selected one whose texts were changed.
     Type(kTyped);
-    EXPECT_EQ(CloseAsks(), GetParam().typedFieldsAsk);
-    if (!IsOpen())
-        return;
+    EXPECT_TRUE(CloseAsks());
     SelectGateway(0);
     dlg->SetDlgItemText(IDC_TIMEZONE, "+2");
-    EXPECT_EQ(CloseAsks(), GetParam().typedFieldsAsk);
+    EXPECT_TRUE(CloseAsks());
+}
+
+// Texts that are a gateway of either list, and fields emptied by hand, hold no new gateway.
+TEST_P(CloseTest, FieldsThatHoldNoNewGatewayDoNotAsk) {
+    const std::function<void()> fills[] = {
+        [this] { Type(FieldsOf(NumberedGateways(1, 1)[0])); },
+        [this] { Type(kTyped); Type({}); },
+    };
+    for (const auto& fill : fills) {
+        Store(0, NumberedGateways(0, 2));
+        Store(1, NumberedGateways(1, 1));
+        Open();
+        fill();
+        EXPECT_FALSE(CloseAsks());
+        EXPECT_FALSE(IsOpen());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseTest,
-                         ::testing::Values(CloseWay{"CloseBox", 0, 0, false},
-                                           CloseWay{"FileExit", 0, ID_FILE_EXIT, false},
-                                           CloseWay{"EnterInName", VK_RETURN, IDC_NAME, true},
-                                           CloseWay{"EnterInList", VK_RETURN, IDC_GATEWAY_LIST, true},
-                                           CloseWay{"EscapeInTimezone", VK_ESCAPE, IDC_TIMEZONE, true}),
+                         ::testing::Values(CloseWay{"CloseBox", 0, 0},
+                                           CloseWay{"AltF4", VK_F4, IDC_NAME, ui_test::kAlt},
+                                           CloseWay{"FileExit", 0, ID_FILE_EXIT},
+                                           CloseWay{"EnterInName", VK_RETURN, IDC_NAME},
+                                           CloseWay{"EnterInList", VK_RETURN, IDC_GATEWAY_LIST},
+                                           CloseWay{"EscapeInTimezone", VK_ESCAPE, IDC_TIMEZONE}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "Save and Exit" with a gateway typed and not added asks Yes, No or Cancel.
+struct TypedSaveCase {
+    const char* name;
+    int answer;
+    Fields typed;
+    bool saved;  // the window goes, after saving
+    std::vector<CGateway> stored0;  // game 0 afterwards
+};
+void PrintTo(const TypedSaveCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedSaveTest : public DialogTest, public ::testing::WithParamInterface<TypedSaveCase> {};
+
+TEST_P(TypedSaveTest, AsksFirst) {
+    const TypedSaveCase& c = GetParam();
+    Store(0, NumberedGateways(0, 1));
+    Open();
+    Type(c.typed);
+    {
+        ui_test::ExpectBox answer({c.answer, IDOK});
+        Click(IDC_SAVE_AND_EXIT);
+        ASSERT_EQ(answer.count(), 1);
+        EXPECT_EQ(answer.caption(), "Quenlow");
+        EXPECT_EQ(answer.owner(), hwnd);
+        EXPECT_EQ(answer.buttons(), (std::vector<int>{IDYES, IDNO, IDCANCEL}));
+        EXPECT_NE(answer.text().find("\"" + c.typed.name + "\""), std::string::npos) << answer.text();
+        EXPECT_TRUE(answer.pressed());
+    }
+    EXPECT_EQ(IsWindow(hwnd) == FALSE, c.saved);
+    EXPECT_EQ(Stored(0)->bytes, GatewayValue(c.stored0));
+    EXPECT_EQ(registry.KeyExists(GetGameInfo(1).keyPath), c.saved);
+    if (!c.saved) {
+        EXPECT_EQ(ShownFields(), c.typed);
+    }
+}
+
+const std::vector<CGateway> kOne = NumberedGateways(0, 1);
+const std::vector<CGateway> kOneAndTyped = {NumberedGateways(0, 1)[0], {"Lordaeron", "-5", "server.example.net"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TypedSaveTest,
+    ::testing::Values(TypedSaveCase{"YesIsTheDefaultAndAdds", ui_test::kPressEnter, kTyped, true, kOneAndTyped},
+                      TypedSaveCase{"YesWithAnEmptyFieldSavesNothing", IDYES, {"Lordaeron", "", "-5"}, false, kOne},
+                      TypedSaveCase{"NoSavesWithoutIt", IDNO, kTyped, true, kOne},
+                      TypedSaveCase{"CancelGoesBack", IDCANCEL, kTyped, false, kOne}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandTest, SaveAndExitAfterRemoveDoesNotOfferTheRemovedGateway) {
+    Store(0, NumberedGateways(0, 2));
+    Open();
+    SelectGateway(0);
+    Click(IDC_REMOVE);
+    ui_test::ExpectBox noBox(IDCANCEL);
+    Click(IDC_SAVE_AND_EXIT);
+    EXPECT_EQ(noBox.count(), 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(Stored(0)->bytes, GatewayValue({NumberedGateways(0, 2)[1]}));
+}
 
 TEST_F(CommandTest, SaveAndExitWritesBothGamesByteForByte) {
     // Stored as another type, with headers of its own: written back the same, as a multi-string.
@@ -305,7 +379,7 @@ struct SaveCase {
     Elsewhere elsewhere;  // what another program does meanwhile
     int answer;           // to the question, when one is expected; 0: none expected
     const char* question;  // a piece of its text
-    const char* refusal;   // a piece of the error message when the save stops; null: it goes through
+    const char* refusal;   // a piece of the error message when the save fails; null: none
     std::optional<std::vector<BYTE>> afterwards;  // game 1's value after the save
 };
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
@@ -326,7 +400,7 @@ TEST_P(SaveTest, DecidesForBothGamesBeforeWriting) {
         registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, *c.atStart);
     Open();
     SelectGame(1);
-    if (c.edit == Edit::Add)
+    if (c.edit != Edit::None)
         AddGateway(kTyped);
     if (c.edit == Edit::Overfill) {
         // Past what the commands allow, as a value of another program could be.
@@ -351,22 +425,31 @@ TEST_P(SaveTest, DecidesForBothGamesBeforeWriting) {
         EXPECT_EQ(answer.caption(), "Quenlow");
         EXPECT_EQ(answer.owner(), hwnd);
         EXPECT_EQ(answer.buttons(), (std::vector<int>{IDYES, IDNO}));
+        EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_WARNING));
+        EXPECT_EQ(answer.texts()[0].find("Save them anyway"), std::string::npos) << answer.texts()[0];
         EXPECT_NE(answer.texts()[0].find("\"Warcraft III\""), std::string::npos) << answer.texts()[0];
         EXPECT_NE(answer.texts()[0].find(c.question), std::string::npos) << answer.texts()[0];
         ++box;
     }
-    if (c.refusal) {
-        ASSERT_EQ(answer.count(), box + 1);
-        const std::string& text = answer.texts()[box];
-        EXPECT_NE(text.find("Nothing was saved"), std::string::npos) << text;
-        EXPECT_NE(text.find("\"Warcraft III\" was not saved: "), std::string::npos) << text;
-        EXPECT_NE(text.find(c.refusal), std::string::npos) << text;
-        EXPECT_NE(text.find("still open"), std::string::npos) << text;
+    // After the player's own No the question has said it all; a failure is told.
+    if (c.answer == IDNO || c.refusal) {
+        if (c.refusal) {
+            ASSERT_EQ(answer.count(), box + 1);
+            const std::string& text = answer.texts()[box];
+            EXPECT_NE(text.find("Nothing was saved"), std::string::npos) << text;
+            EXPECT_NE(text.find("\"Warcraft III\" was not saved: "), std::string::npos) << text;
+            EXPECT_EQ(text.find("Expansion"), std::string::npos) << "names only the game meant to change: " << text;
+            EXPECT_EQ(text.find("by halves"), std::string::npos) << text;
+            EXPECT_NE(text.find(c.refusal), std::string::npos) << text;
+            EXPECT_NE(text.find("still open"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(answer.count(), box);
+        }
         // Everything as it was, the registry included.
         EXPECT_TRUE(IsOpen());
         EXPECT_EQ(Game(), 1);
         EXPECT_EQ(Names(), names);
-        EXPECT_EQ(ExitAsksToDiscard(), c.edit == Edit::Add);
+        EXPECT_EQ(ExitAsksToDiscard(), c.edit != Edit::None);
         EXPECT_EQ(Stored(0)->type, static_cast<DWORD>(REG_BINARY));
         EXPECT_EQ(Stored(1).has_value(), before.has_value());
         if (before) {
@@ -394,58 +477,164 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"ChangedElsewhereUnedited", kOurs, Edit::None, Elsewhere::Replaced, 0, nullptr, nullptr, kTheirs},
         SaveCase{"ChangedElsewhereEditedYes", kOurs, Edit::Add, Elsewhere::Replaced, IDYES, "Another program",
                  nullptr, kOursAdded},
-        SaveCase{"ChangedElsewhereEditedNo", kOurs, Edit::Add, Elsewhere::Replaced, IDNO, "Another program",
-                 "you chose to keep", kTheirs},
+        SaveCase{"ChangedElsewhereEditedNo", kOurs, Edit::Add, Elsewhere::Replaced, IDNO,
+                 "Yes replaces the list that the other program saved with the one shown here. No keeps it, and "
+                 "nothing is saved.",
+                 nullptr, kTheirs},
         SaveCase{"CreatedElsewhereUnedited", std::nullopt, Edit::None, Elsewhere::Replaced, 0, nullptr, nullptr,
                  kTheirs},
         SaveCase{"CreatedElsewhereEditedNo", std::nullopt, Edit::Add, Elsewhere::Replaced, IDNO,
-                 "Another program", "you chose to keep", kTheirs},
+                 "Another program", nullptr, kTheirs},
         SaveCase{"DeletedElsewhereUnedited", kOurs, Edit::None, Elsewhere::Deleted, 0, nullptr, nullptr,
                  std::nullopt},
         SaveCase{"DeletedElsewhereEditedYes", kOurs, Edit::Add, Elsewhere::Deleted, IDYES, "Another program",
                  nullptr, kOursAdded},
         SaveCase{"UnreadableUnedited", kLarge, Edit::None, Elsewhere::Nothing, 0, nullptr, nullptr, kLarge},
         SaveCase{"UnreadableEditedNo", kLarge, Edit::Add, Elsewhere::Nothing, IDNO, "10,020 bytes",
-                 "you chose to keep", kLarge},
+                 nullptr, kLarge},
         SaveCase{"UnreadableEditedYes", kLarge, Edit::Add, Elsewhere::Nothing, IDYES, "could not be read",
                  nullptr, GatewayValue({{"Lordaeron", "-5", "server.example.net"}})},
         SaveCase{"TooLarge", kOurs, Edit::Overfill, Elsewhere::Nothing, 0, nullptr, "at most 10,000", kOurs}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A key that can't be created stops the save before any value is written.
+// Runs an action when a box of this thread is activated, before it is
+// answered: what another program may do while a question is open. Made after
+// the ExpectBox, so that its hook runs first.
+class WhileBoxOpens {
+public:
+    explicit WhileBoxOpens(std::function<void()> action) : m_action(std::move(action)) {
+        t_current = this;
+        m_hook = SetWindowsHookExA(WH_CBT, &WhileBoxOpens::CbtProc, nullptr, GetCurrentThreadId());
+    }
+    ~WhileBoxOpens() {
+        UnhookWindowsHookEx(m_hook);
+        t_current = nullptr;
+    }
+    WhileBoxOpens(const WhileBoxOpens&) = delete;
+    WhileBoxOpens& operator=(const WhileBoxOpens&) = delete;
+
+private:
+    static LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam) {
+        char name[16] = {};
+        if (code == HCBT_ACTIVATE && t_current && t_current->m_action &&
+            GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name) && std::string(name) == "#32770") {
+            // Once: the first box only.
+            std::exchange(t_current->m_action, nullptr)();
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline WhileBoxOpens* t_current = nullptr;
+    std::function<void()> m_action;
+    HHOOK m_hook = nullptr;
+};
+
+// Another program rewrites a game while the question about game 1 is open.
+struct RaceCase {
+    const char* name;
+    int rewritten;             // the game rewritten while the box is up
+    std::vector<int> answers;  // to the boxes, in order
+    int questions;             // boxes shown
+    std::vector<BYTE> stored0, stored1;  // afterwards
+};
+void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<BYTE> kGame0 = GatewayValue(NumberedGateways(0, 1));
+const std::vector<BYTE> kLater = GatewayValue({{"later", "+4", "later.example"}});
+
+class RaceTest : public DialogTest, public ::testing::WithParamInterface<RaceCase> {};
+
+TEST_P(RaceTest, AValueRewrittenWhileAQuestionIsOpenIsNotOverwritten) {
+    const RaceCase& c = GetParam();
+    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, kGame0);
+    Store(1, NumberedGateways(1, 2));
+    Open();
+    SelectGame(1);
+    AddGateway(kTyped);
+    registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, kTheirs);
+
+    ui_test::ExpectBox answer(c.answers);
+    WhileBoxOpens rewrite([&] {
+        registry.PutValue(GetGameInfo(c.rewritten).keyPath, kGatewayValueName, REG_MULTI_SZ, kLater);
+    });
+    Click(IDC_SAVE_AND_EXIT);
+    ASSERT_EQ(answer.count(), c.questions);
+    for (const std::string& text : answer.texts())
+        EXPECT_NE(text.find("Another program has changed the gateways of \"Warcraft III\""), std::string::npos)
+            << text;
+    EXPECT_EQ(Stored(0)->bytes, c.stored0);
+    EXPECT_EQ(Stored(1)->bytes, c.stored1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, RaceTest,
+    ::testing::Values(
+        // The answer was about the value that was replaced meanwhile: it is asked about again.
+        RaceCase{"TheAskedGameIsAskedAgain", 1, {IDYES, ui_test::kPressEnter}, 2, kGame0, kLater},
+        RaceCase{"TheAskedGameYesTwice", 1, {IDYES, IDYES}, 2, kGame0, kOursAdded},
+        // The untouched game's new value is left as it is.
+        RaceCase{"TheUntouchedGameStays", 0, {IDYES}, 1, kLater, kOursAdded}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Game 0 holds Alpha, then Xray with an empty timezone, then Bravo and
+// Charlie, as another tool may write it: the list shows Alpha alone.
+TEST_F(CommandTest, AnUntouchedValueThatDecodesOnlyInPartStaysAsStored) {
+    const std::vector<BYTE> partial =
+        MultiString({"6000", "00", "alpha.example", "1", "Alpha", "xray.example", "", "Xray", "bravo.example", "2",
+                     "Bravo", "charlie.example", "3", "Charlie"});
+    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, partial);
+    Open();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Alpha"});
+    SelectGame(1);
+    AddGateway(kTyped);
+    ui_test::ExpectBox noBox(IDOK);
+    Click(IDC_SAVE_AND_EXIT);
+    EXPECT_EQ(noBox.count(), 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(Stored(0)->type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(Stored(0)->bytes, partial);
+    EXPECT_EQ(Stored(1)->bytes, GatewayValue({{"Lordaeron", "-5", "server.example.net"}}));
+}
+
+// A key that can't be created stops the save only when its game was edited.
 // Under a volatile key no lasting key can be created, but an existing volatile one still opens.
-TEST_F(CommandTest, AKeyThatCannotBeCreatedWritesNothingAndSaysWhichGame) {
+TEST_F(CommandTest, AKeyThatCannotBeCreatedStopsOnlyTheSaveOfItsEditedGame) {
     for (bool edited : {false, true}) {
         RegistrySandbox sandbox;
         sandbox.PutVolatileKey(kCompanyKey);
         sandbox.PutVolatileKey(GetGameInfo(1).keyPath);
         Open();
-        if (edited) {
-            AddGateway(kTyped);
-            SelectGateway(0);
-        }
+        SelectGame(edited ? 0 : 1);
+        AddGateway(kTyped);
+        SelectGateway(0);
         const Fields shown = ShownFields();
-        {
-            ui_test::ExpectBox answer(IDOK);
-            Click(IDC_SAVE_AND_EXIT);
-            ASSERT_EQ(answer.count(), 1);
-            EXPECT_EQ(answer.caption(), "Quenlow");
-            EXPECT_EQ(answer.owner(), hwnd);
-            EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_ERROR));
-            EXPECT_EQ(answer.buttons(), std::vector<int>{IDOK});
-            const std::string& text = answer.text();
-            EXPECT_NE(text.find("Nothing was saved"), std::string::npos) << text;
-            EXPECT_NE(text.find("\"Warcraft III Expansion Beta\" was not saved: its registry key could not be"),
-                      std::string::npos)
-                << text;
-            EXPECT_NE(text.find("\"Warcraft III\" was not saved"), std::string::npos) << text;
-        }
-        EXPECT_TRUE(IsOpen());
-        EXPECT_EQ(Selected(), edited ? 0 : -1);
-        EXPECT_EQ(ShownFields(), shown);
+        ui_test::ExpectBox answer(IDOK);
+        Click(IDC_SAVE_AND_EXIT);
         EXPECT_FALSE(sandbox.KeyExists(GetGameInfo(0).keyPath));
+        if (!edited) {
+            // Game 0 was not to change: its key is no failure of this save.
+            EXPECT_EQ(answer.count(), 0);
+            EXPECT_FALSE(IsWindow(hwnd));
+            ASSERT_TRUE(sandbox.GetValue(GetGameInfo(1).keyPath, kGatewayValueName));
+            EXPECT_EQ(sandbox.GetValue(GetGameInfo(1).keyPath, kGatewayValueName)->bytes,
+                      GatewayValue({{"Lordaeron", "-5", "server.example.net"}}));
+            continue;
+        }
+        ASSERT_EQ(answer.count(), 1);
+        EXPECT_EQ(answer.caption(), "Quenlow");
+        EXPECT_EQ(answer.owner(), hwnd);
+        EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_ERROR));
+        EXPECT_EQ(answer.buttons(), std::vector<int>{IDOK});
+        const std::string& text = answer.text();
+        EXPECT_NE(text.find("Nothing was saved"), std::string::npos) << text;
+        EXPECT_NE(text.find("\"Warcraft III Expansion Beta\" was not saved: its registry key could not be"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("\"Warcraft III\""), std::string::npos) << "game 1 was not to change: " << text;
+        EXPECT_TRUE(IsOpen());
+        EXPECT_EQ(Selected(), 0);
+        EXPECT_EQ(ShownFields(), shown);
         EXPECT_FALSE(sandbox.GetValue(GetGameInfo(1).keyPath, kGatewayValueName)) << "nothing is written";
-        EXPECT_EQ(ExitAsksToDiscard(), edited);
+        EXPECT_TRUE(ExitAsksToDiscard());
         dlg->DestroyWindow();
     }
 }
@@ -474,7 +663,7 @@ TEST_F(CommandTest, TextOutsideTheCodePageIsNeverRewrittenUnasked) {
     {
         ui_test::ExpectBox answer({ui_test::kPressEnter, IDOK});
         Click(IDC_SAVE_AND_EXIT);
-        ASSERT_EQ(answer.count(), 2) << "Enter is No, and the save stops";
+        ASSERT_EQ(answer.count(), 1) << "Enter is No, and the save stops without a further box";
         EXPECT_NE(answer.texts()[0].find("\"Warcraft III\""), std::string::npos) << answer.texts()[0];
         EXPECT_NE(answer.texts()[0].find("\"?\""), std::string::npos) << answer.texts()[0];
     }
@@ -497,7 +686,7 @@ TEST_F(CommandTest, APastedNameOutsideTheCodePageIsRefused) {
     }
     EXPECT_EQ(Focus(), Item(IDC_ADDRESS));
     EXPECT_EQ(Count(), 0);
-    EXPECT_FALSE(ExitAsksToDiscard());
+    EXPECT_FALSE(dlg->IsModified());
 }
 
 // The stored value must read back whole: exactly 10,000 bytes is the most.

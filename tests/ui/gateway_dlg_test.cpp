@@ -189,7 +189,8 @@ TEST_P(AboutBoxTest, OpensOwnedByTheMainWindowAndLeavesItAsItWas) {
     EXPECT_EQ(Names(), NamesOf(NumberedGateways(1, 3)));
     EXPECT_EQ(Selected(), 2);
     EXPECT_EQ(ShownFields(), (Fields{"typed name", "typed address", "typed zone"}));
-    EXPECT_FALSE(ExitAsksToDiscard());
+    EXPECT_FALSE(dlg->IsModified());
+    EXPECT_TRUE(ExitAsksToDiscard()) << "the typed gateway is still there to lose";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -128,7 +128,7 @@ TEST_F(KeyboardTest, AltAWithAFieldEmptyAddsNothingAndGoesToThatField) {
     PressAlt(hwnd, 'A');
     EXPECT_EQ(Names(), std::vector<std::string>{"g0-name-0"});
     EXPECT_EQ(FocusId(), IDC_ADDRESS);
-    EXPECT_FALSE(ExitAsksToDiscard());
+    EXPECT_FALSE(dlg->IsModified());
 }
 
 struct ButtonCase {

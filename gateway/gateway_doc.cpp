@@ -1,0 +1,188 @@
+#include "gateway_doc.h"
+
+#include "gateway_value.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Rounds of re-reading before a value that keeps changing stops the save.
+constexpr int kMaxRounds = 16;
+
+bool IsQuestion(SavePlan plan) {
+    return plan == SavePlan::AskChanged || plan == SavePlan::AskUnreadable || plan == SavePlan::AskLossy;
+}
+
+StoredValues ReadBoth() {
+    StoredValues values;
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        values[nGame] = ReadStoredValue(nGame);
+    return values;
+}
+
+bool SameValues(const StoredValues& a, const StoredValues& b) {
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        if (!a[nGame].Same(b[nGame]))
+            return false;
+    return true;
+}
+
+// An answer holds for the version of the value it was given about, and no other.
+struct Answer {
+    int nGame;
+    SavePlan plan;
+    StoredValue about;
+    bool replace;
+};
+
+// `why` for every edited game that has no reason of its own yet; untouched games stay as stored.
+SaveReport Stop(SaveReport& report, NotSavedReason why) {
+    for (GameSaveReport& game : report.games) {
+        if (!game.edited || game.status == SaveStatus::Written)
+            continue;
+        game.status = SaveStatus::NotSaved;
+        if (game.reason == NotSavedReason::None)
+            game.reason = why;
+    }
+    return report;
+}
+
+SaveReport Stop(SaveReport& report, int nGame, NotSavedReason why) {
+    report.games[nGame].reason = why;
+    return Stop(report, NotSavedReason::OtherGame);
+}
+
+}  // namespace
+
+Documents LoadDocuments() {
+    Documents documents;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        GameDocument& document = documents[nGame];
+        document.loaded = LoadGateways(nGame, document.gateways, document.seen);
+    }
+    return documents;
+}
+
+GameDocument& DocumentAt(Documents& documents, int nGame) {
+    if (nGame < 0 || nGame >= kGameCount)
+        throw std::out_of_range("no game " + std::to_string(nGame));
+    return documents[static_cast<std::size_t>(nGame)];
+}
+
+const GameDocument& DocumentAt(const Documents& documents, int nGame) {
+    return DocumentAt(const_cast<Documents&>(documents), nGame);
+}
+
+bool SaveReport::Complete() const {
+    for (const GameSaveReport& game : games)
+        if (game.edited && game.status != SaveStatus::Written)
+            return false;
+    return true;
+}
+
+SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const BeforeWrite& beforeWrite) {
+    SaveReport report;
+    std::array<std::vector<unsigned char>, kGameCount> values;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        values[nGame] = EncodeGatewayValue(documents[nGame].gateways);
+        report.games[nGame].edited = documents[nGame].edited;
+        report.games[nGame].valueSize = values[nGame].size();
+    }
+
+    std::vector<Answer> answers;
+    std::array<std::optional<GameKey>, kGameCount> keys;
+    StoredValues basis = ReadBoth();
+    for (int round = 0;; ++round) {
+        if (round == kMaxRounds)
+            return Stop(report, NotSavedReason::KeptChanging);
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            const GameDocument& document = documents[nGame];
+            GameSaveReport& game = report.games[nGame];
+            game.now = basis[nGame];
+            game.error = ERROR_SUCCESS;
+            game.plan = PlanSave(document.loaded, document.seen, basis[nGame], document.edited, values[nGame]);
+            if (game.plan == SavePlan::TooLarge)
+                game.reason = NotSavedReason::TooLarge;
+        }
+        // Nothing to ask while a game can't be saved anyway.
+        for (const GameSaveReport& game : report.games)
+            if (game.reason == NotSavedReason::TooLarge)
+                return Stop(report, NotSavedReason::OtherGame);
+
+        // One question at a time, each about the value as it stands: a box
+        // left open gives other programs time to write.
+        bool asked = false;
+        for (int nGame = 0; nGame < kGameCount && !asked; ++nGame) {
+            const SavePlan plan = report.games[nGame].plan;
+            if (!IsQuestion(plan))
+                continue;
+            const auto given = std::find_if(answers.begin(), answers.end(), [&](const Answer& answer) {
+                return answer.nGame == nGame && answer.plan == plan && answer.about.Same(basis[nGame]);
+            });
+            bool replace;
+            if (given != answers.end()) {
+                replace = given->replace;
+            } else {
+                replace = questions.Replace(plan, nGame, basis[nGame]);
+                answers.push_back({nGame, plan, basis[nGame], replace});
+                asked = true;
+            }
+            if (!replace)
+                return Stop(report, nGame, NotSavedReason::Declined);
+        }
+        if (asked) {
+            basis = ReadBoth();
+            continue;
+        }
+
+        // Keys first, so that the last read is followed by nothing but the writes.
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            GameSaveReport& game = report.games[nGame];
+            keys[nGame].reset();
+            if (game.plan == SavePlan::Keep)
+                continue;
+            keys[nGame].emplace(nGame);
+            if (const LONG error = keys[nGame]->Error(); error != ERROR_SUCCESS) {
+                game.error = error;
+                keys[nGame].reset();
+                if (game.edited)
+                    return Stop(report, nGame, NotSavedReason::KeyFailed);
+            }
+        }
+        StoredValues last = ReadBoth();
+        if (SameValues(last, basis))
+            break;
+        basis = std::move(last);
+    }
+
+    if (beforeWrite) {
+        if (std::optional<std::string> refusal = beforeWrite(basis)) {
+            report.refusal = std::move(*refusal);
+            return Stop(report, NotSavedReason::Refused);
+        }
+    }
+
+    // The edited games first: a failure there leaves the untouched ones alone too.
+    for (bool edited : {true, false}) {
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            GameSaveReport& game = report.games[nGame];
+            if (game.edited != edited || !keys[nGame])
+                continue;
+            if (const LONG error = keys[nGame]->Write(values[nGame]); error != ERROR_SUCCESS) {
+                game.error = error;
+                if (edited)
+                    return Stop(report, nGame, NotSavedReason::WriteFailed);
+                continue;
+            }
+            game.status = SaveStatus::Written;
+            GameDocument& document = documents[nGame];
+            document.seen = StoredValue{ERROR_SUCCESS, REG_MULTI_SZ, std::move(values[nGame]), false};
+            document.loaded = LoadResult::Loaded;
+            document.edited = false;
+        }
+    }
+    return report;
+}

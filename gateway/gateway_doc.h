@@ -1,0 +1,90 @@
+#pragma once
+// Each game's list as this program knows it, and the save of both games: it
+// acts only on values it has just read, asks before it replaces anything the
+// player has not seen, and leaves a game that was not edited as it is stored.
+
+#include "gateway_store.h"
+#include "gateways.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct GameDocument {
+    CGameGateways gateways;  // the list shown
+    // Until its load has finished a game counts as unreadable, so that it is never written unseen.
+    LoadResult loaded = LoadResult::Unreadable;
+    StoredValue seen;     // the stored value as loaded, or as last written here
+    bool edited = false;  // changed here since then
+};
+
+using Documents = std::array<GameDocument, kGameCount>;
+using StoredValues = std::array<StoredValue, kGameCount>;
+
+// Both games, loaded from the registry.
+Documents LoadDocuments();
+
+// The document of game 0 or 1; any other index is a fault of the caller: std::out_of_range.
+GameDocument& DocumentAt(Documents& documents, int nGame);
+const GameDocument& DocumentAt(const Documents& documents, int nGame);
+
+// How the save asks the player. It asks only about an edited game, and only
+// for the plans AskChanged, AskUnreadable and AskLossy; `now` is the stored
+// value the question is about.
+class SaveQuestions {
+public:
+    virtual ~SaveQuestions() = default;
+    // True: the list shown replaces `now`. False keeps `now`, and nothing is saved.
+    virtual bool Replace(SavePlan plan, int nGame, const StoredValue& now) = 0;
+};
+
+// Called with both values as the final read found them, right before the
+// first write; a reason returned stops the save with nothing written.
+using BeforeWrite = std::function<std::optional<std::string>(const StoredValues& about)>;
+
+enum class SaveStatus {
+    Written,       // the list's value is stored now
+    LeftAsStored,  // not edited here, and left exactly as stored: see `plan` and `error`
+    NotSaved,      // edited here and not written: see `reason`
+};
+
+enum class NotSavedReason {
+    None,
+    TooLarge,     // its value would exceed what the game reads (`valueSize`)
+    Declined,     // the player kept the stored value (`plan` says what was asked)
+    KeyFailed,    // its key could not be opened or created (`error`)
+    WriteFailed,  // the write failed (`error`)
+    OtherGame,    // another edited game could not be saved, so none was written
+    Refused,      // the BeforeWrite hook refused (SaveReport::refusal)
+    KeptChanging, // the stored values changed at every read
+};
+
+struct GameSaveReport {
+    bool edited = false;  // meant to change: the only games a player is told about
+    SaveStatus status = SaveStatus::LeftAsStored;
+    NotSavedReason reason = NotSavedReason::None;
+    // The plan as last made; for a game left as stored, Keep, or Write when its key or write failed.
+    SavePlan plan = SavePlan::Keep;
+    LONG error = ERROR_SUCCESS;  // the registry's code, for KeyFailed and WriteFailed, and for an
+                                 // untouched game whose key or write failed
+    std::size_t valueSize = 0;   // of the list's encoding
+    StoredValue now;             // the stored value the save acted on
+};
+
+struct SaveReport {
+    std::array<GameSaveReport, kGameCount> games;
+    std::string refusal;  // the hook's reason, when it refused
+
+    // Every edited game was written.
+    bool Complete() const;
+};
+
+// Saves both games. Questions come first; after the last answer both values
+// are read again, and the save is planned again on any change. Keys are
+// opened before that last read, and the writes follow it at once. An edited
+// game that can't be saved stops the save of every edited game; an untouched
+// game never stops it. Written documents are updated: seen = what was
+// written, edited = false.
+SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const BeforeWrite& beforeWrite = {});

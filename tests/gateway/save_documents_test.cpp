@@ -1,0 +1,324 @@
+// The save of both games, every situation a row: what is stored at load, the
+// edits, what other programs do meanwhile (also while a question is open),
+// registry faults, the answers, and what each game ends up holding.
+
+#include "gateway_doc.h"
+#include "gateway_value.h"
+#include "registry_sandbox.h"
+#include "registry_standin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using registry_standin::Operation;
+
+// A stored value, or none.
+struct Value {
+    bool exists = false;
+    DWORD type = REG_NONE;
+    std::vector<BYTE> bytes;
+};
+
+Value Multi(std::vector<BYTE> bytes) {
+    return {true, REG_MULTI_SZ, std::move(bytes)};
+}
+Value Binary(std::vector<BYTE> bytes) {
+    return {true, REG_BINARY, std::move(bytes)};
+}
+const Value kMissing{};
+
+const std::vector<BYTE> kAlpha = MultiString({"6000", "00", "alpha.example", "1", "Alpha"});
+const std::vector<BYTE> kAlphaMine =
+    MultiString({"6000", "00", "alpha.example", "1", "Alpha", "mine.example", "-3", "Mine"});
+const std::vector<BYTE> kDefaults = MultiString({"6000", "00"});
+const std::vector<BYTE> kDefaultsMine = MultiString({"6000", "00", "mine.example", "-3", "Mine"});
+const std::vector<BYTE> kTheirs = MultiString({"6000", "00", "theirs.example", "2", "Theirs"});
+const std::vector<BYTE> kLater = MultiString({"6000", "00", "later.example", "4", "Later"});
+// As another tool may write it: the decoder stops at Xray's empty timezone.
+const std::vector<BYTE> kPartial = MultiString({"6000", "00", "alpha.example", "1", "Alpha", "xray.example", "",
+                                                "Xray", "bravo.example", "2", "Bravo", "charlie.example", "3",
+                                                "Charlie"});
+const std::vector<BYTE> kLarge = MultiString({"6000", "00", std::string(kGatewayReadArea, 'x'), "0", "Large"});
+
+enum class Edit { None, Add, Overfill };
+
+// The answer to one question, and what another program writes while it is open.
+struct Reply {
+    bool replace;
+    int rewrite = -1;             // the game rewritten meanwhile, -1: none
+    std::optional<Value> with{};  // what it is rewritten with; none: a new value at every question
+};
+
+struct Expect {
+    SaveStatus status;
+    NotSavedReason reason;
+    Value stored;  // afterwards
+};
+
+struct Row {
+    const char* name;
+    std::array<Value, kGameCount> atLoad;
+    std::array<Edit, kGameCount> edit;
+    std::array<std::optional<Value>, kGameCount> meanwhile;  // written elsewhere before the save
+    std::vector<Reply> replies;                               // the last one answers any further question
+    std::vector<std::pair<int, SavePlan>> asked;
+    std::array<Expect, kGameCount> expect;
+    std::array<bool, kGameCount> denyWrite{};  // its key refuses writing
+    std::optional<Operation> fail{};           // fails once, after `failAfter` calls that succeed
+    int failAfter = 0;
+    const char* refusal = nullptr;  // the hook's
+};
+
+class TableQuestions : public SaveQuestions {
+public:
+    TableQuestions(const Row& row, RegistrySandbox& registry) : m_row(row), m_registry(registry) {}
+
+    bool Replace(SavePlan plan, int nGame, const StoredValue& now) override {
+        asked.emplace_back(nGame, plan);
+        EXPECT_TRUE(now.Same(ReadStoredValue(nGame))) << "asked about the value as it stands";
+        const Reply& reply = m_row.replies.at(std::min(asked.size(), m_row.replies.size()) - 1);
+        if (reply.rewrite >= 0) {
+            const Value with = reply.with ? *reply.with
+                                          : Multi(MultiString({"6000", "00", "x.example", "0",
+                                                               "Version " + std::to_string(asked.size())}));
+            m_registry.PutValue(GetGameInfo(reply.rewrite).keyPath, kGatewayValueName, with.type, with.bytes);
+        }
+        return reply.replace;
+    }
+
+    std::vector<std::pair<int, SavePlan>> asked;
+
+private:
+    const Row& m_row;
+    RegistrySandbox& m_registry;
+};
+
+void Put(RegistrySandbox& registry, int nGame, const Value& value) {
+    if (value.exists)
+        registry.PutValue(GetGameInfo(nGame).keyPath, kGatewayValueName, value.type, value.bytes);
+    else
+        registry.DeleteValue(GetGameInfo(nGame).keyPath, kGatewayValueName);
+}
+
+Expect Saved(const std::vector<BYTE>& bytes) {
+    return {SaveStatus::Written, NotSavedReason::None, Multi(bytes)};
+}
+Expect Left(const Value& stored) {
+    return {SaveStatus::LeftAsStored, NotSavedReason::None, stored};
+}
+Expect NotSaved(NotSavedReason reason, const Value& stored) {
+    return {SaveStatus::NotSaved, reason, stored};
+}
+
+const Row kRows[] = {
+    // Nothing edited.
+    {"unedited values are rewritten byte for byte, as multi-strings",
+     {Binary(kAlpha), Multi(kTheirs)}, {Edit::None, Edit::None}, {}, {}, {},
+     {Saved(kAlpha), Saved(kTheirs)}},
+    {"missing values are created, defaults and all",
+     {kMissing, kMissing}, {Edit::None, Edit::None}, {}, {}, {},
+     {Saved(kDefaults), Saved(kDefaults)}},
+    {"an untouched value that decodes only in part stays exactly as stored",
+     {Multi(kPartial), Multi(kAlpha)}, {Edit::None, Edit::Add}, {}, {}, {},
+     {Left(Multi(kPartial)), Saved(kAlphaMine)}},
+    {"an untouched value changed elsewhere stays",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {Multi(kTheirs)}, {}, {},
+     {Left(Multi(kTheirs)), Saved(kAlphaMine)}},
+    {"an untouched value deleted elsewhere stays deleted",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::None}, {kMissing}, {}, {},
+     {Left(kMissing), Saved(kAlpha)}},
+    {"an untouched value too large to read stays",
+     {Multi(kLarge), kMissing}, {Edit::None, Edit::Add}, {}, {}, {},
+     {Left(Multi(kLarge)), Saved(kDefaultsMine)}},
+    {"an untouched key that refuses writing leaves the edited game's save alone",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {}, {}, {},
+     {Left(Multi(kAlpha)), Saved(kAlphaMine)}, {true, false}},
+    {"an untouched write that fails leaves the edited game's save alone",
+     {Binary(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {}, {}, {},
+     {Left(Binary(kAlpha)), Saved(kAlphaMine)}, {}, Operation::SetValue, 1},
+
+    // Edited, with a question.
+    {"changed elsewhere and answered Yes",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)}, {{true}},
+     {{1, SavePlan::AskChanged}}, {Saved(kAlpha), Saved(kAlphaMine)}},
+    {"changed elsewhere and answered No: nothing is written",
+     {Binary(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)}, {{false}},
+     {{1, SavePlan::AskChanged}}, {Left(Binary(kAlpha)), NotSaved(NotSavedReason::Declined, Multi(kTheirs))}},
+    {"deleted elsewhere and answered Yes",
+     {kMissing, Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, kMissing}, {{true}},
+     {{1, SavePlan::AskChanged}}, {Saved(kDefaults), Saved(kAlphaMine)}},
+    {"unreadable at load and answered Yes",
+     {kMissing, Multi(kLarge)}, {Edit::None, Edit::Add}, {}, {{true}},
+     {{1, SavePlan::AskUnreadable}}, {Saved(kDefaults), Saved(kDefaultsMine)}},
+    {"the asked value rewritten while the question is open is asked about again",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)},
+     {{true, 1, Multi(kLater)}, {false}}, {{1, SavePlan::AskChanged}, {1, SavePlan::AskChanged}},
+     {Left(Multi(kAlpha)), NotSaved(NotSavedReason::Declined, Multi(kLater))}},
+    {"the asked value rewritten while the question is open, Yes twice",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)},
+     {{true, 1, Multi(kLater)}, {true}}, {{1, SavePlan::AskChanged}, {1, SavePlan::AskChanged}},
+     {Saved(kAlpha), Saved(kAlphaMine)}},
+    {"the untouched value rewritten while a question is open stays",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)},
+     {{true, 0, Multi(kLater)}}, {{1, SavePlan::AskChanged}},
+     {Left(Multi(kLater)), Saved(kAlphaMine)}},
+    {"the untouched value rewritten to the same bytes while a question is open is rewritten",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)},
+     {{true, 0, Binary(kAlpha)}}, {{1, SavePlan::AskChanged}},
+     {Saved(kAlpha), Saved(kAlphaMine)}},
+    {"an answer about one version is not taken for another",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::Add, Edit::Add}, {Multi(kTheirs), Multi(kTheirs)},
+     {{true}, {true, 1, Multi(kLater)}, {true}},
+     {{0, SavePlan::AskChanged}, {1, SavePlan::AskChanged}, {1, SavePlan::AskChanged}},
+     {Saved(kAlphaMine), Saved(kAlphaMine)}},
+    {"a value that changes at every question stops the save",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)},
+     {{true, 1}}, std::vector<std::pair<int, SavePlan>>(16, {1, SavePlan::AskChanged}),
+     {Left(Multi(kAlpha)), NotSaved(NotSavedReason::KeptChanging,
+                                    Multi(MultiString({"6000", "00", "x.example", "0", "Version 16"})))}},
+
+    // Edited games that can't be saved stop every edited game, and only those.
+    {"too large: not written, nothing asked",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::Add, Edit::Overfill}, {Multi(kTheirs)}, {}, {},
+     {NotSaved(NotSavedReason::OtherGame, Multi(kTheirs)), NotSaved(NotSavedReason::TooLarge, Multi(kAlpha))}},
+    {"No about one edited game saves neither",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::Add, Edit::Add}, {std::nullopt, Multi(kTheirs)}, {{false}},
+     {{1, SavePlan::AskChanged}},
+     {NotSaved(NotSavedReason::OtherGame, Multi(kAlpha)), NotSaved(NotSavedReason::Declined, Multi(kTheirs))}},
+    {"an edited key that refuses writing saves no edited game",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::Add, Edit::Add}, {}, {}, {},
+     {NotSaved(NotSavedReason::OtherGame, Multi(kAlpha)), NotSaved(NotSavedReason::KeyFailed, Multi(kAlpha))},
+     {false, true}},
+    {"an edited key that can't be created",
+     {kMissing, Multi(kAlpha)}, {Edit::Add, Edit::None}, {}, {}, {},
+     {NotSaved(NotSavedReason::KeyFailed, kMissing), Left(Multi(kAlpha))}, {}, Operation::CreateKey},
+    {"the first edited write fails: nothing is written",
+     {Multi(kAlpha), Binary(kAlpha)}, {Edit::Add, Edit::Add}, {}, {}, {},
+     {NotSaved(NotSavedReason::WriteFailed, Multi(kAlpha)), NotSaved(NotSavedReason::OtherGame, Binary(kAlpha))},
+     {}, Operation::SetValue, 0},
+    {"the second edited write fails: the first stays written",
+     {Multi(kAlpha), Binary(kAlpha)}, {Edit::Add, Edit::Add}, {}, {}, {},
+     {Saved(kAlphaMine), NotSaved(NotSavedReason::WriteFailed, Binary(kAlpha))}, {}, Operation::SetValue, 1},
+    {"the hook's refusal writes nothing",
+     {Binary(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {}, {}, {},
+     {Left(Binary(kAlpha)), NotSaved(NotSavedReason::Refused, Multi(kAlpha))}, {}, std::nullopt, 0,
+     "the backup could not be written"},
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class SaveDocumentsTest : public testing::TestWithParam<Row> {
+protected:
+    RegistrySandbox registry;
+};
+
+TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
+    const Row& row = GetParam();
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        Put(registry, nGame, row.atLoad[nGame]);
+    Documents documents = LoadDocuments();
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        GameDocument& document = DocumentAt(documents, nGame);
+        if (row.edit[nGame] == Edit::None)
+            continue;
+        document.edited = true;
+        document.gateways.AppendGateway(CGateway{"Mine", "-3", "mine.example"});
+        while (row.edit[nGame] == Edit::Overfill && EncodedGatewaySize(document.gateways) <= kGatewayValueLimit)
+            document.gateways.AppendGateway(CGateway{std::string(100, 'n'), "0", "overfill.example"});
+    }
+    const Documents before = documents;
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        if (row.meanwhile[nGame])
+            Put(registry, nGame, *row.meanwhile[nGame]);
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        if (row.denyWrite[nGame])
+            registry_standin::DenyWrite(GetGameInfo(nGame).keyPath);
+    if (row.fail)
+        registry_standin::FailNext(*row.fail, ERROR_ACCESS_DENIED, row.failAfter);
+
+    TableQuestions questions(row, registry);
+    int hookCalls = 0;
+    std::size_t hookFrom = 0, hookTo = 0;  // the hook's own reads, in the stand-in's calls
+    const BeforeWrite hook = [&](const StoredValues& about) -> std::optional<std::string> {
+        ++hookCalls;
+        hookFrom = registry_standin::Calls().size();
+        for (int nGame = 0; nGame < kGameCount; ++nGame)
+            EXPECT_TRUE(about[nGame].Same(ReadStoredValue(nGame))) << "the hook sees what is stored, game " << nGame;
+        hookTo = registry_standin::Calls().size();
+        if (row.refusal)
+            return row.refusal;
+        return std::nullopt;
+    };
+    const std::size_t callsBefore = registry_standin::Calls().size();
+    const SaveReport report = SaveDocuments(documents, questions, hook);
+
+    EXPECT_EQ(questions.asked, row.asked);
+    EXPECT_EQ(registry_standin::OpenKeyCount(), 0) << "a key was left open";
+    bool complete = true;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const Expect& expect = row.expect[nGame];
+        const GameSaveReport& game = report.games[nGame];
+        SCOPED_TRACE("game " + std::to_string(nGame));
+        EXPECT_EQ(game.edited, row.edit[nGame] != Edit::None);
+        EXPECT_EQ(game.status, expect.status);
+        EXPECT_EQ(game.reason, expect.reason);
+        const auto stored = registry.GetValue(GetGameInfo(nGame).keyPath, kGatewayValueName);
+        ASSERT_EQ(stored.has_value(), expect.stored.exists);
+        if (stored) {
+            EXPECT_EQ(stored->type, expect.stored.type);
+            EXPECT_EQ(stored->bytes, expect.stored.bytes);
+        }
+        // A written document now knows its value as stored; any other stays as it was.
+        const GameDocument& document = documents[nGame];
+        if (game.status == SaveStatus::Written) {
+            EXPECT_FALSE(document.edited);
+            EXPECT_EQ(document.loaded, LoadResult::Loaded);
+            EXPECT_TRUE(document.seen.Same(ReadStoredValue(nGame)));
+        } else {
+            EXPECT_EQ(document.edited, before[nGame].edited);
+            EXPECT_TRUE(document.seen.Same(before[nGame].seen));
+        }
+        if (game.reason == NotSavedReason::KeyFailed || game.reason == NotSavedReason::WriteFailed) {
+            EXPECT_EQ(game.error, ERROR_ACCESS_DENIED);
+        }
+        complete = complete && (!game.edited || game.status == SaveStatus::Written);
+    }
+    EXPECT_EQ(report.Complete(), complete);
+    EXPECT_EQ(report.refusal, row.refusal ? row.refusal : "");
+
+    // The hook comes right before the first write, and between the final
+    // read and the writes there is nothing but the hook.
+    std::vector<Operation> calls(registry_standin::Calls().begin() + static_cast<long>(callsBefore),
+                                 registry_standin::Calls().end());
+    const bool wrote = std::count(calls.begin(), calls.end(), Operation::SetValue) > 0;
+    EXPECT_EQ(hookCalls, wrote || row.refusal ? 1 : 0);
+    if (!wrote)
+        return;
+    calls.erase(calls.begin() + static_cast<long>(hookFrom - callsBefore),
+                calls.begin() + static_cast<long>(hookTo - callsBefore));
+    const auto lastRead = std::find(calls.rbegin(), calls.rend(), Operation::QueryValue);
+    ASSERT_NE(lastRead, calls.rend());
+    for (auto call = calls.rbegin(); call != lastRead; ++call)
+        EXPECT_TRUE(*call == Operation::SetValue || *call == Operation::CloseKey)
+            << "call " << static_cast<int>(*call) << " after the final read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, SaveDocumentsTest, testing::ValuesIn(kRows));
+
+TEST(Documents, AnIndexOutsideTheGameTableIsAFault) {
+    Documents documents;
+    EXPECT_NO_THROW(DocumentAt(documents, 1));
+    for (int nGame : {-1, kGameCount})
+        EXPECT_THROW(DocumentAt(documents, nGame), std::out_of_range) << nGame;
+}
+
+}  // namespace
