@@ -2,6 +2,7 @@
 
 #include "ansi_text.h"
 #include "command_line_store.h"
+#include "gateway_doc.h"
 #include "gateway_text.h"
 #include "gateway_value.h"
 

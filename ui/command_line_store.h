@@ -1,11 +1,10 @@
 #pragma once
 // STAND-INS for what the command line takes from the gateway library: the
-// games' documents and their one save, the backup, and .reg files with the
-// import merge. They have the names and shapes of the real ones being built
-// beside this, and go when those are in: this file and its .cpp are deleted
-// and command_line.cpp includes gateway_doc.h, backup.h and gateway_files.h.
+// backup, and .reg files with the import merge. They have the names and
+// shapes of the real ones being built beside this, and go when those are in:
+// this file and its .cpp are deleted and command_line.cpp includes backup.h
+// and gateway_files.h.
 
-#include "gateway_store.h"
 #include "gateways.h"
 
 #include <array>
@@ -16,46 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct GameDocument {
-    CGameGateways gateways;
-    LoadResult loaded = LoadResult::Unreadable;
-    StoredValue seen;
-    bool edited = false;
-};
-using Documents = std::array<GameDocument, kGameCount>;
-using StoredValues = std::array<StoredValue, kGameCount>;
-
-Documents LoadDocuments();
-
-class SaveQuestions {
-public:
-    virtual ~SaveQuestions() = default;
-    virtual bool Replace(SavePlan plan, int nGame, const StoredValue& now) = 0;
-};
-
-using BeforeWrite = std::function<std::optional<std::string>(const StoredValues& about)>;
-
-enum class SaveStatus { Written, LeftAsStored, NotSaved };
-enum class NotSavedReason { None, TooLarge, Declined, KeyFailed, WriteFailed, OtherGame, Refused, KeptChanging };
-
-struct GameSaveReport {
-    bool edited = false;
-    SaveStatus status = SaveStatus::LeftAsStored;
-    NotSavedReason reason = NotSavedReason::None;
-    SavePlan plan = SavePlan::Keep;
-    LONG error = ERROR_SUCCESS;
-    std::size_t valueSize = 0;
-    StoredValue now;
-};
-
-struct SaveReport {
-    std::array<GameSaveReport, kGameCount> games;
-    std::string refusal;
-    bool Complete() const;
-};
-
-SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const BeforeWrite& beforeWrite = {});
 
 std::optional<std::wstring> KeepBackup();
 

@@ -130,6 +130,8 @@ const RawValue kTwoAndGamma = Multi({"6000", "00", "a.example", "-5", "Alpha", "
 const RawValue kAlphas = Multi({"7000", "01", "a.example", "-5", "Alpha", "b.example", "8", "Beta", "c.example",
                                 "3", "Alpha"});
 const RawValue kBetaOnly = Multi({"7000", "01", "b.example", "8", "Beta"});
+// A game missing before a save is created with an empty list, as "Save and Exit" creates it.
+const RawValue kEmpty = Multi({"6000", "00"});
 const RawValue kGammaOnly = Multi({"6000", "00", "g.example", "1", "Gamma"});
 
 RawValue WellFormed(std::size_t size) {
@@ -196,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Same name, another address: a gateway of its own.
         CliCase{"AddSameNameElsewhere", L"/add Gamma g.example 2 /game 0", {kGammaOnly, std::nullopt}, 0,
                 "\"Warcraft III Expansion Beta\": added Gamma.\n", nullptr,
-                {Multi({"6000", "00", "g.example", "1", "Gamma", "g.example", "2", "Gamma"}), std::nullopt}},
+                {Multi({"6000", "00", "g.example", "1", "Gamma", "g.example", "2", "Gamma"}), kEmpty}},
         CliCase{"AddPastTheLimit", L"/add Gamma g.example 1", {kTwo, kNearlyFull}, 1, "",
                 "would need 10,008 bytes, but the game reads at most 10,000", {kTwo, kNearlyFull}},
         CliCase{"AddOutsideTheCodePage", L"/add \x0416 g.example 1", {kTwo, std::nullopt}, 1, "",
@@ -207,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {kTwo, kTooLargeToRead}},
         CliCase{"AddToMissingKey", L"/add \"Gamma Land\" \"g.example:6112\" 1 /GAME 1", {}, 0,
                 "\"Warcraft III\": added Gamma Land.\n", nullptr,
-                {std::nullopt, Multi({"6000", "00", "g.example:6112", "1", "Gamma Land"})}},
+                {kEmpty, Multi({"6000", "00", "g.example:6112", "1", "Gamma Land"})}},
         CliCase{"Remove", L"/remove Alpha", {kAlphas, kTwo}, 0,
                 "\"Warcraft III Expansion Beta\": removed 2 gateways named Alpha.\n"
                 "\"Warcraft III\": removed 1 gateway named Alpha.\n",
