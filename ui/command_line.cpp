@@ -50,7 +50,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Kind { None, Add, Remove, Import, Export, List, Help };
+enum class Kind { Add, Remove, Import, Export, List, Help };
 
 struct CommandInfo {
     const wchar_t* name;
@@ -113,6 +113,7 @@ Command Parse(const std::vector<std::wstring>& args) {
                                        [&](const CommandInfo& c) { return name == c.name; });
         if (info == std::end(kCommands))
             throw UsageError("unknown option \"" + Narrow(arg) + "\".");
+        // The usage, whatever else is asked.
         if (info->kind == Kind::Help)
             return Command{info, {}, {}};
         if (command.info)
@@ -126,7 +127,6 @@ Command Parse(const std::vector<std::wstring>& args) {
                                 args.begin() + static_cast<std::ptrdiff_t>(at + 1 + info->operands));
         at += info->operands;
     }
-    // A /? anywhere wins over everything else, so it returned above.
     if (!command.info)
         throw UsageError("no command given.");
     if (command.game && !command.info->takesGame)
