@@ -151,11 +151,22 @@ void FitHorizontalExtent(HWND list, const std::vector<CGateway>& gateways) {
     if (!dc)
         return;
     const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(list, WM_GETFONT, 0, 0)));
+    // In a single-byte code page a name is as wide as its characters: one call
+    // for all their widths costs less than measuring each of thousands of names.
+    CPINFO codePage{};
+    INT widths[256] = {};
+    const bool byTable = GetCPInfo(CP_ACP, &codePage) && codePage.MaxCharSize == 1 && GetCharWidth32A(dc, 0, 255, widths);
     LONG widest = 0;
     for (const CGateway& gateway : gateways) {
+        const std::string& name = gateway.m_strName;
         SIZE size{};
-        if (GetTextExtentPoint32A(dc, gateway.m_strName.c_str(), static_cast<int>(gateway.m_strName.size()), &size))
-            widest = std::max(widest, size.cx);
+        if (byTable) {
+            for (const char c : name)
+                size.cx += widths[static_cast<unsigned char>(c)];
+        } else {
+            GetTextExtentPoint32A(dc, name.c_str(), static_cast<int>(name.size()), &size);
+        }
+        widest = std::max(widest, size.cx);
     }
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);

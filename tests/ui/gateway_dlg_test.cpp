@@ -95,6 +95,15 @@ TEST_F(DialogTest, TheListScrollsAsWideAsItsLongestName) {
     GetClientRect(list, &client);
     const auto extent = [&] { return static_cast<int>(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)); };
     EXPECT_GT(extent(), client.right * 3) << "120 W's are far wider than the list";
+    // Wide enough for the whole name as the list draws it, in its font.
+    const HDC dc = GetDC(list);
+    const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    SIZE name{};
+    GetTextExtentPoint32A(dc, std::string(120, 'W').c_str(), 120, &name);
+    SelectObject(dc, font);
+    ReleaseDC(list, dc);
+    EXPECT_GE(extent(), name.cx);
+    EXPECT_LT(extent(), name.cx + 20) << "and not much wider";
     SelectGame(1);
     EXPECT_LT(extent(), client.right) << "the other game's names fit";
     SelectGame(0);
