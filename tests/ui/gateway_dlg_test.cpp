@@ -3,6 +3,7 @@
 
 #include "dialog_fixture.h"
 #include "gateway_app.h"
+#include "quenlow_version.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Selection, GameChangeTest,
 TEST_F(DialogTest, EditsOfOneGameStayWhileTheOtherIsShown) {
     Store(1, NumberedGateways(1, 1));
     Open();
+    SelectGame(0);
     AddGateway({"beta", "beta.example", "-8"});
     SelectGame(1);
     AddGateway({"classic", "classic.example", "1"});
@@ -240,7 +242,7 @@ TEST_P(AboutBoxTest, OpensOwnedByTheMainWindowAndLeavesItAsItWas) {
             GetParam().open(hwnd);
             EXPECT_EQ(answer.count(), 1);
             EXPECT_EQ(answer.caption(), "About Quenlow");
-            EXPECT_EQ(answer.text(), "Quenlow");
+            EXPECT_EQ(answer.text(), "Quenlow version " QUENLOW_VERSION_TEXT);
             EXPECT_EQ(answer.owner(), hwnd);
             EXPECT_FALSE(answer.ownerEnabled());
             EXPECT_EQ(answer.icon(), AppIcon());
