@@ -111,6 +111,26 @@ std::optional<BackupName> ParseBackupName(std::wstring_view name) {
     return parsed;
 }
 
+// Our backups in `folder`, newest first.
+std::vector<std::pair<BackupName, std::wstring>> FindBackups(const std::wstring& folder) {
+    std::vector<std::pair<BackupName, std::wstring>> found;
+    WIN32_FIND_DATAW data;
+    const HANDLE search = FindFirstFileW((folder + L"\\" + std::wstring(kPrefix) + L"*").c_str(), &data);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
+            if (std::optional<BackupName> name = ParseBackupName(data.cFileName))
+                found.emplace_back(std::move(*name), folder + L"\\" + data.cFileName);
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first.stamp != b.first.stamp ? a.first.stamp > b.first.stamp : a.first.number > b.first.number;
+    });
+    return found;
+}
+
 }  // namespace
 
 std::optional<std::wstring> BackupFolder() {
@@ -141,8 +161,13 @@ std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
     wchar_t stamp[32];
     swprintf(stamp, 32, L"%04u-%02u-%02u %02u%02u%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
              now.wSecond);
-    // Two saves within one second each get a file of their own.
-    for (int number = 1; number < 1000; ++number) {
+    // Two saves within one second each get a file of their own, numbered past
+    // the second's others, so that the newest sorts first even after pruning.
+    int first = 1;
+    for (const auto& [name, path] : FindBackups(folder))
+        if (name.stamp == stamp)
+            first = std::max(first, name.number + 1);
+    for (int number = first; number < first + 100; ++number) {
         const std::wstring path = folder + L"\\" + std::wstring(kPrefix) + stamp +
                                   (number == 1 ? L"" : L" (" + std::to_wstring(number) + L")") + L".reg";
         Handle out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -177,23 +202,8 @@ std::optional<std::wstring> KeepBackup() {
 }
 
 std::vector<std::wstring> ListBackups(const std::wstring& folder) {
-    std::vector<std::pair<BackupName, std::wstring>> found;
-    WIN32_FIND_DATAW data;
-    const HANDLE search = FindFirstFileW((folder + L"\\" + std::wstring(kPrefix) + L"*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                continue;
-            if (std::optional<BackupName> name = ParseBackupName(data.cFileName))
-                found.emplace_back(std::move(*name), folder + L"\\" + data.cFileName);
-        } while (FindNextFileW(search, &data));
-        FindClose(search);
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.first.stamp != b.first.stamp ? a.first.stamp > b.first.stamp : a.first.number > b.first.number;
-    });
     std::vector<std::wstring> paths;
-    for (auto& entry : found)
+    for (auto& entry : FindBackups(folder))
         paths.push_back(std::move(entry.second));
     return paths;
 }
