@@ -315,6 +315,11 @@ std::wstring Escaped(std::wstring_view name) {
     for (wchar_t c : name) {
         if (c == L'\\' || c == L'"')
             out += L'\\';
+        // A line break would end the line; regedit reads these back.
+        if (c == L'\n' || c == L'\r') {
+            out += c == L'\n' ? L"\\n" : L"\\r";
+            continue;
+        }
         out += c;
     }
     return out;

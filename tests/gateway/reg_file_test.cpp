@@ -237,7 +237,7 @@ TEST(RegFile, WrittenFilesReadBackToTheSameValues) {
     const std::wstring path = L"HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\\Warcraft III";
     RegKey key{path, false, {}, 0};
     // A REG_SZ with a NUL inside: quoted, it would be cut there.
-    key.values.push_back({L"Text \"quoted\" \\ name", false, 1, ToUtf16Bytes(std::wstring(L"a\0b\0", 4)), 0});
+    key.values.push_back({L"Text \"quoted\" \\ name\non two lines", false, 1, ToUtf16Bytes(std::wstring(L"a\0b\0", 4)), 0});
     key.values.push_back({L"", false, 4, {1, 2, 3}, 0});  // a "dword" that is not 4 bytes
     key.values.push_back({L"Gone", true, 0, {}, 0});
     std::vector<unsigned char> many(300);
