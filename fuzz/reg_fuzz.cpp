@@ -3,6 +3,7 @@
 
 #include "gateway_files.h"
 #include "gateway_value.h"
+#include "latin1_code_page.h"
 #include "reg_file.h"
 
 #include <cstdint>
@@ -18,22 +19,7 @@ void Require(bool condition, const char* what) {
     }
 }
 
-const CodePage kLatin1{
-    [](std::wstring_view text) -> std::optional<std::string> {
-        std::string ansi;
-        for (wchar_t c : text) {
-            if (static_cast<std::uint32_t>(c) > 0xFF)
-                return std::nullopt;
-            ansi += static_cast<char>(c);
-        }
-        return ansi;
-    },
-    [](std::string_view ansi) {
-        std::wstring text;
-        for (char c : ansi)
-            text += static_cast<wchar_t>(static_cast<unsigned char>(c));
-        return text;
-    }};
+const CodePage kLatin1 = Latin1CodePage();
 
 bool SameValues(const RegFile& a, const RegFile& b) {
     if (a.keys.size() != b.keys.size())

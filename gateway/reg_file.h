@@ -2,21 +2,13 @@
 // Registry files as regedit reads and writes them: "REGEDIT4" and "Windows
 // Registry Editor Version 5.00".
 
+#include "code_page.h"
+
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The system's ANSI code page, both ways. gateway/ansi_text.h supplies it on
-// Windows; elsewhere the tests bring their own.
-struct CodePage {
-    // Nothing when a character has no place in the code page.
-    std::function<std::optional<std::string>(std::wstring_view)> toAnsi;
-    std::function<std::wstring(std::string_view)> toWide;
-};
 
 struct RegValue {
     std::wstring name;  // empty: the key's default value, "@"

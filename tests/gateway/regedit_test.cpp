@@ -15,7 +15,7 @@
 
 namespace {
 
-const CodePage kSystemCodePage{ToAnsiLossless, ToWide};
+const CodePage kSystemCodePage = SystemCodePage();
 const wchar_t* const kValueName = L"Battle.net Gateways";
 
 std::wstring KeyPath(int game) {
