@@ -206,4 +206,36 @@ TEST_F(Regedit, ABackupThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(standard->substr(standard->size() - 16), L"\\Quenlow\\Backups");
 }
 
+// Under Wine's C locale the code page is Windows-1252: U+00DC has a place, U+041C none.
+TEST(SystemCodePage, DecidesWhatAnImportMayTake) {
+    struct Case {
+        std::wstring name;
+        std::string refusal;  // a part of it; empty: merged
+    };
+    const Case cases[] = {
+        {L"\x00dc" L"ber", ""},
+        {L"\x041c" L"oscow", "code page"},
+    };
+    for (const Case& c : cases) {
+        CGameGateways exported;
+        exported.m_strHeader1 = kDefaultHeader1;
+        exported.m_strHeader2 = kDefaultHeader2;
+        RegFile file;
+        const std::wstring value = std::wstring(L"6000\0" L"00\0a.example\0+1\0", 21) + c.name + std::wstring(2, L'\0');
+        file.keys.push_back(RegKey{L"HKEY_CURRENT_USER\\" + KeyPath(1), false,
+                                   {RegValue{kValueName, false, REG_MULTI_SZ, ToUtf16Bytes(value), 0}}, 0});
+        CGameGateways list = exported;
+        const MergeResult result =
+            MergeImport(ReadImportFile(WriteRegFile(file), kSystemCodePage), {nullptr, &list}, {true, true});
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(result.Merged()) << result.refusal;
+            ASSERT_EQ(list.GetGatewayCount(), 1);
+            EXPECT_EQ(list.GetGateway(0).m_strName, "\xdc" "ber");
+        } else {
+            EXPECT_NE(result.refusal.find(c.refusal), std::string::npos) << result.refusal;
+            EXPECT_EQ(list.GetGatewayCount(), 0);
+        }
+    }
+}
+
 }  // namespace
