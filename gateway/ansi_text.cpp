@@ -28,3 +28,7 @@ std::wstring ToWide(std::string_view text) {
         MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), size);
     return wide;
 }
+
+CodePage SystemCodePage() {
+    return CodePage{ToAnsiLossless, ToWide};
+}

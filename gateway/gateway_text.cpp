@@ -15,15 +15,20 @@ std::string GatewaysToText(const std::vector<CGateway>& gateways) {
 
 GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi) {
     GatewayTextParse parse;
+    // Notepad and some chat programs put a byte-order mark before UTF-16 text.
+    if (!text.empty() && text.front() == L'\xFEFF')
+        text.remove_prefix(1);
     int number = 0;
     while (!text.empty()) {
-        std::size_t end = text.find(L'\n');
-        std::wstring_view line = text.substr(0, end);
-        text = end == std::wstring_view::npos ? std::wstring_view() : text.substr(end + 1);
+        const std::size_t end = text.find_first_of(L"\r\n");
+        const std::wstring_view line = text.substr(0, end);
+        std::size_t next = end == std::wstring_view::npos ? text.size() : end + 1;
+        if (end != std::wstring_view::npos && text[end] == L'\r' && next < text.size() && text[next] == L'\n')
+            ++next;
+        text.remove_prefix(next);
         ++number;
-        if (!line.empty() && line.back() == L'\r')
-            line.remove_suffix(1);
-        if (line.find_first_not_of(L" \t") == std::wstring_view::npos)
+        // A line of blanks is a gateway of blank texts, as Add would take it.
+        if (line.empty())
             continue;
 
         std::vector<std::wstring_view> fields;

@@ -28,7 +28,7 @@ struct GatewayTextParse {
 // Converts a field to the ANSI code page, or gives nothing when it can't.
 using ToAnsiText = std::function<std::optional<std::string>(std::wstring_view)>;
 
-// Reads lines ended by CRLF, LF or the end of the text. Lines of nothing but
-// blanks are skipped; blanks around a field are kept, as typing keeps them.
-// Stops at the first bad line.
+// Reads lines ended by CRLF, CR, LF or the end of the text, after a leading
+// byte-order mark. Only empty lines are skipped; blanks around a field are
+// kept, as typing keeps them. Stops at the first bad line.
 GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi);

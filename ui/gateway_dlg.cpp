@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,47 @@ std::optional<std::wstring> TextOnClipboard(HWND owner) {
     return text;
 }
 
+// A tab or a line break would split a gateway when its text is pasted back.
+bool HasTextBreak(std::string_view text) {
+    return text.find_first_of("\t\r\n") != std::string_view::npos;
+}
+
+bool HasTextBreak(const CGateway& gateway) {
+    return HasTextBreak(gateway.m_strName) || HasTextBreak(gateway.m_strAddress) ||
+           HasTextBreak(gateway.m_strTimezone);
+}
+
+// Wider than the list: it scrolls sideways rather than cut long names off.
+void FitHorizontalExtent(HWND list, const std::vector<CGateway>& gateways) {
+    const HDC dc = GetDC(list);
+    if (!dc)
+        return;
+    const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(list, WM_GETFONT, 0, 0)));
+    // In a single-byte code page a name is as wide as its characters: one call
+    // for all their widths costs less than measuring each of thousands of names.
+    CPINFO codePage{};
+    INT widths[256] = {};
+    const bool byTable = GetCPInfo(CP_ACP, &codePage) && codePage.MaxCharSize == 1 && GetCharWidth32A(dc, 0, 255, widths);
+    LONG widest = 0;
+    for (const CGateway& gateway : gateways) {
+        const std::string& name = gateway.m_strName;
+        SIZE size{};
+        if (byTable) {
+            for (const char c : name)
+                size.cx += widths[static_cast<unsigned char>(c)];
+        } else {
+            GetTextExtentPoint32A(dc, name.c_str(), static_cast<int>(name.size()), &size);
+        }
+        widest = std::max(widest, size.cx);
+    }
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, font);
+    ReleaseDC(list, dc);
+    // The list box draws its items a little way in from the left edge.
+    ::SendMessageA(list, LB_SETHORIZONTALEXTENT, widest ? static_cast<WPARAM>(widest + metrics.tmAveCharWidth) : 0, 0);
+}
+
 std::string PasteProblemText(const GatewayTextParse& parse) {
     const std::string line = "Line " + std::to_string(parse.line);
     switch (parse.problem) {
@@ -233,6 +275,7 @@ BOOL CGatewayDlg::OnInitDialog() {
 
     m_nGame = 0;
     m_docs = LoadDocuments();
+    ChooseStartGame();
 
     RefreshGatewayList();
     ShowSelectedGateway();
@@ -248,6 +291,23 @@ bool CGatewayDlg::IsModified() const {
         if (document.edited)
             return true;
     return false;
+}
+
+void CGatewayDlg::ChooseStartGame() {
+    const bool stored[] = {DocumentAt(m_docs, 0).loaded != LoadResult::Missing,
+                           DocumentAt(m_docs, 1).loaded != LoadResult::Missing};
+    // Almost no install has the Expansion Beta: its empty list would hide the game's.
+    if (!stored[0] && stored[1]) {
+        m_nGame = 1;
+        SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 1);
+    }
+    if (!stored[0] && !stored[1])
+        ShowNotice(L"No gateways are stored for either game. Under Wine, Quenlow must run in the game's own "
+                   L"prefix (WINEPREFIX) to see them.");
+}
+
+void CGatewayDlg::ShowNotice(const std::wstring& text) {
+    ::SetDlgItemTextW(m_hWnd, IDC_NOTICE, text.c_str());
 }
 
 int CGatewayDlg::GetSelectedIndex() const {
@@ -271,6 +331,7 @@ void CGatewayDlg::RefreshGatewayList() {
     // The names are read in place: copying every record would cost more than the list box.
     for (const CGateway& gateway : gateways.m_gateways)
         ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gateway.m_strName.c_str()));
+    FitHorizontalExtent(list, gateways.m_gateways);
     if (selected >= 0 && selected < count)
         ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
@@ -314,12 +375,17 @@ int CGatewayDlg::ReadGatewayFields(CGateway& gateway) {
     } fields[] = {{IDC_NAME, "Name", {}}, {IDC_ADDRESS, "Address", {}}, {IDC_TIMEZONE, "Timezone", {}}};
     for (Field& field : fields) {
         const std::optional<std::string> text = ToAnsiLossless(WideTextOf(GetDlgItem(field.id)));
-        if (text && !IsEmptyText(*text)) {
+        if (text && !IsEmptyText(*text) && !HasTextBreak(*text)) {
             field.text = *text;
             continue;
         }
         GotoDlgCtrl(field.id);
-        if (text) {
+        if (text && HasTextBreak(*text)) {
+            MessageBox(std::string("The ") + field.label +
+                           " field holds a tab or a line break, which would split the gateway when it is "
+                           "copied and pasted.\n\nPlease remove it.",
+                       kCaption, MB_OK | MB_ICONWARNING);
+        } else if (text) {
             MessageBeep(MB_ICONWARNING);
         } else {
             // The warning box sounds the warning beep itself.
@@ -556,6 +622,18 @@ void CGatewayDlg::OnSelchangeGame() {
 }
 
 void CGatewayDlg::CopyGateways(const std::vector<CGateway>& gateways) {
+    // Refused rather than escaped: the text stays what players pass around, read the same everywhere.
+    const auto broken = std::find_if(gateways.begin(), gateways.end(),
+                                     [](const CGateway& gateway) { return HasTextBreak(gateway); });
+    if (broken != gateways.end()) {
+        std::string name = broken->m_strName;
+        std::replace_if(name.begin(), name.end(), [](char c) { return HasTextBreak({&c, 1}); }, ' ');
+        MessageBox("Nothing was copied.\n\nThe gateway \"" + name +
+                       "\" holds a tab or a line break, which would split it when pasted. Remove it from "
+                       "the gateway's fields and update it first.",
+                   kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (!PutOnClipboard(m_hWnd, GatewaysToText(gateways)))
         MessageBeep(MB_ICONWARNING);
 }

@@ -32,8 +32,10 @@ public:
     // Sizes a combo box, list dropped, to its entries (at least 2, at most `cap`) plus 2 entry heights.
     static void FitDropDownHeight(HWND comboBox, int cap);
     // 0 with `gateway` filled, or -1 after pointing the user at the first
-    // field that is empty or holds what the code page can't.
+    // field that is empty or holds what the code page can't, a tab or a line break.
     int ReadGatewayFields(CGateway& gateway);
+    // One line under the fields for what the player should know but need not answer.
+    void ShowNotice(const std::wstring& text);
 
 protected:
     void OnSysCommand(UINT nID, LPARAM lParam);
@@ -65,6 +67,8 @@ protected:
 
 private:
     int GetSelectedIndex() const;
+    // After loading: the game to show first, and a word when neither has a list.
+    void ChooseStartGame();
     void MarkCurrentGameEdited();
     // False, after telling the user, when the current game's value would outgrow the limit.
     bool FitsValueLimit(std::size_t size);

@@ -120,6 +120,7 @@ void CGatewayList::ShowContextMenu(POINT point, bool keyed) {
         {ID_GATEWAY_PASTE, HasText()},
         {ID_GATEWAY_MOVE_UP, selected > 0},
         {ID_GATEWAY_MOVE_DOWN, selected >= 0 && selected < count - 1},
+        {IDC_REMOVE, selected >= 0},
     };
     for (const auto& item : items)
         EnableMenuItem(popup, static_cast<UINT>(item.id), MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));

@@ -25,6 +25,7 @@
 #define IDC_ADDRESS_LABEL 1014
 #define IDC_TIMEZONE 1017
 #define IDC_TIMEZONE_LABEL 1018
+#define IDC_NOTICE 1019  // a line that tells what the player should know, without a box
 
 #define ID_FILE_EXIT 32771
 #define ID_HELP_ABOUT 32775

@@ -49,8 +49,20 @@ TEST(GatewayText, ReadsEachLineOrNamesTheFirstBadOne) {
     };
     const Case cases[] = {
         {L"a\tb\tc", Problem::None, 0, 0, 1},
-        {L"a\tb\tc\n\r\n  \t \nd\te\tf\n", Problem::None, 0, 0, 2},
+        {L"a\tb\tc\n\r\n\nd\te\tf\n", Problem::None, 0, 0, 2},
         {L"", Problem::None, 0, 0, 0},
+        {L"\r\n\n\r", Problem::None, 0, 0, 0},
+        // Line ends of every kind, mixed; CRLF is one end, LF CR two.
+        {L"a\tb\tc\rd\te\tf\ng\th\ti\r\nj\tk\tl", Problem::None, 0, 0, 4},
+        {L"a\tb\tc\n\rd\te", Problem::FieldCount, 3, 2, 0},
+        {L"a\tb\tc\rd\te", Problem::FieldCount, 2, 2, 0},
+        // Only a mark at the very start is dropped.
+        {L"\xFEFF" L"a\tb\tc", Problem::None, 0, 0, 1},
+        {L"a\tb\tc\r\n\xFEFF" L"d\te\tf", Problem::Characters, 2, 3, 0},
+        // Blanks make a line; they are neither skipped nor empty fields.
+        {L"a\tb\tc\r\n \t \t \r\n", Problem::None, 0, 0, 2},
+        {L"a\tb\tc\r\n  \r\n", Problem::FieldCount, 2, 1, 0},
+        {L"\t\t", Problem::EmptyField, 1, 3, 0},
         {L"a\tb\tc\r\nd\te\r\ng\th\ti", Problem::FieldCount, 2, 2, 0},
         {L"a\tb\tc\td", Problem::FieldCount, 1, 4, 0},
         {L"just a name", Problem::FieldCount, 1, 1, 0},
@@ -65,6 +77,18 @@ TEST(GatewayText, ReadsEachLineOrNamesTheFirstBadOne) {
         EXPECT_EQ(parse.fields, c.fields) << testing::PrintToString(std::wstring(c.text));
         EXPECT_EQ(parse.gateways.size(), c.gateways) << testing::PrintToString(std::wstring(c.text));
     }
+}
+
+TEST(GatewayText, KeepsBlankFieldsAndReadsPastAMarkAndLoneLineEnds) {
+    const GatewayTextParse parse = ParseGatewayText(L"\xFEFF \t  \t \rn\ta\tt\n", Ascii);
+    ASSERT_EQ(parse.problem, Problem::None);
+    ASSERT_EQ(parse.gateways.size(), 2u);
+    EXPECT_EQ(parse.gateways[0].m_strName, " ");
+    EXPECT_EQ(parse.gateways[0].m_strAddress, "  ");
+    EXPECT_EQ(parse.gateways[0].m_strTimezone, " ");
+    EXPECT_EQ(parse.gateways[1].m_strName, "n");
+    EXPECT_EQ(parse.gateways[1].m_strAddress, "a");
+    EXPECT_EQ(parse.gateways[1].m_strTimezone, "t");
 }
 
 }  // namespace

@@ -111,8 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
     Clipboards, PasteTest,
     ::testing::Values(
         PasteCase{"Good", L"West\tw.example\t-8\r\nEast\te.example\t+1\r\n", false, {"West", "East"}, nullptr},
-        PasteCase{"BlankLinesAndBlanksKept", L"\r\n West \tw.example\t-8\r\n   \r\nEast\te.example\t+1", false,
+        PasteCase{"EmptyLinesSkippedAndBlanksKept", L"\r\n West \tw.example\t-8\r\n\r\nEast\te.example\t+1", false,
                   {" West ", "East"}, nullptr},
+        // As Notepad or a Mac editor may leave it: a byte-order mark, CR and LF alone.
+        PasteCase{"MarkLoneLineEndsAndBlankFields", L"\xFEFFWest\tw.example\t-8\r \t \t \nEast\te.example\t+1", false,
+                  {"West", " ", "East"}, nullptr},
+        PasteCase{"ALineOfBlanks", L"West\tw.example\t-8\r\n   \r\n", false, {}, "Line 2 has 1 field"},
         PasteCase{"TwoFields", L"West\tw.example\t-8\r\nEast\te.example\r\n", false, {}, "Line 2 has 2 fields"},
         PasteCase{"EmptyField", L"West\t\t-8\r\n", false, {}, "Line 1 has an empty field"},
         PasteCase{"Cyrillic", L"West\tw.example\t-8\r\n\x041c\x043e\x0441\x043a\x0432\x0430\tm.example\t+3", false,
@@ -152,30 +156,65 @@ TEST_F(ListTest, MovesFollowTheSelectionAndStopAtTheEnds) {
 TEST_F(ListTest, ContextMenuGreysWhatCannotAct) {
     Open();
     const auto items = Menu();
-    EXPECT_EQ(items, (std::vector<ui_test::MenuWatcher::Item>{{ID_GATEWAY_COPY, "&Copy", false},
+    EXPECT_EQ(items, (std::vector<ui_test::MenuWatcher::Item>{{ID_GATEWAY_COPY, "&Copy\tCtrl+C", false},
                                                               {ID_GATEWAY_COPY_ALL, "Copy &All", false},
-                                                              {ID_GATEWAY_PASTE, "&Paste", false},
-                                                              {ID_GATEWAY_MOVE_UP, "Move &Up", false},
-                                                              {ID_GATEWAY_MOVE_DOWN, "Move &Down", false}}));
+                                                              {ID_GATEWAY_PASTE, "&Paste\tCtrl+V", false},
+                                                              {ID_GATEWAY_MOVE_UP, "Move &Up\tAlt+Up", false},
+                                                              {ID_GATEWAY_MOVE_DOWN, "Move &Down\tAlt+Down", false},
+                                                              {IDC_REMOVE, "&Remove\tDel", false}}));
     dlg->DestroyWindow();
 
     Store(0, NumberedGateways(0, 3));
     Open();
     ui_test::SetClipboard(L"text");
-    // Copy, Copy All, Paste, Move Up, Move Down.
-    EXPECT_EQ(MenuStates(), (std::vector<bool>{false, true, true, false, false}));
+    // Copy, Copy All, Paste, Move Up, Move Down, Remove.
+    EXPECT_EQ(MenuStates(), (std::vector<bool>{false, true, true, false, false, false}));
     SelectGateway(0);
-    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, true, false, true}));
+    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, true, false, true, true}));
     SelectGateway(1);
-    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, true, true, true, true}));
     SelectGateway(2);
     ui_test::SetClipboard(nullptr);
-    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, false, true, false}));
+    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, false, true, false, true}));
 
     Menu(ID_GATEWAY_COPY);
     EXPECT_EQ(ui_test::ClipboardUnicode(), L"g0-name-2\tg0-addr-2\tg0-tz-2\r\n");
     Menu(ID_GATEWAY_PASTE);
     EXPECT_EQ(Count(), 4);
+    SelectGateway(1);
+    Menu(IDC_REMOVE);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"g0-name-0", "g0-name-2", "g0-name-2"}));
+}
+
+// A stored tab or line break would paste back as other gateways, or as none.
+TEST_F(ListTest, CopyRefusesAStoredGatewayWithATabOrALineBreakAndNamesIt) {
+    const struct {
+        CGateway gateway;
+        const char* named;  // as the message shows the name
+    } cases[] = {{{"Tab\tName", "-5", "t.example"}, "\"Tab Name\""},
+                 {{"Broken", "-5", "b.example\r\nx"}, "\"Broken\""},
+                 {{"Lf", "-5\n", "l.example"}, "\"Lf\""}};
+    for (const auto& c : cases) {
+        Store(0, {{"Plain", "+1", "p.example"}, c.gateway});
+        Open();
+        ui_test::SetClipboard(L"before");
+        for (int selected : {1, -1}) {  // Copy, then Copy All
+            SelectGateway(selected);
+            ui_test::ExpectBox answer(IDOK);
+            Press('C', kControl);
+            ASSERT_EQ(answer.count(), 1) << c.named;
+            EXPECT_EQ(answer.caption(), "Quenlow");
+            EXPECT_NE(answer.text().find("Nothing was copied"), std::string::npos) << answer.text();
+            EXPECT_NE(answer.text().find(c.named), std::string::npos) << answer.text();
+            EXPECT_EQ(ui_test::ClipboardUnicode(), L"before") << c.named;
+        }
+        dlg->DestroyWindow();
+    }
+    // The plain one still copies.
+    Open();
+    SelectGateway(0);
+    Press('C', kControl);
+    EXPECT_EQ(ui_test::ClipboardUnicode(), L"Plain\tp.example\t+1\r\n");
 }
 
 TEST_F(ListTest, RightClickShiftF10AndTheMenuKeyOpenIt) {

@@ -65,6 +65,12 @@ void DialogTest::Open() {
     ui_test::PumpMessages(hwnd);
 }
 
+std::string DialogTest::Notice() const {
+    char text[512] = {};
+    GetDlgItemTextA(hwnd, IDC_NOTICE, text, sizeof text);
+    return text;
+}
+
 int DialogTest::Count() const {
     return static_cast<int>(SendDlgItemMessageA(hwnd, IDC_GATEWAY_LIST, LB_GETCOUNT, 0, 0));
 }

@@ -49,6 +49,7 @@ protected:
     int Selected() const;                    // -1 when nothing is
     int Game() const;                        // the selector's entry
     Fields ShownFields() const;
+    std::string Notice() const;  // the line under the fields
     void Type(const Fields& fields) const;
     HWND Item(int id) const { return GetDlgItem(hwnd, id); }
     // The focused control. Another test's window may have taken the activation

@@ -35,9 +35,9 @@ TEST_F(CommandTest, AddAppendsWithoutSelectingAndKeepsTheFields) {
 
 TEST_F(CommandTest, FieldsAreTakenAsTyped) {
     Open();
-    AddGateway({" ", "  a  ", "\t"});
+    AddGateway({" ", "  a  ", "  "});
     SelectGateway(0);
-    EXPECT_EQ(ShownFields(), (Fields{" ", "  a  ", "\t"}));
+    EXPECT_EQ(ShownFields(), (Fields{" ", "  a  ", "  "}));
 }
 
 struct RefusalCase {
@@ -687,6 +687,37 @@ TEST_F(CommandTest, APastedNameOutsideTheCodePageIsRefused) {
     EXPECT_EQ(Focus(), Item(IDC_ADDRESS));
     EXPECT_EQ(Count(), 0);
     EXPECT_FALSE(dlg->IsModified());
+}
+
+// What Copy puts on the clipboard must paste back as the same gateways.
+TEST_F(CommandTest, AddAndUpdateRefuseATabOrALineBreakAndNameTheField) {
+    const struct {
+        int command;
+        int field;
+        const wchar_t* text;
+        const char* named;
+    } cases[] = {{IDC_ADD, IDC_NAME, L"Tab\there", "The Name field"},
+                 {IDC_ADD, IDC_TIMEZONE, L"\t", "The Timezone field"},
+                 {IDC_UPDATE, IDC_ADDRESS, L"a.example\r\nb.example", "The Address field"},
+                 {IDC_UPDATE, IDC_NAME, L"Lf\n", "The Name field"}};
+    Store(0, NumberedGateways(0, 1));
+    Open();
+    for (const auto& c : cases) {
+        SelectGateway(c.command == IDC_UPDATE ? 0 : -1);
+        Type(kTyped);
+        SetWindowTextW(Item(c.field), c.text);
+        ASSERT_GT(GetWindowTextLengthW(Item(c.field)), 0) << c.named;
+        SetFocus(Item(IDC_GATEWAY_LIST));
+        ui_test::ExpectBox answer(IDOK);
+        Click(c.command);
+        ASSERT_EQ(answer.count(), 1) << c.named;
+        EXPECT_EQ(answer.caption(), "Quenlow");
+        EXPECT_NE(answer.text().find(c.named), std::string::npos) << answer.text();
+        EXPECT_NE(answer.text().find("tab or a line break"), std::string::npos) << answer.text();
+        EXPECT_EQ(Focus(), Item(c.field)) << c.named;
+        EXPECT_EQ(Names(), NamesOf(NumberedGateways(0, 1))) << c.named;
+        EXPECT_FALSE(dlg->IsModified()) << c.named;
+    }
 }
 
 // The stored value must read back whole: exactly 10,000 bytes is the most.

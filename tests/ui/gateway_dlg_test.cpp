@@ -3,6 +3,7 @@
 
 #include "dialog_fixture.h"
 #include "gateway_app.h"
+#include "quenlow_version.h"
 
 namespace {
 
@@ -22,12 +23,17 @@ std::string MenuItemText(HMENU menu, int position) {
 
 using StartUpTest = DialogTest;
 
-TEST_F(StartUpTest, WithBothGamesMissingShowsAnEmptyFirstGame) {
+TEST_F(StartUpTest, WithBothGamesMissingShowsAnEmptyFirstGameAndSaysWhy) {
     Open();
     EXPECT_EQ(ui_test::ItemTexts(hwnd, IDC_GAME), kGameNames);
     EXPECT_EQ(Game(), 0);
     EXPECT_EQ(Count(), 0);
     EXPECT_EQ(ShownFields(), Fields{});
+    // A line in the window, not a box in the player's way.
+    const std::string notice = Notice();
+    EXPECT_NE(notice.find("No gateways are stored for either game"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("game's own prefix"), std::string::npos) << notice;
+    EXPECT_TRUE(IsWindowVisible(Item(IDC_NOTICE)));
     // Loading alone writes nothing.
     EXPECT_FALSE(registry.KeyExists(kCompanyKey));
 }
@@ -42,9 +48,69 @@ TEST_F(StartUpTest, WithBothGamesStoredShowsTheFirstGameWithNothingSelected) {
     EXPECT_EQ(Selected(), -1);
     EXPECT_EQ(ShownFields(), Fields{});
     EXPECT_EQ(Focus(), Item(IDC_GATEWAY_LIST));
+    EXPECT_EQ(Notice(), "");
 
     SelectGame(1);
     EXPECT_EQ(Names(), NamesOf(NumberedGateways(1, 2)));
+}
+
+// Almost no install has the Expansion Beta; its empty list would hide the game's.
+TEST_F(StartUpTest, StartsOnTheGameThatAloneHasAStoredList) {
+    const struct {
+        bool stored0, stored1;
+        int game;
+    } cases[] = {{false, true, 1}, {true, false, 0}, {true, true, 0}};
+    for (const auto& c : cases) {
+        if (c.stored0)
+            Store(0, NumberedGateways(0, 2));
+        if (c.stored1)
+            Store(1, NumberedGateways(1, 3));
+        Open();
+        EXPECT_EQ(Game(), c.game) << c.stored0 << c.stored1;
+        EXPECT_EQ(Names(), NamesOf(NumberedGateways(c.game, c.game == 1 ? 3 : 2))) << c.stored0 << c.stored1;
+        EXPECT_EQ(Notice(), "");
+        // Commands act on the game shown.
+        Type({"n", "a", "t"});
+        Click(IDC_ADD);
+        EXPECT_EQ(dlg->GetGateways(c.game).GetGatewayCount(), c.game == 1 ? 4 : 3);
+        dlg->DestroyWindow();
+        for (int game : {0, 1})
+            if (game == 0 ? c.stored0 : c.stored1)
+                registry.DeleteValue(GetGameInfo(game).keyPath, kGatewayValueName);
+    }
+    // An unreadable list is a stored one: it is not passed over.
+    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, std::vector<BYTE>(10001, 'x'));
+    Store(1, NumberedGateways(1, 1));
+    Open();
+    EXPECT_EQ(Game(), 0);
+}
+
+// Long names scroll sideways instead of being cut off.
+TEST_F(DialogTest, TheListScrollsAsWideAsItsLongestName) {
+    Store(0, {{"short", "1", "a"}, {std::string(120, 'W'), "1", "b"}});
+    Store(1, NumberedGateways(1, 1));
+    Open();
+    const HWND list = Item(IDC_GATEWAY_LIST);
+    EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL);
+    RECT client{};
+    GetClientRect(list, &client);
+    const auto extent = [&] { return static_cast<int>(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)); };
+    EXPECT_GT(extent(), client.right * 3) << "120 W's are far wider than the list";
+    // Wide enough for the whole name as the list draws it, in its font.
+    const HDC dc = GetDC(list);
+    const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    SIZE name{};
+    GetTextExtentPoint32A(dc, std::string(120, 'W').c_str(), 120, &name);
+    SelectObject(dc, font);
+    ReleaseDC(list, dc);
+    EXPECT_GE(extent(), name.cx);
+    EXPECT_LT(extent(), name.cx + 20) << "and not much wider";
+    SelectGame(1);
+    EXPECT_LT(extent(), client.right) << "the other game's names fit";
+    SelectGame(0);
+    SelectGateway(1);
+    Click(IDC_REMOVE);
+    EXPECT_LT(extent(), client.right) << "the long name went";
 }
 
 TEST_F(StartUpTest, SetsTheIconsAndAppendsAboutToTheSystemMenu) {
@@ -111,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Selection, GameChangeTest,
 TEST_F(DialogTest, EditsOfOneGameStayWhileTheOtherIsShown) {
     Store(1, NumberedGateways(1, 1));
     Open();
+    SelectGame(0);
     AddGateway({"beta", "beta.example", "-8"});
     SelectGame(1);
     AddGateway({"classic", "classic.example", "1"});
@@ -175,7 +242,7 @@ TEST_P(AboutBoxTest, OpensOwnedByTheMainWindowAndLeavesItAsItWas) {
             GetParam().open(hwnd);
             EXPECT_EQ(answer.count(), 1);
             EXPECT_EQ(answer.caption(), "About Quenlow");
-            EXPECT_EQ(answer.text(), "Quenlow");
+            EXPECT_EQ(answer.text(), "Quenlow version " QUENLOW_VERSION_TEXT);
             EXPECT_EQ(answer.owner(), hwnd);
             EXPECT_FALSE(answer.ownerEnabled());
             EXPECT_EQ(answer.icon(), AppIcon());

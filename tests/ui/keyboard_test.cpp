@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelMnemonicTest,
                                            LabelCase{'D', "Name", IDC_NAME, IDC_ADDRESS},
                                            LabelCase{'T', "the game selector", IDC_GAME, IDC_TIMEZONE},
                                            LabelCase{'G', "Timezone", IDC_TIMEZONE, IDC_GAME},
-                                           LabelCase{'N', "Save and Exit", IDC_SAVE_AND_EXIT, IDC_NAME}));
+                                           LabelCase{'N', "Save and Exit", IDC_SAVE_AND_EXIT, IDC_NAME},
+                                           // The frame's letter goes to the list it frames.
+                                           LabelCase{'V', "Address", IDC_ADDRESS, IDC_GATEWAY_LIST}));
 
 TEST_F(KeyboardTest, AltAAddsTheTypedGateway) {
     Store(0, NumberedGateways(0, 1));

@@ -1,0 +1,14 @@
+#pragma once
+// The system's ANSI code page, both ways, handed to the pure code that needs
+// it: gateway/ansi_text.h supplies it on Windows, the tests bring their own.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct CodePage {
+    // Nothing when a character has no place in the code page.
+    std::function<std::optional<std::string>(std::wstring_view)> toAnsi;
+    std::function<std::wstring(std::string_view)> toWide;
+};

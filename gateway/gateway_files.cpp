@@ -1,0 +1,239 @@
+#include "gateway_files.h"
+
+#include "gateway_text.h"
+#include "gateway_value.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kRegMultiSz = 7;
+
+bool IsTextType(std::uint32_t type) {
+    return type == 1 || type == 2 || type == kRegMultiSz;
+}
+
+// Registry names compare without regard to case; ours are ASCII.
+bool SameName(std::wstring_view a, std::wstring_view b) {
+    auto fold = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) {
+               return fold(x) == fold(y);
+           });
+}
+
+std::wstring Widen(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+int GameOfKey(std::wstring_view path) {
+    for (int game = 0; game < kGameCount; ++game)
+        if (SameName(path, GameRegPath(game)))
+            return game;
+    return -1;
+}
+
+// A key above a game's key: regedit's exports name these, empty, first.
+bool IsAboveGameKey(std::wstring_view path) {
+    for (int game = 0; game < kGameCount; ++game) {
+        const std::wstring gamePath = GameRegPath(game);
+        if (path.size() < gamePath.size() && gamePath[path.size()] == L'\\' &&
+            SameName(path, std::wstring_view(gamePath).substr(0, path.size())))
+            return true;
+    }
+    return false;
+}
+
+std::string LineText(int line) {
+    return "line " + std::to_string(line) + ": ";
+}
+
+// The value as the game reads it through the ANSI functions, decoded.
+ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
+    ImportedList taken;
+    taken.present = true;
+    const std::string where = LineText(value.line);
+    std::vector<unsigned char> bytes;
+    if (IsTextType(value.type)) {
+        if (value.data.size() % 2 != 0) {
+            taken.problem = where + "the text is not whole UTF-16 characters";
+            return taken;
+        }
+        const std::optional<std::string> ansi = codePage.toAnsi(FromUtf16Bytes(value.data));
+        if (!ansi) {
+            taken.problem = where + "it holds characters that the system's code page can't store";
+            return taken;
+        }
+        bytes.assign(ansi->begin(), ansi->end());
+    } else {
+        bytes = value.data;
+    }
+    if (bytes.size() > kGatewayValueLimit) {
+        taken.problem = where + "the list is " + std::to_string(bytes.size()) + " bytes, more than the " +
+                        std::to_string(kGatewayValueLimit) + " the game reads";
+        return taken;
+    }
+    unsigned char area[kGatewayReadArea];
+    std::copy(bytes.begin(), bytes.end(), area);
+    taken.list.m_strHeader1 = kDefaultHeader1;
+    taken.list.m_strHeader2 = kDefaultHeader2;
+    DecodeGatewayValue(area, bytes.size(), taken.list);
+    // The game stops at an empty field; what follows would be lost without a word.
+    if (EncodeGatewayValue(taken.list) != bytes)
+        taken.problem = where + "the list has an empty field, or is not laid out as a gateway list";
+    return taken;
+}
+
+std::string GameName(int game) {
+    return GetGameInfo(game).displayName;
+}
+
+bool SameGateway(const CGateway& a, const CGateway& b) {
+    return a.m_strName == b.m_strName && a.m_strAddress == b.m_strAddress && a.m_strTimezone == b.m_strTimezone;
+}
+
+}  // namespace
+
+std::wstring GameRegPath(int nGame) {
+    return L"HKEY_CURRENT_USER\\" + Widen(GetGameInfo(nGame).keyPath);
+}
+
+ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePage& codePage) {
+    const std::wstring text = DecodeFileText(bytes, codePage);
+    ImportFile file;
+    if (!StartsLikeRegFile(text)) {
+        const GatewayTextParse parse = ParseGatewayText(text, codePage.toAnsi);
+        // A file of empty lines offers nothing.
+        file.text.present = !parse.gateways.empty() || parse.problem != GatewayTextParse::Problem::None;
+        file.text.list.m_strHeader1 = kDefaultHeader1;
+        file.text.list.m_strHeader2 = kDefaultHeader2;
+        switch (parse.problem) {
+        case GatewayTextParse::Problem::None:
+            file.text.list.m_gateways = parse.gateways;
+            break;
+        case GatewayTextParse::Problem::FieldCount:
+            throw RegFileError(parse.line, "not a .reg file, and not a gateway of three fields separated by tabs (" +
+                                               std::to_string(parse.fields) + " fields)");
+        case GatewayTextParse::Problem::EmptyField:
+            file.text.problem = LineText(parse.line) + "a gateway with an empty field";
+            break;
+        case GatewayTextParse::Problem::Characters:
+            file.text.problem = LineText(parse.line) + "characters that the system's code page can't store";
+            break;
+        }
+        return file;
+    }
+
+    file.isReg = true;
+    const RegFile reg = ParseRegText(text, codePage);
+    const std::wstring valueName = Widen(kGatewayValueName);
+    // Applied in file order, as regedit does: a later line wins.
+    for (const RegKey& key : reg.keys) {
+        const int game = GameOfKey(key.path);
+        if (key.deleted || (game < 0 && !IsAboveGameKey(key.path))) {
+            file.ignored += key.deleted ? 1 : std::max<int>(1, static_cast<int>(key.values.size()));
+            if (key.deleted && game >= 0)
+                file.games[game] = ImportedList();
+            continue;
+        }
+        for (const RegValue& value : key.values) {
+            if (game < 0 || !SameName(value.name, valueName) || value.deleted) {
+                ++file.ignored;
+                if (game >= 0 && value.deleted && SameName(value.name, valueName))
+                    file.games[game] = ImportedList();
+                continue;
+            }
+            file.games[game] = TakeValue(value, codePage);
+        }
+    }
+    return file;
+}
+
+MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*, kGameCount>& lists,
+                        const std::array<bool, kGameCount>& stored) {
+    MergeResult result;
+    result.ignored = file.ignored;
+    std::array<CGameGateways, kGameCount> merged;
+    bool anything = false;
+    for (int game = 0; game < kGameCount; ++game) {
+        if (!lists[game])
+            continue;
+        const ImportedList& source = file.isReg ? file.games[game] : file.text;
+        if (!source.present)
+            continue;
+        if (!source.problem.empty()) {
+            result.refusal = GameName(game) + ": " + source.problem;
+            return result;
+        }
+        anything = true;
+        GameMerge& counts = result.games[game];
+        counts.offered = true;
+        merged[game] = *lists[game];
+        if (file.isReg && !stored[game]) {
+            merged[game].m_strHeader1 = source.list.m_strHeader1;
+            merged[game].m_strHeader2 = source.list.m_strHeader2;
+        }
+        for (const CGateway& gateway : source.list.m_gateways) {
+            const auto& have = merged[game].m_gateways;
+            if (std::any_of(have.begin(), have.end(), [&](const CGateway& g) { return SameGateway(g, gateway); })) {
+                ++counts.already;
+            } else {
+                merged[game].AppendGateway(gateway);
+                ++counts.added;
+            }
+        }
+        const std::size_t size = EncodedGatewaySize(merged[game]);
+        if (size > kGatewayValueLimit) {
+            result.refusal = GameName(game) + ": the list would grow to " + std::to_string(size) +
+                             " bytes, more than the " + std::to_string(kGatewayValueLimit) + " the game reads";
+            return result;
+        }
+    }
+    if (!anything) {
+        result.refusal = file.isReg ? "nothing to import: the file holds no \"Battle.net Gateways\" value of the game"
+                                    : "nothing to import: the file holds no gateways";
+        result.games = {};
+        return result;
+    }
+    for (int game = 0; game < kGameCount; ++game)
+        if (result.games[game].offered)
+            *lists[game] = std::move(merged[game]);
+    return result;
+}
+
+std::string DescribeMerge(const MergeResult& result) {
+    if (!result.Merged())
+        return "Nothing was imported. " + result.refusal + "\n";
+    std::string text;
+    for (int game = 0; game < kGameCount; ++game) {
+        const GameMerge& counts = result.games[game];
+        if (!counts.offered)
+            continue;
+        text += GameName(game) + ": " + std::to_string(counts.added) + (counts.added == 1 ? " gateway" : " gateways") +
+                " added, " + std::to_string(counts.already) + " already there.\n";
+    }
+    if (result.ignored > 0)
+        text += "The file's other keys and values (" + std::to_string(result.ignored) + ") were ignored.\n";
+    return text;
+}
+
+std::vector<unsigned char> ExportRegFile(const std::array<const CGameGateways*, kGameCount>& lists,
+                                         const CodePage& codePage) {
+    RegFile file;
+    for (int game = 0; game < kGameCount; ++game) {
+        if (!lists[game])
+            continue;
+        const std::vector<unsigned char> value = EncodeGatewayValue(*lists[game]);
+        RegValue regValue;
+        regValue.name = Widen(kGatewayValueName);
+        regValue.type = kRegMultiSz;
+        regValue.data = ToUtf16Bytes(
+            codePage.toWide(std::string_view(reinterpret_cast<const char*>(value.data()), value.size())));
+        file.keys.push_back(RegKey{GameRegPath(game), false, {std::move(regValue)}, 0});
+    }
+    return WriteRegFile(file);
+}
+
+std::vector<unsigned char> ExportTextFile(const CGameGateways& list, const CodePage& codePage) {
+    return EncodeUtf8File(codePage.toWide(GatewaysToText(list.m_gateways)));
+}

@@ -1,0 +1,449 @@
+#include "reg_file.h"
+
+#include <algorithm>
+#include <cstdio>
+
+// Text here is a sequence of UTF-16 code units on every system, one to a
+// wchar_t, so that the files' bytes come out the same wherever it runs.
+
+namespace {
+
+constexpr std::wstring_view kHeader4 = L"REGEDIT4";
+constexpr std::wstring_view kHeader5 = L"Windows Registry Editor Version 5.00";
+
+constexpr std::uint32_t kRegSz = 1;
+constexpr std::uint32_t kRegExpandSz = 2;
+constexpr std::uint32_t kRegBinary = 3;
+constexpr std::uint32_t kRegDword = 4;
+constexpr std::uint32_t kRegMultiSz = 7;
+
+bool IsTextType(std::uint32_t type) {
+    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
+}
+
+int LineAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
+    return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// Decodes UTF-8 from `start`; gives the offset of the first broken sequence instead when there is one.
+std::optional<std::size_t> DecodeUtf8(const std::vector<unsigned char>& bytes, std::size_t start, std::wstring& text) {
+    for (std::size_t i = start; i < bytes.size();) {
+        const unsigned char lead = bytes[i];
+        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size())
+            return i;
+        std::uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char next = bytes[i + static_cast<std::size_t>(k)];
+            if ((next & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (next & 0x3F);
+        }
+        static constexpr std::uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            text += static_cast<wchar_t>(0xD800 + (code >> 10));
+            text += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            text += static_cast<wchar_t>(code);
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<unsigned char> ToUtf16Bytes(std::wstring_view text) {
+    std::vector<unsigned char> bytes;
+    bytes.reserve(text.size() * 2);
+    for (wchar_t c : text) {
+        bytes.push_back(static_cast<unsigned char>(c & 0xFF));
+        bytes.push_back(static_cast<unsigned char>((c >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+std::wstring FromUtf16Bytes(const std::vector<unsigned char>& bytes) {
+    std::wstring text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
+    return text;
+}
+
+namespace {
+
+int HexDigit(wchar_t c) {
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    return -1;
+}
+
+std::wstring_view TrimLeft(std::wstring_view s) {
+    const std::size_t first = s.find_first_not_of(L" \t");
+    return first == std::wstring_view::npos ? std::wstring_view() : s.substr(first);
+}
+
+std::wstring_view TrimRight(std::wstring_view s) {
+    const std::size_t last = s.find_last_not_of(L" \t");
+    return last == std::wstring_view::npos ? std::wstring_view() : s.substr(0, last + 1);
+}
+
+// What may follow a complete value or key: blanks, and a comment.
+bool OnlyCommentLeft(std::wstring_view rest) {
+    rest = TrimLeft(rest);
+    return rest.empty() || rest.front() == L';';
+}
+
+class Parser {
+public:
+    Parser(std::wstring_view text, const CodePage& codePage) : m_text(text), m_codePage(codePage) {}
+
+    RegFile Parse() {
+        std::wstring_view line;
+        while (NextLine(line) && TrimLeft(line).empty()) {
+        }
+        const std::wstring_view header = TrimRight(line);
+        if (header == kHeader5)
+            m_unicode = true;
+        else if (header != kHeader4)
+            Fail("not a registry file: it must begin with \"Windows Registry Editor Version 5.00\" or \"REGEDIT4\"");
+
+        RegFile file;
+        while (NextLine(line)) {
+            line = TrimLeft(line);
+            if (line.empty() || line.front() == L';')
+                continue;
+            if (line.front() == L'[') {
+                file.keys.push_back(ParseKey(line));
+            } else if (line.front() == L'"' || line.front() == L'@') {
+                if (file.keys.empty())
+                    Fail("a value before the first [key]");
+                const int start = m_line;
+                RegValue value = ParseValue(line);
+                value.line = start;
+                file.keys.back().values.push_back(std::move(value));
+            } else {
+                Fail("expected a [key], a \"value\"= or @=");
+            }
+        }
+        return file;
+    }
+
+private:
+    bool NextLine(std::wstring_view& line) {
+        if (m_offset >= m_text.size())
+            return false;
+        std::size_t end = m_text.find(L'\n', m_offset);
+        if (end == std::wstring_view::npos)
+            end = m_text.size();
+        line = m_text.substr(m_offset, end - m_offset);
+        if (!line.empty() && line.back() == L'\r')
+            line.remove_suffix(1);
+        m_offset = end + 1;
+        ++m_line;
+        return true;
+    }
+
+    [[noreturn]] void Fail(const std::string& reason) const { throw RegFileError(m_line, reason); }
+
+    RegKey ParseKey(std::wstring_view line) {
+        RegKey key;
+        key.line = m_line;
+        const std::size_t close = line.find(L']');
+        if (close == std::wstring_view::npos)
+            Fail("a key without its closing ]");
+        if (!OnlyCommentLeft(line.substr(close + 1)))
+            Fail("something after the key's ]");
+        std::wstring_view path = line.substr(1, close - 1);
+        if (!path.empty() && path.front() == L'-') {
+            key.deleted = true;
+            path.remove_prefix(1);
+        }
+        if (path.empty())
+            Fail("a key without a name");
+        key.path = path;
+        return key;
+    }
+
+    // A quoted string from just after its opening quote; `line` is left after the closing one.
+    std::wstring ParseQuoted(std::wstring_view& line) {
+        std::wstring text;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const wchar_t c = line[i];
+            if (c == L'"') {
+                line.remove_prefix(i + 1);
+                return text;
+            }
+            if (c == L'\\') {
+                if (++i == line.size())
+                    break;
+                switch (line[i]) {
+                case L'\\': text += L'\\'; break;
+                case L'"': text += L'"'; break;
+                case L'n': text += L'\n'; break;  // Wine's regedit writes these
+                case L'r': text += L'\r'; break;
+                default: Fail("an unknown escape \\" + std::string(1, static_cast<char>(line[i] < 0x80 ? line[i] : '?')));
+                }
+                continue;
+            }
+            text += c;
+        }
+        Fail("a string without its closing quote");
+    }
+
+    RegValue ParseValue(std::wstring_view line) {
+        RegValue value;
+        if (line.front() == L'@') {
+            line.remove_prefix(1);
+        } else {
+            line.remove_prefix(1);
+            value.name = ParseQuoted(line);
+        }
+        line = TrimLeft(line);
+        if (line.empty() || line.front() != L'=')
+            Fail("a value name without =");
+        line = TrimLeft(line.substr(1));
+
+        if (!line.empty() && line.front() == L'-') {
+            if (!OnlyCommentLeft(line.substr(1)))
+                Fail("something after =-");
+            value.deleted = true;
+            return value;
+        }
+        if (!line.empty() && line.front() == L'"') {
+            line.remove_prefix(1);
+            std::wstring text = ParseQuoted(line);
+            if (!OnlyCommentLeft(line))
+                Fail("something after the string's closing quote");
+            text += L'\0';
+            value.type = kRegSz;
+            value.data = ToUtf16Bytes(text);
+            return value;
+        }
+        if (line.substr(0, 6) == L"dword:") {
+            line.remove_prefix(6);
+            std::uint32_t number = 0;
+            std::size_t digits = 0;
+            for (; digits < line.size() && HexDigit(line[digits]) >= 0; ++digits) {
+                if (digits == 8)
+                    Fail("a dword of more than 8 hex digits");
+                number = (number << 4) | static_cast<std::uint32_t>(HexDigit(line[digits]));
+            }
+            if (digits == 0 || !OnlyCommentLeft(line.substr(digits)))
+                Fail("a dword that is not 1 to 8 hex digits");
+            value.type = kRegDword;
+            for (int shift = 0; shift < 32; shift += 8)
+                value.data.push_back(static_cast<unsigned char>(number >> shift));
+            return value;
+        }
+        if (line.substr(0, 3) == L"hex") {
+            line.remove_prefix(3);
+            value.type = kRegBinary;
+            if (!line.empty() && line.front() == L'(') {
+                const std::size_t close = line.find(L')');
+                if (close == std::wstring_view::npos || close == 1 || close > 9)
+                    Fail("a hex(type) whose type is not 1 to 8 hex digits");
+                std::uint32_t type = 0;
+                for (std::size_t i = 1; i < close; ++i) {
+                    if (HexDigit(line[i]) < 0)
+                        Fail("a hex(type) whose type is not 1 to 8 hex digits");
+                    type = (type << 4) | static_cast<std::uint32_t>(HexDigit(line[i]));
+                }
+                value.type = type;
+                line.remove_prefix(close + 1);
+            }
+            if (line.empty() || line.front() != L':')
+                Fail("hex without its :");
+            line.remove_prefix(1);
+            value.data = ParseHexList(line);
+            if (!m_unicode && IsTextType(value.type)) {
+                // REGEDIT4 keeps these in the code page; regedit converts them on import.
+                const std::string ansi(value.data.begin(), value.data.end());
+                value.data = ToUtf16Bytes(m_codePage.toWide(ansi));
+            }
+            return value;
+        }
+        Fail("a value that is not \"text\", dword:, hex: or hex(type):, nor - to delete it");
+    }
+
+    // Comma-separated bytes, continued onto the next line by a final backslash.
+    std::vector<unsigned char> ParseHexList(std::wstring_view line) {
+        std::vector<unsigned char> data;
+        bool needByte = false;  // after a comma
+        for (;;) {
+            line = TrimLeft(line);
+            if (line.empty() || line.front() == L';')
+                return data;
+            if (line.front() == L'\\' && OnlyCommentLeft(line.substr(1))) {
+                std::wstring_view next;
+                if (!NextLine(next))
+                    Fail("the file ends inside a hex list continued with \\");
+                line = next;
+                continue;
+            }
+            if (line.size() < 2 || HexDigit(line[0]) < 0 || HexDigit(line[1]) < 0 || (!data.empty() && !needByte))
+                Fail("a hex list that is not two-digit bytes separated by commas");
+            data.push_back(static_cast<unsigned char>(HexDigit(line[0]) * 16 + HexDigit(line[1])));
+            line = TrimLeft(line.substr(2));
+            needByte = !line.empty() && line.front() == L',';
+            if (needByte)
+                line.remove_prefix(1);
+        }
+    }
+
+    std::wstring_view m_text;
+    const CodePage& m_codePage;
+    std::size_t m_offset = 0;
+    int m_line = 0;
+    bool m_unicode = false;
+};
+
+// regedit's own wrapping: a line is broken once it reaches 77 columns, and a
+// continuation starts with two blanks.
+constexpr std::size_t kHexColumns = 77;
+
+std::wstring Escaped(std::wstring_view name) {
+    std::wstring out;
+    for (wchar_t c : name) {
+        if (c == L'\\' || c == L'"')
+            out += L'\\';
+        // A line break would end the line; regedit reads these back.
+        if (c == L'\n' || c == L'\r') {
+            out += c == L'\n' ? L"\\n" : L"\\r";
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void WriteValue(std::wstring& out, const RegValue& value) {
+    std::wstring line = value.name.empty() ? std::wstring(L"@=") : L"\"" + Escaped(value.name) + L"\"=";
+    if (value.deleted) {
+        out += line + L"-\r\n";
+        return;
+    }
+    if (value.type == kRegDword && value.data.size() == 4) {
+        const std::uint32_t number = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
+                                     (static_cast<std::uint32_t>(value.data[3]) << 24);
+        wchar_t digits[9];
+        std::swprintf(digits, 9, L"%08x", static_cast<unsigned>(number));
+        out += line + L"dword:" + digits + L"\r\n";
+        return;
+    }
+    if (value.type == kRegBinary) {
+        line += L"hex:";
+    } else {
+        wchar_t type[16];
+        std::swprintf(type, 16, L"hex(%x):", static_cast<unsigned>(value.type));
+        line += type;
+    }
+    std::size_t column = line.size();
+    out += line;
+    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+    for (std::size_t i = 0; i < value.data.size(); ++i) {
+        out += kDigits[value.data[i] >> 4];
+        out += kDigits[value.data[i] & 0xF];
+        if (i + 1 == value.data.size())
+            break;
+        out += L',';
+        column += 3;
+        if (column >= kHexColumns) {
+            out += L"\\\r\n  ";
+            column = 2;
+        }
+    }
+    out += L"\r\n";
+}
+
+}  // namespace
+
+RegFileError::RegFileError(int line, const std::string& reason)
+    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + reason : reason),
+      m_line(line),
+      m_reason(reason) {}
+
+std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage) {
+    std::wstring text;
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
+        if (bytes.size() % 2 != 0)
+            throw RegFileError(1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n')),
+                               "the file ends inside a UTF-16 character");
+        return text;
+    }
+    const bool bom = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    if (const auto broken = DecodeUtf8(bytes, bom ? 3 : 0, text)) {
+        if (bom)
+            throw RegFileError(LineAt(bytes, *broken), "text that is not UTF-8 in a file marked as UTF-8");
+        // Not UTF-8, so 8-bit text in the code page, as REGEDIT4 and older editors write it.
+        return codePage.toWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    return text;
+}
+
+bool StartsLikeRegFile(std::wstring_view text) {
+    const std::size_t first = text.find_first_not_of(L" \t\r\n");
+    if (first == std::wstring_view::npos)
+        return false;
+    text.remove_prefix(first);
+    return text.substr(0, kHeader4.size()) == kHeader4 || text.substr(0, kHeader5.size()) == kHeader5;
+}
+
+RegFile ParseRegText(std::wstring_view text, const CodePage& codePage) {
+    return Parser(text, codePage).Parse();
+}
+
+RegFile ReadRegFile(const std::vector<unsigned char>& bytes, const CodePage& codePage) {
+    return ParseRegText(DecodeFileText(bytes, codePage), codePage);
+}
+
+std::vector<unsigned char> WriteRegFile(const RegFile& file) {
+    std::wstring out = std::wstring(kHeader5) + L"\r\n\r\n";
+    for (const RegKey& key : file.keys) {
+        out += (key.deleted ? L"[-" : L"[") + key.path + L"]\r\n";
+        for (const RegValue& value : key.values)
+            WriteValue(out, value);
+        out += L"\r\n";
+    }
+    std::vector<unsigned char> bytes = {0xFF, 0xFE};
+    const std::vector<unsigned char> body = ToUtf16Bytes(out);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+std::vector<unsigned char> EncodeUtf8File(std::wstring_view text) {
+    std::vector<unsigned char> out = {0xEF, 0xBB, 0xBF};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t code = static_cast<std::uint32_t>(text[i]) & 0xFFFF;
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && (text[i + 1] & 0xFC00) == 0xDC00) {
+            code = 0x10000 + ((code - 0xD800) << 10) + ((static_cast<std::uint32_t>(text[i + 1]) & 0xFFFF) - 0xDC00);
+            ++i;
+        }
+        if (code < 0x80) {
+            out.push_back(static_cast<unsigned char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<unsigned char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<unsigned char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out.push_back(static_cast<unsigned char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<unsigned char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<unsigned char>(0xF0 | (code >> 18)));
+            out.push_back(static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<unsigned char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return out;
+}

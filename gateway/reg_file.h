@@ -1,0 +1,66 @@
+#pragma once
+// Registry files as regedit reads and writes them: "REGEDIT4" and "Windows
+// Registry Editor Version 5.00".
+
+#include "code_page.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct RegValue {
+    std::wstring name;  // empty: the key's default value, "@"
+    bool deleted = false;  // "name"=-
+    std::uint32_t type = 0;
+    // As the Unicode registry functions hand them out: the text types in UTF-16LE.
+    std::vector<unsigned char> data;
+    int line = 0;  // where it starts in the file
+};
+
+struct RegKey {
+    std::wstring path;  // the full path, root included, as the file spells it
+    bool deleted = false;  // [-path]
+    std::vector<RegValue> values;
+    int line = 0;
+};
+
+struct RegFile {
+    std::vector<RegKey> keys;  // in file order; a key may come more than once
+};
+
+// What is wrong with a file, and on which line (0 when it is the file as a whole).
+class RegFileError : public std::runtime_error {
+public:
+    RegFileError(int line, const std::string& reason);
+    int Line() const { return m_line; }
+    const std::string& Reason() const { return m_reason; }
+
+private:
+    int m_line;
+    std::string m_reason;
+};
+
+// Reads UTF-16LE (with its byte-order mark), UTF-8 (with or without one) and
+// 8-bit text in the code page. REGEDIT4's hex(1), hex(2) and hex(7) hold
+// code-page bytes; they come back in UTF-16LE like the rest. Throws RegFileError.
+RegFile ReadRegFile(const std::vector<unsigned char>& bytes, const CodePage& codePage);
+// The same for text already decoded by DecodeFileText.
+RegFile ParseRegText(std::wstring_view text, const CodePage& codePage);
+// Whether decoded text begins with one of the two headers.
+bool StartsLikeRegFile(std::wstring_view text);
+
+// The form Windows' regedit exports: version 5.00, UTF-16LE with a byte-order
+// mark, CRLF, hex lists wrapped at 80 columns. Text values go out as hex(1),
+// hex(2) and hex(7), never as quoted strings, so any bytes come back exactly.
+std::vector<unsigned char> WriteRegFile(const RegFile& file);
+
+// The text of a file in the forms the reader takes, decoded to UTF-16; throws
+// RegFileError when a UTF-16 or UTF-8 file is broken.
+std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage);
+// UTF-16 text as UTF-16LE bytes, and back (a last odd byte is dropped).
+std::vector<unsigned char> ToUtf16Bytes(std::wstring_view text);
+std::wstring FromUtf16Bytes(const std::vector<unsigned char>& bytes);
+// UTF-16 to UTF-8, with a byte-order mark, as text files are written.
+std::vector<unsigned char> EncodeUtf8File(std::wstring_view text);

@@ -1,0 +1,193 @@
+// Importing files by merging them into the games' lists, and exporting.
+
+#include "gateway_files.h"
+#include "gateway_value.h"
+#include "latin1_code_page.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kHead = "Windows Registry Editor Version 5.00\r\n\r\n";
+const std::string kKey0 = "[HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\\Warcraft III Expansion Beta]\r\n";
+const std::string kKey1 = "[HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\\Warcraft III]\r\n";
+
+std::vector<unsigned char> Bytes(std::string_view text) {
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+// A 5.00 line holding these strings as a multi-string value, one string a NUL.
+std::string GatewayLine(const std::vector<std::wstring>& strings) {
+    std::wstring text;
+    for (const std::wstring& s : strings)
+        text += s + L'\0';
+    text += L'\0';
+    std::string line = "\"Battle.net Gateways\"=hex(7):";
+    for (unsigned char b : ToUtf16Bytes(text)) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x,", b);
+        line += hex;
+    }
+    line.back() = '\r';
+    return line + "\n";
+}
+
+CGameGateways List(std::string h1, std::string h2, std::vector<CGateway> gateways) {
+    CGameGateways list;
+    list.m_strHeader1 = std::move(h1);
+    list.m_strHeader2 = std::move(h2);
+    list.m_gateways = std::move(gateways);
+    return list;
+}
+
+// Name, timezone, address: the fields' order in a record.
+std::string Shown(const CGameGateways& list) {
+    std::string shown = list.m_strHeader1 + "," + list.m_strHeader2;
+    for (const CGateway& g : list.m_gateways)
+        shown += " | " + g.m_strName + "," + g.m_strAddress + "," + g.m_strTimezone;
+    return shown;
+}
+
+const CGateway kWest{"West", "-8", "west.example"};
+const CGateway kEast{"East", "-5", "east.example"};
+
+TEST(MergeImport, MergesFilesIntoTheListsAllOrNothing) {
+    const std::string fileWestNorth = kHead + kKey1 +
+                                      GatewayLine({L"7000", L"07", L"west.example", L"-8", L"West", L"north.example",
+                                                   L"+1", L"North", L"north.example", L"+1", L"North"});
+    // A stored list near the limit: the file's one gateway takes it past 10,000 bytes.
+    CGameGateways nearlyFull = List("6000", "00", {});
+    while (EncodedGatewaySize(nearlyFull) + EncodedGatewaySize(CGateway{"North", "+1", "north.example"}) <=
+           kGatewayValueLimit)
+        nearlyFull.AppendGateway(CGateway{"Filler", "0", "f" + std::to_string(nearlyFull.GetGatewayCount())});
+
+    struct Case {
+        const char* what;
+        std::string file;
+        std::array<bool, kGameCount> stored;
+        std::array<bool, kGameCount> into;
+        CGameGateways game1;  // game 0 starts with the default headers and kEast
+        std::string refusal;  // a part of it; empty: merged
+        std::string after0, after1;
+        std::array<int, kGameCount> added, already;
+    };
+    const Case cases[] = {
+        {"some already there, headers kept, duplicates in the file once", fileWestNorth, {true, true}, {true, true},
+         List("6000", "00", {kWest}), "", "6000,00 | East,east.example,-5",
+         "6000,00 | West,west.example,-8 | North,north.example,+1", {0, 1}, {0, 2}},
+        {"a game with no stored list takes the file's headers", fileWestNorth, {true, false}, {true, true},
+         List("6000", "00", {}), "", "6000,00 | East,east.example,-5",
+         "7000,07 | West,west.example,-8 | North,north.example,+1", {0, 2}, {0, 1}},
+        {"both games, the other keys ignored",
+         kHead + "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"x\"=dword:1\r\n" + kKey0 +
+             GatewayLine({L"1", L"2", L"east.example", L"-5", L"East", L"a.example", L"0", L"A"}) + "\"Other\"=-\r\n" +
+             kKey1 + GatewayLine({L"1", L"2", L"b.example", L"0", L"B"}),
+         {true, true}, {true, true}, List("6000", "00", {}), "", "6000,00 | East,east.example,-5 | A,a.example,0",
+         "6000,00 | B,b.example,0", {1, 1}, {1, 0}},
+        {"only the game asked for", fileWestNorth, {true, true}, {true, false}, List("6000", "00", {}),
+         "nothing to import", "", "", {}, {}},
+        {"a text file goes into the games asked for", "North\tnorth.example\t+1\r\n\r\nEast\teast.example\t-5\n",
+         {true, false}, {true, true}, List("6000", "00", {kWest}), "",
+         "6000,00 | East,east.example,-5 | North,north.example,+1",
+         "6000,00 | West,west.example,-8 | North,north.example,+1 | East,east.example,-5", {1, 2}, {1, 0}},
+        {"past 10,000 bytes", fileWestNorth, {true, true}, {true, true}, nearlyFull, "would grow to 10", "", "", {},
+         {}},
+        {"an empty field in a .reg", kHead + kKey1 + GatewayLine({L"1", L"2", L"a.example", L"", L"A"}),
+         {true, true}, {true, true}, List("6000", "00", {}), "empty field", "", "", {}, {}},
+        {"an empty field in a text file", "A\ta\t1\r\nB\t\t2\r\n", {true, true}, {true, true},
+         List("6000", "00", {}), "line 2: a gateway with an empty field", "", "", {}, {}},
+        {"text the code page can't hold", kHead + kKey0 + GatewayLine({L"1", L"2", L"a", L"0", L"\x041c"}),
+         {true, true}, {true, true}, List("6000", "00", {}), "code page", "", "", {}, {}},
+        {"nothing to import: other keys only", kHead + "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"x\"=\"y\"\r\n",
+         {true, true}, {true, true}, List("6000", "00", {}), "nothing to import", "", "", {}, {}},
+        {"nothing to import: HKCU is not a root regedit knows",
+         kHead + "[HKCU\\Software\\Blizzard Entertainment\\Warcraft III]\r\n" +
+             GatewayLine({L"1", L"2", L"a", L"0", L"A"}),
+         {true, true}, {true, true}, List("6000", "00", {}), "nothing to import", "", "", {}, {}},
+        {"nothing to import: a deleted value", kHead + kKey1 + "\"Battle.net Gateways\"=-\r\n", {true, true},
+         {true, true}, List("6000", "00", {}), "nothing to import", "", "", {}, {}},
+        {"nothing to import: an empty text file", "\r\n\r\n", {true, true}, {true, true}, List("6000", "00", {}),
+         "nothing to import", "", "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        CGameGateways game0 = List("6000", "00", {kEast});
+        CGameGateways game1 = c.game1;
+        const std::string before0 = Shown(game0), before1 = Shown(game1);
+        const ImportFile file = ReadImportFile(Bytes(c.file), Latin1CodePage());
+        const MergeResult result = MergeImport(file, {c.into[0] ? &game0 : nullptr, c.into[1] ? &game1 : nullptr},
+                                               c.stored);
+        if (!c.refusal.empty()) {
+            EXPECT_NE(result.refusal.find(c.refusal), std::string::npos) << c.what << ": " << result.refusal;
+            EXPECT_EQ(Shown(game0), before0) << c.what;
+            EXPECT_EQ(Shown(game1), before1) << c.what;
+            continue;
+        }
+        EXPECT_EQ(result.refusal, "") << c.what;
+        EXPECT_EQ(Shown(game0), c.after0) << c.what;
+        EXPECT_EQ(Shown(game1), c.after1) << c.what;
+        for (int game = 0; game < kGameCount; ++game) {
+            EXPECT_EQ(result.games[game].added, c.added[game]) << c.what << ", game " << game;
+            EXPECT_EQ(result.games[game].already, c.already[game]) << c.what << ", game " << game;
+        }
+    }
+}
+
+TEST(MergeImport, SummarySaysWhatEachGameGotAndWhatWasIgnored) {
+    const std::string file = kHead + "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"x\"=dword:1\r\n" + kKey1 +
+                             GatewayLine({L"1", L"2", L"west.example", L"-8", L"West", L"a", L"0", L"A"});
+    CGameGateways game0 = List("6000", "00", {});
+    CGameGateways game1 = List("6000", "00", {kWest});
+    const MergeResult result = MergeImport(ReadImportFile(Bytes(file), Latin1CodePage()), {&game0, &game1},
+                                           {true, true});
+    EXPECT_EQ(DescribeMerge(result),
+              "Warcraft III: 1 gateway added, 1 already there.\n"
+              "The file's other keys and values (1) were ignored.\n");
+}
+
+TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
+    struct Case {
+        std::string file;
+        int line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"A\ta\t1\r\nB\tb\r\n", 2, "three fields"},
+        {kHead + kKey1 + "\"Battle.net Gateways\"=hex(7):00,\\\r\n", 4, "ends inside a hex list"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadImportFile(Bytes(c.file), Latin1CodePage());
+            ADD_FAILURE() << "read: " << c.file;
+        } catch (const RegFileError& error) {
+            EXPECT_EQ(error.Line(), c.line) << c.file;
+            EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(Export, ExportedFilesImportToTheSameLists) {
+    const CGameGateways game0 = List("1001", "01", {CGateway{"\xdc" "ber", "+1", "u.example"}, kEast});
+    const CGameGateways game1 = List("6000", "00", {kWest});
+    const std::vector<unsigned char> reg = ExportRegFile({&game0, &game1}, Latin1CodePage());
+    const ImportFile fromReg = ReadImportFile(reg, Latin1CodePage());
+    ASSERT_TRUE(fromReg.isReg);
+    EXPECT_EQ(fromReg.ignored, 0);
+    EXPECT_EQ(Shown(fromReg.games[0].list), Shown(game0));
+    EXPECT_EQ(Shown(fromReg.games[1].list), Shown(game1));
+    // The value as saving writes it: the encoded bytes, as UTF-16, a multi-string.
+    const RegFile parsed = ReadRegFile(reg, Latin1CodePage());
+    ASSERT_EQ(parsed.keys.size(), 2u);
+    const std::vector<unsigned char> encoded = EncodeGatewayValue(game0);
+    EXPECT_EQ(parsed.keys[0].values.at(0).type, 7u);
+    EXPECT_EQ(parsed.keys[0].values.at(0).data,
+              ToUtf16Bytes(Latin1CodePage().toWide(std::string(encoded.begin(), encoded.end()))));
+
+    const std::vector<unsigned char> text = ExportTextFile(game0, Latin1CodePage());
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "\xef\xbb\xbf\xc3\x9c" "ber\tu.example\t+1\r\nEast\teast.example\t-5\r\n");
+    const ImportFile fromText = ReadImportFile(text, Latin1CodePage());
+    EXPECT_FALSE(fromText.isReg);
+    EXPECT_EQ(Shown(fromText.text.list), "6000,00 | " + Shown(game0).substr(Shown(game0).find('|') + 2));
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// Exports and backups imported by the system's own regedit, in a separate
+// process: so these work on the real game keys of the test's prefix, never
+// through the in-process sandbox, which regedit would not see.
+
+#include "ansi_text.h"
+#include "backup.h"
+#include "gateway_files.h"
+#include "gateway_value.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+const CodePage kSystemCodePage = SystemCodePage();
+const wchar_t* const kValueName = L"Battle.net Gateways";
+
+std::wstring KeyPath(int game) {
+    const std::string path = GetGameInfo(game).keyPath;
+    return std::wstring(path.begin(), path.end());
+}
+
+struct Stored {
+    bool exists = false;
+    DWORD type = REG_NONE;
+    std::vector<unsigned char> data;
+    bool operator==(const Stored&) const = default;
+};
+
+Stored ReadWide(int game) {
+    Stored stored;
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, KeyPath(game).c_str(), kValueName, RRF_RT_ANY | RRF_NOEXPAND, &stored.type,
+                     nullptr, &size) != ERROR_SUCCESS)
+        return stored;
+    stored.data.resize(size);
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, KeyPath(game).c_str(), kValueName, RRF_RT_ANY | RRF_NOEXPAND,
+                           &stored.type, stored.data.data(), &size),
+              ERROR_SUCCESS);
+    stored.data.resize(size);
+    stored.exists = true;
+    return stored;
+}
+
+void WriteWide(int game, const Stored& value) {
+    if (!value.exists) {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, KeyPath(game).c_str(), kValueName);
+        return;
+    }
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, KeyPath(game).c_str(), kValueName, value.type, value.data.data(),
+                              static_cast<DWORD>(value.data.size())),
+              ERROR_SUCCESS);
+}
+
+Stored Text(DWORD type, std::wstring_view text) {
+    return Stored{true, type, ToUtf16Bytes(text)};
+}
+
+// A folder of its own below the temporary folder, removed with what it holds.
+class TempFolder {
+public:
+    TempFolder() {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        static int counter = 0;
+        m_path = std::wstring(temp) + L"quenlow-regedit-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                 std::to_wstring(++counter);
+        CreateDirectoryW(m_path.c_str(), nullptr);
+    }
+    ~TempFolder() {
+        WIN32_FIND_DATAW data;
+        const HANDLE search = FindFirstFileW((m_path + L"\\*").c_str(), &data);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                DeleteFileW((m_path + L"\\" + data.cFileName).c_str());
+            } while (FindNextFileW(search, &data));
+            FindClose(search);
+        }
+        RemoveDirectoryW(m_path.c_str());
+    }
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    std::wstring m_path;
+};
+
+void WriteBytes(const std::wstring& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path.c_str(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
+}
+
+// Imports the file as an install script would: regedit /S, in its own process.
+void ImportWithRegedit(const std::wstring& file) {
+    std::wstring command = L"regedit.exe /S \"" + file + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+class Regedit : public testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+    static void Clean() {
+        for (int game = 0; game < kGameCount; ++game)
+            RegDeleteTreeW(HKEY_CURRENT_USER, KeyPath(game).c_str());
+    }
+    TempFolder folder;
+};
+
+TEST_F(Regedit, AnExportImportsToTheBytesSavingWrites) {
+    CGameGateways lists[kGameCount];
+    lists[0].m_strHeader1 = "1001";
+    lists[0].m_strHeader2 = "01";
+    lists[0].AppendGateway(CGateway{"\xdc" "ber \"Net\" \\ 1", "+1", "u.example"});  // Windows-1252
+    lists[1].m_strHeader1 = kDefaultHeader1;
+    lists[1].m_strHeader2 = kDefaultHeader2;
+    for (int i = 0; i < 40; ++i)
+        lists[1].AppendGateway(CGateway{"Gateway " + std::to_string(i), "-5", "host" + std::to_string(i) + ".example"});
+
+    const std::wstring file = folder.Path() + L"\\export.reg";
+    WriteBytes(file, ExportRegFile({&lists[0], &lists[1]}, kSystemCodePage));
+    ImportWithRegedit(file);
+
+    for (int game = 0; game < kGameCount; ++game) {
+        DWORD type = REG_NONE;
+        std::vector<unsigned char> bytes(kGatewayReadArea);
+        DWORD size = static_cast<DWORD>(bytes.size());
+        ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, GetGameInfo(game).keyPath, kGatewayValueName,
+                               RRF_RT_ANY | RRF_NOEXPAND, &type, bytes.data(), &size),
+                  ERROR_SUCCESS)
+            << "game " << game;
+        bytes.resize(size);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_MULTI_SZ)) << "game " << game;
+        EXPECT_EQ(bytes, EncodeGatewayValue(lists[game])) << "game " << game;
+    }
+}
+
+TEST_F(Regedit, ABackupImportsToTheExactEarlierState) {
+    const std::wstring cyrillic(L"6000\0" L"00\0ru.example\0+3\0\x041c\x043e\x0441\x043a\x0432\x0430\0\0", 30);
+    struct Case {
+        const char* what;
+        Stored game0, game1;
+    };
+    const Case cases[] = {
+        {"text outside the code page, and an absent value", Stored{}, Text(REG_MULTI_SZ, cyrillic)},
+        // Wine's own export would cut this one at its first NUL.
+        {"a string with NULs inside, and bytes", Stored{true, REG_BINARY, {0, 1, 0xff}}, Text(REG_SZ, cyrillic)},
+        {"no values at all", Stored{}, Stored{}},
+    };
+    const Stored later0 = Text(REG_MULTI_SZ, std::wstring(L"1\0" L"2\0\0", 5));
+    const Stored later1 = Stored{true, REG_DWORD, {1, 2, 3, 4}};
+    for (const Case& c : cases) {
+        TempFolder backups;
+        WriteWide(0, c.game0);
+        WriteWide(1, c.game1);
+        ASSERT_EQ(KeepBackup(backups.Path()), std::nullopt) << c.what;
+        // What a save then writes.
+        WriteWide(0, later0);
+        WriteWide(1, later1);
+
+        const std::vector<std::wstring> kept = ListBackups(backups.Path());
+        ASSERT_EQ(kept.size(), 1u) << c.what;
+        ImportWithRegedit(kept[0]);
+        EXPECT_EQ(ReadWide(0), c.game0) << c.what;
+        EXPECT_EQ(ReadWide(1), c.game1) << c.what;
+    }
+}
+
+TEST_F(Regedit, BackupsKeepTheNewestAndOnlyTouchTheirOwnFiles) {
+    WriteBytes(folder.Path() + L"\\notes.txt", {'x'});
+    WriteBytes(folder.Path() + L"\\Gateways from a friend.reg", {'x'});
+    for (int i = 0; i < 5; ++i) {
+        WriteWide(1, Stored{true, REG_DWORD, {static_cast<unsigned char>(i), 0, 0, 0}});
+        ASSERT_EQ(KeepBackup(folder.Path(), 3), std::nullopt);
+    }
+    const std::vector<std::wstring> kept = ListBackups(folder.Path());
+    ASSERT_EQ(kept.size(), 3u) << "five within about a second, each in a file of its own, the newest 3 kept";
+    // Newest first: the one that holds the last value.
+    for (int i = 0; i < 3; ++i) {
+        RegDeleteTreeW(HKEY_CURRENT_USER, KeyPath(1).c_str());
+        ImportWithRegedit(kept[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(ReadWide(1).data, (std::vector<unsigned char>{static_cast<unsigned char>(4 - i), 0, 0, 0}));
+    }
+    EXPECT_NE(GetFileAttributesW((folder.Path() + L"\\notes.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW((folder.Path() + L"\\Gateways from a friend.reg").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Regedit, ABackupThatCannotBeWrittenSaysSo) {
+    WriteBytes(folder.Path() + L"\\a file", {'x'});
+    const std::optional<std::wstring> error = KeepBackup(folder.Path() + L"\\a file\\Backups");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find(L"a file"), std::wstring::npos);
+
+    const std::optional<std::wstring> standard = BackupFolder();
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->substr(standard->size() - 16), L"\\Quenlow\\Backups");
+}
+
+// Under Wine's C locale the code page is Windows-1252: U+00DC has a place, U+041C none.
+TEST(SystemCodePage, DecidesWhatAnImportMayTake) {
+    struct Case {
+        std::wstring name;
+        std::string refusal;  // a part of it; empty: merged
+    };
+    const Case cases[] = {
+        {L"\x00dc" L"ber", ""},
+        {L"\x041c" L"oscow", "code page"},
+    };
+    for (const Case& c : cases) {
+        CGameGateways exported;
+        exported.m_strHeader1 = kDefaultHeader1;
+        exported.m_strHeader2 = kDefaultHeader2;
+        RegFile file;
+        const std::wstring value = std::wstring(L"6000\0" L"00\0a.example\0+1\0", 21) + c.name + std::wstring(2, L'\0');
+        file.keys.push_back(RegKey{L"HKEY_CURRENT_USER\\" + KeyPath(1), false,
+                                   {RegValue{kValueName, false, REG_MULTI_SZ, ToUtf16Bytes(value), 0}}, 0});
+        CGameGateways list = exported;
+        const MergeResult result =
+            MergeImport(ReadImportFile(WriteRegFile(file), kSystemCodePage), {nullptr, &list}, {true, true});
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(result.Merged()) << result.refusal;
+            ASSERT_EQ(list.GetGatewayCount(), 1);
+            EXPECT_EQ(list.GetGateway(0).m_strName, "\xdc" "ber");
+        } else {
+            EXPECT_NE(result.refusal.find(c.refusal), std::string::npos) << result.refusal;
+            EXPECT_EQ(list.GetGatewayCount(), 0);
+        }
+    }
+}
+
+}  // namespace
