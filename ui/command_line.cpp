@@ -1,8 +1,9 @@
 #include "command_line.h"
 
 #include "ansi_text.h"
-#include "command_line_store.h"
+#include "backup.h"
 #include "gateway_doc.h"
+#include "gateway_files.h"
 #include "gateway_text.h"
 #include "gateway_value.h"
 
@@ -355,7 +356,7 @@ int Export(const Command& command, CommandOutput& output) {
         CloseHandle(file);
     if (!ok)
         throw Refusal("can't write " + Narrow(path) + " (error " + std::to_string(error) + ").");
-    output.out += "Both games' gateways were written to " + Narrow(path) + ".\n";
+    output.out += "Exported the gateways of both games.\n";
     return kExitDone;
 }
 

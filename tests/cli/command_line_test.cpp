@@ -1,9 +1,12 @@
 // Quenlow.exe with arguments, run as a child process the way an install script runs it:
 // exit status, what it prints, and the game keys' exact bytes afterwards.
 
+#include "ansi_text.h"
+#include "backup.h"
 #include "command_line.h"
 #include "gateway_value.h"
 #include "gateways.h"
+#include "reg_file.h"
 #include "registry_sandbox.h"
 #include "stored_values.h"
 
@@ -49,6 +52,54 @@ std::optional<RawValue> GameValue(int nGame) {
         return std::nullopt;
     value.bytes.resize(size);
     return value;
+}
+
+// A file of this test's own in the temporary folder.
+std::wstring TestFilePath(const wchar_t* name) {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return std::wstring(folder, length) + name;
+}
+
+void WriteTestFile(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    CloseHandle(file);
+}
+
+std::string ReadTestFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::string();
+    std::string bytes(1 << 20, '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+// FILE in the arguments stands for `path`.
+std::wstring WithFile(std::wstring arguments, const std::wstring& path) {
+    if (const std::size_t at = arguments.find(L"FILE"); at != std::wstring::npos)
+        arguments.replace(at, 4, L"\"" + path + L"\"");
+    return arguments;
+}
+
+// A REGEDIT4 file that sets one game's value to these strings, as code-page bytes.
+std::string Regedit4(int nGame, const std::vector<std::string>& strings) {
+    std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + std::string(GetGameInfo(nGame).keyPath) +
+                       "]\r\n\"Battle.net Gateways\"=hex(7):";
+    const char* digits = "0123456789abcdef";
+    const std::vector<BYTE> bytes = MultiString(strings);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text += i ? "," : "";
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text + "\r\n";
 }
 
 std::wstring ExePath() {
@@ -149,13 +200,21 @@ struct CliCase {
     const char* out;  // the whole of standard output
     const char* err;  // found in standard error; null: nothing there
     Games after;
+    std::string file = {};  // written to a file of its own, named where the arguments say FILE
 };
 void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineTest : public ::testing::TestWithParam<CliCase> {
 protected:
-    void SetUp() override { DeleteGameKeys(); }
-    void TearDown() override { DeleteGameKeys(); }
+    void SetUp() override {
+        DeleteGameKeys();
+        DeleteFileW(m_file.c_str());
+    }
+    void TearDown() override {
+        DeleteGameKeys();
+        DeleteFileW(m_file.c_str());
+    }
+    const std::wstring m_file = TestFilePath(L"quenlow-command-line-test.reg");
 };
 
 TEST_P(CommandLineTest, ExitStatusOutputAndStoredBytes) {
@@ -164,7 +223,10 @@ TEST_P(CommandLineTest, ExitStatusOutputAndStoredBytes) {
         if (c.before[nGame])
             PutGameValue(nGame, *c.before[nGame]);
 
-    const ChildRun run = RunQuenlow(c.arguments);
+    if (!c.file.empty())
+        WriteTestFile(m_file, c.file);
+
+    const ChildRun run = RunQuenlow(WithFile(c.arguments, m_file));
 
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
@@ -227,6 +289,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown option \"/bogus\"", {kTwo, kTwo}},
         CliCase{"MissingOperands", L"/add Gamma g.example", {kTwo, kTwo}, 2, "", "/add needs 3 arguments",
                 {kTwo, kTwo}},
+        CliCase{"ImportRegMerges", L"/import FILE /game 1", {kTwo, kTwo}, 0,
+                "Warcraft III: 1 gateway added, 1 already there.\n", nullptr, {kTwo, kTwoAndGamma},
+                Regedit4(1, {"6000", "00", "a.example", "-5", "Alpha", "g.example", "1", "Gamma"})},
+        // The file's list is for game 1 only: /game 0 leaves it out.
+        CliCase{"ImportRegOtherGame", L"/import FILE /game 0", {kTwo, kTwo}, 1, "",
+                "nothing to import", {kTwo, kTwo}, Regedit4(1, {"6000", "00", "g.example", "1", "Gamma"})},
+        CliCase{"ImportTextIntoBoth", L"/import FILE", {kTwo, kGammaOnly}, 0,
+                "Warcraft III Expansion Beta: 1 gateway added, 0 already there.\n"
+                "Warcraft III: 0 gateways added, 1 already there.\n",
+                nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
+        CliCase{"ImportPastTheLimit", L"/import FILE /game 1", {kTwo, kNearlyFull}, 1, "",
+                "the list would grow to", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
+        CliCase{"ImportMalformed", L"/import FILE", {kTwo, kTwo}, 2, "", ", line 2: not a .reg file", {kTwo, kTwo},
+                "Gamma\tg.example\t1\r\nDelta\td.example\r\n"},
+        CliCase{"Export", L"/export FILE", {kAlphas, kTwo}, 0, "Exported the gateways of both games.\n", nullptr,
+                {kAlphas, kTwo}},
+        CliCase{"ExportUnreadable", L"/export FILE", {kTwo, kTooLargeToRead}, 1, "", "can't be exported",
+                {kTwo, kTooLargeToRead}},
         CliCase{"ImportMissingFile", L"/import Z:\\nonexistent\\servers.reg", {kTwo, kTwo}, 2, "",
                 "can't open Z:\\nonexistent\\servers.reg", {kTwo, kTwo}},
         CliCase{"BadGame", L"/remove Alpha /game 2", {kTwo, kTwo}, 2, "", "/game takes 0, 1 or both",
@@ -243,6 +323,60 @@ TEST_F(CommandLineTest, UsageOnQuestionMark) {
     }
     EXPECT_FALSE(GameValue(0));
     EXPECT_FALSE(GameValue(1));
+}
+
+// What /export writes, /import gives back to the byte, into keys that were gone.
+TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
+    PutGameValue(0, kAlphas);
+    PutGameValue(1, kTwo);
+    const ChildRun exported = RunQuenlow(WithFile(L"/export FILE", m_file));
+    ASSERT_EQ(exported.status, 0u) << exported.err;
+    const std::string file = ReadTestFile(m_file);
+    const std::wstring header = L"\xFEFFWindows Registry Editor Version 5.00";
+    ASSERT_GE(file.size(), header.size() * 2);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(file.data()), header.size()), header);
+
+    DeleteGameKeys();
+    const ChildRun imported = RunQuenlow(WithFile(L"/import FILE", m_file));
+    EXPECT_EQ(imported.status, 0u) << imported.err;
+    EXPECT_EQ(imported.out, "Warcraft III Expansion Beta: 3 gateways added, 0 already there.\n"
+                            "Warcraft III: 2 gateways added, 0 already there.\n");
+    ASSERT_TRUE(GameValue(0) && GameValue(1));
+    EXPECT_EQ(GameValue(0)->bytes, kAlphas.bytes);
+    EXPECT_EQ(GameValue(1)->bytes, kTwo.bytes);
+    EXPECT_EQ(GameValue(1)->type, DWORD{REG_MULTI_SZ});
+}
+
+// A write keeps a backup of what it replaces first; a command that writes nothing keeps none.
+TEST_F(CommandLineTest, KeepsABackupBeforeAWriteOnly) {
+    const std::optional<std::wstring> folder = BackupFolder();
+    ASSERT_TRUE(folder);
+    const auto newest = [&] {
+        const std::vector<std::wstring> backups = ListBackups(*folder);
+        return backups.empty() ? std::wstring() : backups.front();
+    };
+    PutGameValue(1, kTwo);
+    const std::wstring before = newest();
+
+    EXPECT_EQ(RunQuenlow(L"/add Beta b.example 8 /game 1").status, 0u);
+    EXPECT_EQ(newest(), before);
+
+    EXPECT_EQ(RunQuenlow(L"/add Gamma g.example 1 /game 1").status, 0u);
+    const std::wstring backup = newest();
+    ASSERT_NE(backup, before);
+    // What it replaced: game 1's value as it was, before Gamma.
+    const std::string file = ReadTestFile(backup);
+    const RegFile reg = ReadRegFile(std::vector<unsigned char>(file.begin(), file.end()), CodePage{ToAnsiLossless, ToWide});
+    const std::string stored(kTwo.bytes.begin(), kTwo.bytes.end());
+    bool found = false;
+    for (const RegKey& key : reg.keys)
+        for (const RegValue& value : key.values)
+            if (key.path.ends_with(L"\\Warcraft III")) {
+                found = true;
+                EXPECT_EQ(value.type, DWORD{REG_MULTI_SZ});
+                EXPECT_EQ(value.data, ToUtf16Bytes(ToWide(stored)));
+            }
+    EXPECT_TRUE(found);
 }
 
 struct SplitCase {
