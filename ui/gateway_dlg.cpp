@@ -2,6 +2,7 @@
 
 #include "about_dlg.h"
 #include "ansi_text.h"
+#include "clipboard.h"
 #include "gateway_text.h"
 #include "gateway_value.h"
 #include "resource.h"
@@ -20,7 +21,7 @@ HINSTANCE ResourceInstance() {
     return GetModuleHandleA(nullptr);
 }
 
-const char kCaption[] = "Quenlow";
+const wchar_t kCaption[] = L"Quenlow";
 
 std::string Quoted(int nGame) {
     return std::string("\"") + GetGameInfo(nGame).displayName + "\"";
@@ -45,12 +46,6 @@ std::string SystemErrorText(LONG error) {
                                 message.back() == ' '))
         message.pop_back();
     return message;
-}
-
-std::wstring WideTextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 std::string TooLargeText(int nGame, std::size_t size) {
@@ -87,51 +82,10 @@ std::string KeptText(SavePlan plan) {
     }
 }
 
-// Both forms, so that any editor or chat window takes it.
-bool PutOnClipboard(HWND owner, const std::string& text) {
-    const std::wstring wide = ToWide(text);
-    const struct {
-        UINT format;
-        const void* data;
-        std::size_t size;
-    } forms[] = {{CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)},
-                 {CF_TEXT, text.c_str(), text.size() + 1}};
-    if (!OpenClipboard(owner))
-        return false;
-    bool put = EmptyClipboard() != FALSE;
-    for (const auto& form : forms) {
-        HGLOBAL memory = put ? GlobalAlloc(GMEM_MOVEABLE, form.size) : nullptr;
-        void* locked = memory ? GlobalLock(memory) : nullptr;
-        if (!locked) {
-            if (memory)
-                GlobalFree(memory);
-            put = false;
-            break;
-        }
-        std::memcpy(locked, form.data, form.size);
-        GlobalUnlock(memory);
-        if (!SetClipboardData(form.format, memory)) {
-            GlobalFree(memory);
-            put = false;
-        }
-    }
-    CloseClipboard();
-    return put;
-}
-
-std::optional<std::wstring> TextOnClipboard(HWND owner) {
-    if (!OpenClipboard(owner))
-        return std::nullopt;
-    std::optional<std::wstring> text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-            const std::size_t room = GlobalSize(data) / sizeof(wchar_t);
-            text.emplace(locked, std::find(locked, locked + room, L'\0'));
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
+// Another program kept the clipboard open through every try.
+std::wstring ClipboardBusyText(const wchar_t* outcome) {
+    return std::wstring(L"The clipboard is in use by another program, so ") + outcome +
+           L".\n\nPlease try again in a moment.";
 }
 
 std::string PasteProblemText(const GatewayTextParse& parse) {
@@ -160,7 +114,7 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnMessage<&CGatewayDlg::OnSysCommand>(WM_SYSCOMMAND),
         OnMessage<&CGatewayDlg::OnPaint>(WM_PAINT),
         OnMessage<&CGatewayDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
-        OnNotify<&CGatewayDlg::OnSelchangeGatewayList>(LBN_SELCHANGE, IDC_GATEWAY_LIST),
+        OnCommandNotify<&CGatewayDlg::OnSelchangeGatewayList>(LBN_SELCHANGE, IDC_GATEWAY_LIST),
         OnCommand<&CGatewayDlg::OnAbout>(ID_HELP_ABOUT),
         OnCommand<&CGatewayDlg::OnClearFields>(IDC_CLEAR_FIELDS),
         OnCommand<&CGatewayDlg::OnAdd>(IDC_ADD),
@@ -169,8 +123,8 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnMessage<&CGatewayDlg::OnClose>(WM_CLOSE),
         OnCommand<&CGatewayDlg::OnClose>(ID_FILE_EXIT),
         OnCommand<&CGatewayDlg::OnSaveAndExit>(IDC_SAVE_AND_EXIT),
-        OnNotify<&CGatewayDlg::OnSelchangeGame>(CBN_SELCHANGE, IDC_GAME),
-        OnNotify<&CGatewayDlg::OnDropdownGame>(CBN_DROPDOWN, IDC_GAME),
+        OnCommandNotify<&CGatewayDlg::OnSelchangeGame>(CBN_SELCHANGE, IDC_GAME),
+        OnCommandNotify<&CGatewayDlg::OnDropdownGame>(CBN_DROPDOWN, IDC_GAME),
         OnCommand<&CGatewayDlg::OnCopyGateway>(ID_GATEWAY_COPY),
         OnCommand<&CGatewayDlg::OnCopyAllGateways>(ID_GATEWAY_COPY_ALL),
         OnCommand<&CGatewayDlg::OnPasteGateways>(ID_GATEWAY_PASTE),
@@ -197,7 +151,7 @@ BOOL CGatewayDlg::OnInitDialog() {
 
     for (int game = 0; game < kGameCount; ++game)
         SendDlgItemMessage(IDC_GAME, CB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(GetGameInfo(game).displayName));
+                           reinterpret_cast<LPARAM>(ToWide(GetGameInfo(game).displayName).c_str()));
     SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 0);
 
     m_list.Subclass(GetDlgItem(IDC_GATEWAY_LIST));
@@ -254,13 +208,13 @@ void CGatewayDlg::RefreshGatewayList() {
 void CGatewayDlg::ShowSelectedGateway() {
     const int index = GetSelectedIndex();
     if (index < 0) {
-        OnClearFields();
+        ClearFields();
         return;
     }
     const CGateway gateway = GetCurrentGateways().GetGateway(index);
-    SetDlgItemText(IDC_NAME, gateway.m_strName);
-    SetDlgItemText(IDC_TIMEZONE, gateway.m_strTimezone);
-    SetDlgItemText(IDC_ADDRESS, gateway.m_strAddress);
+    SetDlgItemText(IDC_NAME, ToWide(gateway.m_strName));
+    SetDlgItemText(IDC_TIMEZONE, ToWide(gateway.m_strTimezone));
+    SetDlgItemText(IDC_ADDRESS, ToWide(gateway.m_strAddress));
 }
 
 void CGatewayDlg::FitDropDownHeight(HWND comboBox, int cap) {
@@ -282,11 +236,11 @@ int CGatewayDlg::ReadGatewayFields(CGateway& gateway) {
     // lacks as "?", which would pass unnoticed.
     struct Field {
         int id;
-        const char* label;
+        const wchar_t* label;
         std::string text;
-    } fields[] = {{IDC_NAME, "Name", {}}, {IDC_ADDRESS, "Address", {}}, {IDC_TIMEZONE, "Timezone", {}}};
+    } fields[] = {{IDC_NAME, L"Name", {}}, {IDC_ADDRESS, L"Address", {}}, {IDC_TIMEZONE, L"Timezone", {}}};
     for (Field& field : fields) {
-        const std::optional<std::string> text = ToAnsiLossless(WideTextOf(GetDlgItem(field.id)));
+        const std::optional<std::string> text = ToAnsiLossless(GetDlgItemText(field.id));
         if (text && !IsEmptyText(*text)) {
             field.text = *text;
             continue;
@@ -296,9 +250,9 @@ int CGatewayDlg::ReadGatewayFields(CGateway& gateway) {
             MessageBeep(MB_ICONWARNING);
         } else {
             // The warning box sounds the warning beep itself.
-            MessageBox(std::string("The ") + field.label +
-                           " field holds characters that this system's code page cannot store; the game "
-                           "would show them as \"?\".\n\nPlease use other characters.",
+            MessageBox(std::wstring(L"The ") + field.label +
+                           L" field holds characters that this system's code page cannot store; the game "
+                           L"would show them as \"?\".\n\nPlease use other characters.",
                        kCaption, MB_OK | MB_ICONWARNING);
         }
         return -1;
@@ -318,22 +272,23 @@ bool CGatewayDlg::FitsValueLimit(std::size_t size) {
     if (size <= kGatewayValueLimit)
         return true;
     // The warning box sounds the warning beep itself.
-    MessageBox(TooLargeText(m_nGame, size) + "\n\nRemove or shorten some gateways first.", kCaption,
+    MessageBox(ToWide(TooLargeText(m_nGame, size) + "\n\nRemove or shorten some gateways first."), kCaption,
                MB_OK | MB_ICONWARNING);
     return false;
 }
 
 bool CGatewayDlg::HasUnaddedFields() const {
-    const std::string name = GetDlgItemText(IDC_NAME);
-    const std::string address = GetDlgItemText(IDC_ADDRESS);
-    const std::string timezone = GetDlgItemText(IDC_TIMEZONE);
+    const std::wstring name = GetDlgItemText(IDC_NAME);
+    const std::wstring address = GetDlgItemText(IDC_ADDRESS);
+    const std::wstring timezone = GetDlgItemText(IDC_TIMEZONE);
     if (name.empty() && address.empty() && timezone.empty())
         return false;
     const int index = GetSelectedIndex();
     if (index < 0)
         return true;
     const CGateway& selected = GameAt(m_nGame).gateways.m_gateways[static_cast<std::size_t>(index)];
-    return name != selected.m_strName || address != selected.m_strAddress || timezone != selected.m_strTimezone;
+    return name != ToWide(selected.m_strName) || address != ToWide(selected.m_strAddress) ||
+           timezone != ToWide(selected.m_strTimezone);
 }
 
 // The system menu, or its keyboard and mouse shortcuts, chose a command.
@@ -379,11 +334,17 @@ void CGatewayDlg::OnAbout() {
     about.DoModal();
 }
 
-// "Clear Fields", and showing a list with nothing selected.
+// Showing a list with nothing selected.
+void CGatewayDlg::ClearFields() {
+    SetDlgItemText(IDC_NAME, L"");
+    SetDlgItemText(IDC_TIMEZONE, L"");
+    SetDlgItemText(IDC_ADDRESS, L"");
+}
+
+// "Clear Fields": ready for the next gateway to be typed.
 void CGatewayDlg::OnClearFields() {
-    SetDlgItemText(IDC_NAME, "");
-    SetDlgItemText(IDC_TIMEZONE, "");
-    SetDlgItemText(IDC_ADDRESS, "");
+    ClearFields();
+    GotoDlgCtrl(IDC_NAME);
 }
 
 // "Add": the fields become a new last gateway of the current game.
@@ -428,7 +389,7 @@ void CGatewayDlg::OnRemove() {
 
 bool CGatewayDlg::ConfirmDiscard(bool ask) {
     // No is the default: Enter twice must not throw edits away.
-    return !ask || MessageBox("Discard Changes?", "Closing...", MB_YESNO | MB_DEFBUTTON2) == IDYES;
+    return !ask || MessageBox(L"Discard Changes?", L"Closing...", MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 // The close box, Alt+F4, the system menu's Close, and File > Exit.
@@ -479,7 +440,7 @@ void CGatewayDlg::OnSaveAndExit() {
         if (step.plan != SavePlan::AskChanged && step.plan != SavePlan::AskUnreadable &&
             step.plan != SavePlan::AskLossy)
             continue;
-        if (MessageBox(QuestionText(step.plan, nGame, step.now), kCaption,
+        if (MessageBox(ToWide(QuestionText(step.plan, nGame, step.now)), kCaption,
                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
             step.refusal = KeptText(step.plan);
             stopped = true;
@@ -522,8 +483,8 @@ void CGatewayDlg::OnSaveAndExit() {
         else if (step.plan != SavePlan::Keep)
             notSaved += Quoted(nGame) + " was not saved, so that neither list is saved by halves.\n";
     }
-    MessageBox((saved.empty() ? "Nothing was saved.\n\n" + notSaved : saved + notSaved) +
-                   "\nYour unsaved changes are still open in this window.",
+    MessageBox(ToWide((saved.empty() ? "Nothing was saved.\n\n" + notSaved : saved + notSaved) +
+                      "\nYour unsaved changes are still open in this window."),
                kCaption, MB_OK | MB_ICONERROR);
 }
 
@@ -540,8 +501,16 @@ void CGatewayDlg::OnSelchangeGame() {
 }
 
 void CGatewayDlg::CopyGateways(const std::vector<CGateway>& gateways) {
-    if (!PutOnClipboard(m_hWnd, GatewaysToText(gateways)))
+    switch (PutClipboardText(m_hWnd, GatewaysToText(gateways))) {
+    case ClipboardResult::Done:
+        break;
+    case ClipboardResult::Busy:
+        MessageBox(ClipboardBusyText(L"nothing was copied"), kCaption, MB_OK | MB_ICONWARNING);
+        break;
+    case ClipboardResult::Failed:
         MessageBeep(MB_ICONWARNING);
+        break;
+    }
 }
 
 // Ctrl+C with a gateway selected, and the list's "Copy".
@@ -559,7 +528,12 @@ void CGatewayDlg::OnCopyAllGateways() {
 
 // Ctrl+V in the list, and its "Paste": every line is a gateway, or none is added.
 void CGatewayDlg::OnPasteGateways() {
-    const std::optional<std::wstring> text = TextOnClipboard(m_hWnd);
+    std::optional<std::wstring> text;
+    const ClipboardResult result = GetClipboardText(m_hWnd, text);
+    if (result == ClipboardResult::Busy) {
+        MessageBox(ClipboardBusyText(L"nothing was pasted"), kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (!text) {
         MessageBeep(MB_ICONWARNING);
         return;
@@ -567,7 +541,7 @@ void CGatewayDlg::OnPasteGateways() {
     GatewayTextParse parse = ParseGatewayText(*text, ToAnsiLossless);
     if (parse.problem != GatewayTextParse::Problem::None) {
         // The warning box sounds the warning beep itself.
-        MessageBox("Nothing was pasted.\n\n" + PasteProblemText(parse), kCaption, MB_OK | MB_ICONWARNING);
+        MessageBox(ToWide("Nothing was pasted.\n\n" + PasteProblemText(parse)), kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     if (parse.gateways.empty()) {
@@ -579,7 +553,7 @@ void CGatewayDlg::OnPasteGateways() {
     for (const CGateway& gateway : parse.gateways)
         size += EncodedGatewaySize(gateway);
     if (size > kGatewayValueLimit) {
-        MessageBox("Nothing was pasted.\n\n" + TooLargeText(m_nGame, size), kCaption, MB_OK | MB_ICONWARNING);
+        MessageBox(ToWide("Nothing was pasted.\n\n" + TooLargeText(m_nGame, size)), kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     // Room first: moving records into it cannot fail, so the list takes all or none.

@@ -80,6 +80,7 @@ private:
     // Fields that hold text which is not the selected gateway's.
     bool HasUnaddedFields() const;
     bool ConfirmDiscard(bool ask);
+    void ClearFields();
     void CopyGateways(const std::vector<CGateway>& gateways);
     void MoveSelectedGateway(int offset);
 };

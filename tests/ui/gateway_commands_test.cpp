@@ -235,7 +235,7 @@ TEST_P(CloseTest, TypedFieldsAskOnlyForEnterAndEscape) {
     if (!IsOpen())
         return;
     SelectGateway(0);
-    dlg->SetDlgItemText(IDC_TIMEZONE, "+2");
+    dlg->SetDlgItemText(IDC_TIMEZONE, L"+2");
     EXPECT_EQ(CloseAsks(), GetParam().typedFieldsAsk);
 }
 
@@ -431,7 +431,7 @@ TEST_F(CommandTest, AKeyThatCannotBeCreatedWritesNothingAndSaysWhichGame) {
             ASSERT_EQ(answer.count(), 1);
             EXPECT_EQ(answer.caption(), "Quenlow");
             EXPECT_EQ(answer.owner(), hwnd);
-            EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_ERROR));
+            EXPECT_EQ(answer.icon(), LoadIconW(nullptr, IDI_ERROR));
             EXPECT_EQ(answer.buttons(), std::vector<int>{IDOK});
             const std::string& text = answer.text();
             EXPECT_NE(text.find("Nothing was saved"), std::string::npos) << text;
