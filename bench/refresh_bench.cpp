@@ -163,6 +163,27 @@ int main() {
                     times.second * 1000 / kMessages, times.first / times.second);
     }
 
+    // Where a subclassed window can keep its object: a property costs Wine a
+    // trip to its server, a window long does not.
+    {
+        const int kReads = 20000;
+        SetPropW(bareList, L"refresh_bench", bareList);
+        volatile LONG_PTR sink = 0;
+        const auto times = BestOfEach(
+            5,
+            [&] {
+                for (int i = 0; i < kReads; ++i)
+                    sink = reinterpret_cast<LONG_PTR>(GetPropW(bareList, L"refresh_bench"));
+            },
+            [&] {
+                for (int i = 0; i < kReads; ++i)
+                    sink = GetWindowLongPtrW(bareList, GWLP_USERDATA);
+            });
+        RemovePropW(bareList, L"refresh_bench");
+        std::printf("%-32s %12.3f %12.3f %8.2f\n", "GetPropW / GetWindowLongPtrW, us", times.first * 1000 / kReads,
+                    times.second * 1000 / kReads, times.first / times.second);
+    }
+
     // Start-up: the window created, both games loaded, the list filled and shown.
     PrintRow(
         "start-up, 899 gateways stored",
