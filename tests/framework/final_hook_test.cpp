@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -31,14 +32,15 @@ public:
     explicit SelfDeletingDialog(bool destroyInInit) : CDialog(IDD_AT_ORIGIN), m_destroyInInit(destroyInInit) {}
 
     static void* operator new(std::size_t size) {
-        if (size > sizeof s_storage) throw std::bad_alloc();
-        std::memset(s_storage, 0, sizeof s_storage);
-        return s_storage;
+        if (size > kStorageSize) throw std::bad_alloc();
+        std::memset(Storage(), 0, kStorageSize);
+        return Storage();
     }
-    static void operator delete(void* storage) noexcept { std::memset(storage, kPoison, sizeof s_storage); }
+    static void operator delete(void* storage) noexcept { std::memset(storage, kPoison, kStorageSize); }
 
     static bool StorageIsPoisoned() {
-        return std::all_of(std::begin(s_storage), std::end(s_storage), [](unsigned char b) { return b == kPoison; });
+        const unsigned char* bytes = Storage();
+        return std::all_of(bytes, bytes + kStorageSize, [](unsigned char b) { return b == kPoison; });
     }
 
     const MessageMap* GetMessageMap() const override {
@@ -79,11 +81,15 @@ protected:
     }
 
 private:
-    bool m_destroyInInit;
-    alignas(std::max_align_t) static unsigned char s_storage[512];
-};
+    static constexpr std::size_t kStorageSize = 512;
+    // One block for every instance, never given back, so that it can be read after the delete.
+    static unsigned char* Storage() {
+        static unsigned char* const storage = static_cast<unsigned char*>(std::malloc(kStorageSize));
+        return storage;
+    }
 
-alignas(std::max_align_t) unsigned char SelfDeletingDialog::s_storage[512];
+    bool m_destroyInInit;
+};
 
 class FinalHookTest : public testing::Test {
 protected:
