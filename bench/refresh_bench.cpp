@@ -1,12 +1,17 @@
-// Refilling the visible list of gateways against the bare cost of filling the
-// same list box with as many strings, redrawing off. Run under Wine with a display.
+// The main window against a bare dialog of the same template, side by side in
+// one run: refilling the list of gateways, an Add near the game's limit, the
+// start-up, and the cost of one message to the list box. Run under Wine with a
+// display (tools/bench gives it a prefix of its own).
 
 #include "gateway_dlg.h"
+#include "gateway_store.h"
+#include "gateway_value.h"
 #include "resource.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -17,78 +22,255 @@ namespace {
 
 void Pump() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
 }
 
-// The fastest of a few runs, each up to the repainted window, in milliseconds.
-double BestOf(int runs, HWND window, const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        Pump();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        UpdateWindow(window);
-        const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    return best;
+double Milliseconds(const std::function<void()>& work) {
+    Pump();
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count();
 }
+
+// The fastest of a few runs of each, taken in turns so that a busy moment of
+// the machine falls on both.
+std::pair<double, double> BestOfEach(int runs, const std::function<void()>& ours, const std::function<void()>& bare) {
+    double bestOurs = 1e300, bestBare = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        bestOurs = std::min(bestOurs, Milliseconds(ours));
+        bestBare = std::min(bestBare, Milliseconds(bare));
+    }
+    return {bestOurs, bestBare};
+}
+
+void PrintRow(const char* what, std::pair<double, double> times) {
+    std::printf("%-32s %12.3f %12.3f %8.2f\n", what, times.first, times.second, times.first / times.second);
+    std::fflush(stdout);
+}
+
+INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+// The same template with no framework behind it.
+HWND CreateBareDialog() {
+    return CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_GATEWAY_DIALOG), nullptr,
+                              &BareDialogProc, 0);
+}
+
+void FillBare(HWND list, const std::vector<CGateway>& gateways) {
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (const CGateway& gateway : gateways)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gateway.m_strName.c_str()));
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+// Short enough that 900 fit the game's 10,000 bytes.
+std::vector<CGateway> MakeShortGateways(int count) {
+    std::vector<CGateway> gateways;
+    for (int i = 0; i < count; ++i)
+        gateways.push_back({"G" + std::to_string(i), "0", "a"});
+    return gateways;
+}
+
+std::vector<CGateway> MakeGateways(int count) {
+    std::vector<CGateway> gateways;
+    gateways.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        gateways.push_back({"Gateway " + n, std::to_string(i % 24 - 12), "server" + n + ".example.net"});
+    }
+    return gateways;
+}
+
+// HKEY_CURRENT_USER of this process is a key of the bench's own while it lives, so that the start-up has a stored list to load and no one's own
+// lists are touched.
+class PrivateCurrentUser {
+public:
+    PrivateCurrentUser() {
+        RegCreateKeyExA(HKEY_CURRENT_USER, kPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_key,
+                        nullptr);
+        if (m_key)
+            RegOverridePredefKey(HKEY_CURRENT_USER, m_key);
+    }
+    ~PrivateCurrentUser() {
+        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+        if (m_key)
+            RegCloseKey(m_key);
+        RegDeleteTreeA(HKEY_CURRENT_USER, kPath);
+    }
+    bool ok() const { return m_key != nullptr; }
+
+private:
+    static constexpr const char* kPath = "Software\\Quenlow refresh_bench";
+    HKEY m_key = nullptr;
+};
 
 }  // namespace
 
 int main() {
     InitCommonControls();
+    PrivateCurrentUser currentUser;
+    if (!currentUser.ok()) {
+        std::fprintf(stderr, "refresh_bench: no private registry key\n");
+        return 1;
+    }
+    const int kNearLimit = 900;
+    const std::vector<CGateway> nearLimit = MakeShortGateways(kNearLimit);
+    {
+        CGameGateways stored;
+        stored.m_strHeader1 = "6000";
+        stored.m_strHeader2 = "00";
+        stored.m_gateways.assign(nearLimit.begin(), nearLimit.end() - 1);
+        GameKey key(0);
+        if (key.Error() != ERROR_SUCCESS || key.Write(EncodeGatewayValue(stored)) != ERROR_SUCCESS) {
+            std::fprintf(stderr, "refresh_bench: the stored list could not be written\n");
+            return 1;
+        }
+    }
+
     CGatewayDlg dlg;
     if (!dlg.Create()) {
         std::fprintf(stderr, "refresh_bench: the dialog could not be created\n");
         return 1;
     }
     ShowWindow(dlg.m_hWnd, SW_SHOW);
+    const HWND bare = CreateBareDialog();
+    ShowWindow(bare, SW_SHOW);
     Pump();
-    const HWND list = dlg.GetDlgItem(IDC_GATEWAY_LIST);
+    const HWND list = GetDlgItem(dlg.m_hWnd, IDC_GATEWAY_LIST);
+    const HWND bareList = GetDlgItem(bare, IDC_GATEWAY_LIST);
 
-    std::printf("%10s %14s %14s %8s\n", "gateways", "refresh ms", "bare fill ms", "ratio");
-    for (int count : {1000, 10000, 100000}) {
-        std::vector<CGateway> gateways;
-        gateways.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            const std::string n = std::to_string(i);
-            gateways.push_back({"Gateway " + n, std::to_string(i % 24 - 12), "server" + n + ".example.net"});
+    std::printf("%-32s %12s %12s %8s\n", "", "Quenlow ms", "bare ms", "ratio");
+
+    // What one message to the list box costs on its way through the window's procedure.
+    {
+        const int kMessages = 20000;
+        auto send = [](HWND window) {
+            return [window] {
+                for (int i = 0; i < kMessages; ++i)
+                    SendMessageW(window, LB_GETCOUNT, 0, 0);
+            };
+        };
+        const auto times = BestOfEach(5, send(list), send(bareList));
+        std::printf("%-32s %12.3f %12.3f %8.2f\n", "one message to the list, us", times.first * 1000 / kMessages,
+                    times.second * 1000 / kMessages, times.first / times.second);
+    }
+
+    // Where a subclassed window can keep its object: a property costs Wine a
+    // trip to its server, a window long does not.
+    {
+        const int kReads = 20000;
+        SetPropW(bareList, L"refresh_bench", bareList);
+        volatile LONG_PTR sink = 0;
+        const auto times = BestOfEach(
+            5,
+            [&] {
+                for (int i = 0; i < kReads; ++i)
+                    sink = reinterpret_cast<LONG_PTR>(GetPropW(bareList, L"refresh_bench"));
+            },
+            [&] {
+                for (int i = 0; i < kReads; ++i)
+                    sink = GetWindowLongPtrW(bareList, GWLP_USERDATA);
+            });
+        RemovePropW(bareList, L"refresh_bench");
+        std::printf("%-32s %12.3f %12.3f %8.2f\n", "GetPropW / GetWindowLongPtrW, us", times.first * 1000 / kReads,
+                    times.second * 1000 / kReads, times.first / times.second);
+    }
+
+    // Start-up: the window created, both games loaded, the list filled and shown.
+    PrintRow(
+        "start-up, 899 gateways stored",
+        BestOfEach(
+            7,
+            [] {
+                CGatewayDlg started;
+                started.Create();
+                ShowWindow(started.m_hWnd, SW_SHOW);
+                UpdateWindow(started.m_hWnd);
+                started.DestroyWindow();
+            },
+            [] {
+                HWND window = CreateBareDialog();
+                for (int game = 0; game < kGameCount; ++game)
+                    SendDlgItemMessageA(window, IDC_GAME, CB_ADDSTRING, 0,
+                                        reinterpret_cast<LPARAM>(GetGameInfo(game).displayName));
+                SendDlgItemMessageA(window, IDC_GAME, CB_SETCURSEL, 0, 0);
+                std::array<CGameGateways, kGameCount> games;
+                for (int game = 0; game < kGameCount; ++game)
+                    LoadGateways(game, games[game]);
+                FillBare(GetDlgItem(window, IDC_GATEWAY_LIST), games[0].m_gateways);
+                ShowWindow(window, SW_SHOW);
+                UpdateWindow(window);
+                DestroyWindow(window);
+            }));
+
+    // An Add that makes the 900th gateway, against filling 900 names.
+    {
+        CGameGateways& gateways = dlg.GetCurrentGateways();
+        gateways.m_gateways.assign(nearLimit.begin(), nearLimit.end() - 1);
+        dlg.RefreshGatewayList();
+        SetDlgItemTextW(dlg.m_hWnd, IDC_NAME, L"G899");
+        SetDlgItemTextW(dlg.m_hWnd, IDC_ADDRESS, L"a");
+        SetDlgItemTextW(dlg.m_hWnd, IDC_TIMEZONE, L"0");
+        double bestAdd = 1e300, bestBare = 1e300;
+        for (int run = 0; run < 9; ++run) {
+            bestAdd = std::min(bestAdd, Milliseconds([&] {
+                                   SendMessageW(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_ADD, BN_CLICKED),
+                                                reinterpret_cast<LPARAM>(GetDlgItem(dlg.m_hWnd, IDC_ADD)));
+                                   UpdateWindow(dlg.m_hWnd);
+                               }));
+            if (gateways.GetGatewayCount() != kNearLimit) {
+                std::fprintf(stderr, "refresh_bench: Add did not add\n");
+                return 1;
+            }
+            gateways.RemoveGateway(kNearLimit - 1);
+            bestBare = std::min(bestBare, Milliseconds([&] {
+                                    FillBare(bareList, nearLimit);
+                                    UpdateWindow(bare);
+                                }));
         }
-        dlg.GetCurrentGateways().m_gateways = gateways;
-        const int runs = count >= 100000 ? 3 : 5;
+        PrintRow("Add of the 900th gateway", {bestAdd, bestBare});
+    }
 
+    for (int count : {1000, 10000, 100000}) {
+        const std::vector<CGateway> many = MakeGateways(count);
+        dlg.GetCurrentGateways().m_gateways = many;
         // A selection in the middle, as after an update there.
         dlg.RefreshGatewayList();
         SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(count / 2), 0);
-        const double refresh = BestOf(runs, dlg.m_hWnd, [&] { dlg.RefreshGatewayList(); });
-
-        const double bare = BestOf(runs, dlg.m_hWnd, [&] {
-            SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-            SendMessageA(list, LB_RESETCONTENT, 0, 0);
-            for (const CGateway& gateway : gateways)
-                SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gateway.m_strName.c_str()));
-            SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-            InvalidateRect(list, nullptr, TRUE);
-        });
-        std::printf("%10d %14.2f %14.2f %8.2f\n", count, refresh, bare, refresh / bare);
-        std::fflush(stdout);
+        const std::string what = "refresh, " + std::to_string(count) + " gateways";
+        PrintRow(what.c_str(), BestOfEach(
+                                   count >= 100000 ? 3 : 5,
+                                   [&] {
+                                       dlg.RefreshGatewayList();
+                                       UpdateWindow(dlg.m_hWnd);
+                                   },
+                                   [&] {
+                                       FillBare(bareList, many);
+                                       UpdateWindow(bare);
+                                   }));
     }
 
     // What the refill would cost with redrawing left on, for comparison.
     {
         const int count = 1000;
-        const double naive = BestOf(1, dlg.m_hWnd, [&] {
-            SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        const double naive = Milliseconds([&] {
+            SendMessageA(bareList, LB_RESETCONTENT, 0, 0);
             for (int i = 0; i < count; ++i)
-                SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Gateway"));
+                SendMessageA(bareList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Gateway"));
+            UpdateWindow(bare);
         });
-        std::printf("%10d gateways with redrawing on: %.2f ms\n", count, naive);
+        std::printf("%d gateways with redrawing on: %.2f ms\n", count, naive);
     }
 
+    DestroyWindow(bare);
     dlg.DestroyWindow();
     return 0;
 }

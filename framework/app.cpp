@@ -8,7 +8,7 @@ CWinApp* g_app = nullptr;
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) : m_strAppName(appName ? appName : GetAppName()) {
+CWinApp::CWinApp(const wchar_t* appName) : m_strAppName(appName ? appName : GetAppName()) {
     g_app = this;
 }
 
@@ -32,8 +32,8 @@ int CWinApp::ExitInstance() {
     return 0;
 }
 
-void CWinApp::SetRegistryKey(const char* key) {
-    m_strRegistryKey = key ? key : "";
+void CWinApp::SetRegistryKey(const wchar_t* key) {
+    m_strRegistryKey = key ? key : L"";
 }
 
 void CWinApp::OnHelp() {

@@ -12,7 +12,7 @@ inline constexpr UINT ID_HELP = 0xE146;  // the Help command, sent on F1
 class CWinApp : public CCmdTarget {
 public:
     // The one instance registers itself; a name left null is the executable's.
-    explicit CWinApp(const char* appName = nullptr);
+    explicit CWinApp(const wchar_t* appName = nullptr);
     ~CWinApp() override;
 
     const MessageMap* GetMessageMap() const override;  // ID_HELP
@@ -22,18 +22,18 @@ public:
     virtual int ExitInstance();
 
     // Only remembers the name: nothing is read from or written to the registry.
-    void SetRegistryKey(const char* key);
-    const std::string& GetRegistryKey() const { return m_strRegistryKey; }
+    void SetRegistryKey(const wchar_t* key);
+    const std::wstring& GetRegistryKey() const { return m_strRegistryKey; }
 
     // F1 lands here. There is no help content, so it shows nothing.
     virtual void OnHelp();
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;
-    std::string m_strAppName;
+    std::wstring m_strAppName;
 
 private:
-    std::string m_strRegistryKey;
+    std::wstring m_strRegistryKey;
 };
 
 // The application object, or null when the process has none (tests).

@@ -8,8 +8,8 @@
 namespace {
 
 const DLGTEMPLATE* LoadTemplate(UINT id) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), RT_DIALOG);
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
     HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
     return loaded ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;
 }
@@ -43,7 +43,7 @@ void CentreIfAtOrigin(HWND hWnd, const DLGTEMPLATE* dialogTemplate) {
     HWND owner = GetWindow(hWnd, GW_OWNER);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoA(MonitorFromWindow(owner ? owner : hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    GetMonitorInfoW(MonitorFromWindow(owner ? owner : hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
     RECT over = monitor.rcWork;
     if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
     RECT rect;
@@ -89,9 +89,7 @@ INT_PTR CDialog::DoModal() {
     m_bModal = true;
     m_bEndModal = false;
     m_nModalResult = -1;
-    // Created as Unicode windows, the controls keep text the ANSI code page
-    // can't hold, so that the program can tell it is there.
-    HWND hWnd = CreateDialogIndirectParamW(GetModuleHandleA(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
+    HWND hWnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
                                            reinterpret_cast<LPARAM>(this));
     if (hWnd && m_hWnd && !m_bEndModal && !(PlacementOf(dialogTemplate).style & WS_VISIBLE))
         ShowWindow(hWnd, SW_SHOWNORMAL);
@@ -99,7 +97,9 @@ INT_PTR CDialog::DoModal() {
     // m_hWnd is cleared when the window is destroyed, by whatever means.
     while (hWnd && m_hWnd && !m_bEndModal) {
         MSG msg;
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        // Unicode throughout: an ANSI loop would turn a typed character the
+        // code page lacks into "?" before any control saw it.
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
             PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must see it too
             break;
@@ -110,9 +110,9 @@ INT_PTR CDialog::DoModal() {
             target->SendMessage(WM_COMMAND, ID_HELP, 0);
             continue;
         }
-        if (!IsDialogMessageA(hWnd, &msg)) {
+        if (!IsDialogMessageW(hWnd, &msg)) {
             TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            ::DispatchMessageW(&msg);
         }
     }
     m_bModal = false;
@@ -132,7 +132,7 @@ BOOL CDialog::Create(CWnd* parent) {
     m_bEndModal = false;
     m_nModalResult = -1;
     HWND owner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
-    return CreateDialogIndirectParamW(GetModuleHandleA(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
+    return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
                                       reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
@@ -142,13 +142,21 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lPa
     auto* dialog = reinterpret_cast<CDialog*>(lParam);
     try {
         dialog->Subclass(hWnd);
-        if (const DLGTEMPLATE* dialogTemplate = LoadTemplate(dialog->m_templateId))
-            CentreIfAtOrigin(hWnd, dialogTemplate);
-        return dialog->OnInitDialog();
     } catch (...) {
         ReportHandlerException(hWnd);
         return TRUE;
     }
+    dialog->EnterMessage();
+    BOOL result = TRUE;
+    try {
+        if (const DLGTEMPLATE* dialogTemplate = LoadTemplate(dialog->m_templateId))
+            CentreIfAtOrigin(hWnd, dialogTemplate);
+        result = dialog->OnInitDialog();
+    } catch (...) {
+        ReportHandlerException(::IsWindow(hWnd) ? hWnd : nullptr);
+    }
+    dialog->LeaveMessage();  // the dialog may be gone after it
+    return result;
 }
 
 BOOL CDialog::OnInitDialog() {
@@ -171,7 +179,7 @@ void CDialog::EndDialog(int result) {
         // The loop notices the end after the message it is handling; when the
         // end comes while it waits (from a message sent by another thread),
         // this is the message that wakes it.
-        ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+        ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
     } else {
         // A modeless dialog has no loop to end; it just goes out of sight.
         ShowWindow(m_hWnd, SW_HIDE);

@@ -7,7 +7,7 @@
 //       static const MessageMapEntry entries[] = {
 //           OnMessage<&CMyDlg::OnPaint>(WM_PAINT),
 //           OnCommand<&CMyDlg::OnAdd>(IDC_ADD),
-//           OnNotify<&CMyDlg::OnSelchangeList>(LBN_SELCHANGE, IDC_LIST),
+//           OnCommandNotify<&CMyDlg::OnSelchangeList>(LBN_SELCHANGE, IDC_LIST),
 //       };
 //       static const MessageMap map{CDialog::GetMessageMap(), entries};
 //       return &map;
@@ -74,6 +74,6 @@ constexpr MessageMapEntry OnCommand(UINT id) {
 
 // A control's notification, sent through WM_COMMAND.
 template <auto Handler>
-constexpr MessageMapEntry OnNotify(UINT code, UINT id) {
+constexpr MessageMapEntry OnCommandNotify(UINT code, UINT id) {
     return {WM_COMMAND, code, id, &message_map_detail::Thunk<Handler>};
 }

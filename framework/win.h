@@ -2,20 +2,14 @@
 // The Win32 API as the framework and the program use it; framework headers
 // get windows.h through here only.
 //
-// windows.h maps these names to their ...A or ...W functions by macros, so
-// a member of the same name would be renamed in some files and not in
-// others, depending on what came first and on UNICODE. Without the macros
-// the framework's members keep their names everywhere, and the system's
-// functions are called by their explicit names (::SendMessageA). Its header
-// guard keeps a later #include <windows.h> from defining them again.
+// The framework is Unicode throughout, and every target that uses it is built
+// with UNICODE (framework/CMakeLists.txt). windows.h maps names such as
+// MessageBox to their ...W functions by macros, and a member of the same name
+// is renamed alike in every file, so nothing needs undefining and the macros
+// of windowsx.h and commctrl.h keep working after this header.
+
+#if !defined(UNICODE) || !defined(_UNICODE)
+#error "The framework is built with UNICODE and _UNICODE; link the framework target to get them."
+#endif
 
 #include <windows.h>
-
-#undef DispatchMessage
-#undef GetDlgItemText
-#undef GetWindowText
-#undef MessageBox
-#undef SendDlgItemMessage
-#undef SendMessage
-#undef SetDlgItemText
-#undef SetWindowText

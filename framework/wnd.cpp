@@ -4,15 +4,29 @@
 
 #include <exception>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
-const char kObjectProp[] = "framework.CWnd";
-
-std::string TextOf(HWND hWnd) {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(hWnd)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(hWnd, text.data(), static_cast<int>(text.size()))));
+std::wstring TextOf(HWND hWnd) {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hWnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(hWnd, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+// An exception's text is narrow, in the ANSI code page, as the library makes it.
+std::wstring WideFromAnsi(const char* text) {
+    const int size = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), size);
+    wide.resize(static_cast<size_t>(size) - 1);
+    return wide;
+}
+
+CWnd* ObjectOf(HWND hWnd) {
+    return reinterpret_cast<CWnd*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
 }
 
 }  // namespace
@@ -27,33 +41,33 @@ HWND CWnd::GetDlgItem(int id) const {
     return ::GetDlgItem(m_hWnd, id);
 }
 
-std::string CWnd::GetDlgItemText(int id) const {
+std::wstring CWnd::GetDlgItemText(int id) const {
     HWND item = GetDlgItem(id);
-    return item ? TextOf(item) : std::string();
+    return item ? TextOf(item) : std::wstring();
 }
 
-void CWnd::SetDlgItemText(int id, const std::string& text) const {
-    ::SetDlgItemTextA(m_hWnd, id, text.c_str());
+void CWnd::SetDlgItemText(int id, const std::wstring& text) const {
+    ::SetDlgItemTextW(m_hWnd, id, text.c_str());
 }
 
 LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const {
-    return ::SendDlgItemMessageA(m_hWnd, id, message, wParam, lParam);
+    return ::SendDlgItemMessageW(m_hWnd, id, message, wParam, lParam);
 }
 
-std::string CWnd::GetWindowText() const {
+std::wstring CWnd::GetWindowText() const {
     return TextOf(m_hWnd);
 }
 
-void CWnd::SetWindowText(const std::string& text) const {
-    ::SetWindowTextA(m_hWnd, text.c_str());
+void CWnd::SetWindowText(const std::wstring& text) const {
+    ::SetWindowTextW(m_hWnd, text.c_str());
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    return ::SendMessageW(m_hWnd, message, wParam, lParam);
 }
 
 void CWnd::GotoDlgCtrl(int id) const {
-    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(id)), TRUE);
+    ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(id)), TRUE);
 }
 
 BOOL CWnd::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) const {
@@ -74,60 +88,78 @@ HMENU CWnd::GetSystemMenu(BOOL revert) const {
 
 HICON CWnd::SetIcon(HICON icon, BOOL big) const {
     return reinterpret_cast<HICON>(
-        ::SendMessageA(m_hWnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+        ::SendMessageW(m_hWnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
 }
 
-int CWnd::MessageBox(const std::string& text, const std::string& caption, UINT type) const {
-    std::string title = caption;
+int CWnd::MessageBox(const std::wstring& text, const std::wstring& caption, UINT type) const {
+    std::wstring title = caption;
     if (title.empty()) title = GetApp() ? GetApp()->m_strAppName : GetAppName();
-    return ::MessageBoxA(m_hWnd, text.c_str(), title.c_str(), type);
+    return ::MessageBoxW(m_hWnd, text.c_str(), title.c_str(), type);
 }
 
 BOOL CWnd::DestroyWindow() {
     HWND hWnd = m_hWnd;
+    // A routed window has cleared m_hWnd itself, and its final hook may have deleted this object.
+    const bool routed = m_superProc != nullptr;
     if (!hWnd || !::DestroyWindow(hWnd)) return FALSE;
-    m_hWnd = nullptr;  // a subclassed window has cleared it already
+    if (!routed) m_hWnd = nullptr;
     return TRUE;
 }
 
 LRESULT CWnd::Default() {
     if (!m_currentMsg || !m_superProc) return 0;
     const MSG& msg = *m_currentMsg;
-    return ::CallWindowProcA(m_superProc, msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    return ::CallWindowProcW(m_superProc, msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
 void CWnd::Subclass(HWND hWnd) {
+    if (::GetWindowLongPtrW(hWnd, GWLP_USERDATA) != 0)
+        throw std::logic_error("Subclass: the window's GWLP_USERDATA is in use");
     m_hWnd = hWnd;
-    ::SetPropA(hWnd, kObjectProp, this);
+    m_bDestroyed = false;
+    // A window long, not a property: Wine asks its server for every property,
+    // and every message of the window reads this.
+    ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_superProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc)));
 }
 
 LRESULT CALLBACK CWnd::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    auto* wnd = static_cast<CWnd*>(::GetPropA(hWnd, kObjectProp));
-    if (!wnd) return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    CWnd* wnd = ObjectOf(hWnd);
+    if (!wnd) return ::DefWindowProcW(hWnd, message, wParam, lParam);
     return wnd->OnWndMsg(message, wParam, lParam);
+}
+
+bool CWnd::LeaveMessage() noexcept {
+    if (--m_nMessageDepth > 0 || !m_bDestroyed) return false;
+    m_bDestroyed = false;
+    try {
+        PostNcDestroy();  // may delete this object: nothing of it is used after
+    } catch (...) {
+        ReportHandlerException(nullptr);  // the window is gone, the box has no owner
+    }
+    return true;
 }
 
 LRESULT CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     HWND hWnd = m_hWnd;
     WNDPROC superProc = m_superProc;
+    EnterMessage();
 
     if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc));
-        ::RemovePropA(hWnd, kObjectProp);
+        // Handlers further out may still be running on this object: the
+        // final hook waits for the outermost message to return.
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superProc));
+        ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
         m_superProc = nullptr;
         m_hWnd = nullptr;
-        const LRESULT result = ::CallWindowProcA(superProc, hWnd, message, wParam, lParam);
+        m_bDestroyed = true;
+        const LRESULT result = ::CallWindowProcW(superProc, hWnd, message, wParam, lParam);
         if (CWinApp* app = GetApp(); app && app->m_pMainWnd == this) {
             app->m_pMainWnd = nullptr;
             ::PostQuitMessage(0);
         }
-        try {
-            PostNcDestroy();  // may delete this object: nothing of it is used after
-        } catch (...) {
-            ReportHandlerException(nullptr);  // the window is gone, the box has no owner
-        }
+        LeaveMessage();
         return result;
     }
 
@@ -149,22 +181,24 @@ LRESULT CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
         result = 0;
     }
     m_currentMsg = outer;
-    if (handled) return result;
-    return ::CallWindowProcA(superProc, hWnd, message, wParam, lParam);
+    // A window destroyed meanwhile has no default processing left to run.
+    if (!handled && !m_bDestroyed) result = ::CallWindowProcW(superProc, hWnd, message, wParam, lParam);
+    LeaveMessage();
+    return result;
 }
 
-std::string GetAppName() {
-    std::string path(MAX_PATH, '\0');
+std::wstring GetAppName() {
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
             break;
         }
         path.resize(path.size() * 2);
     }
-    std::string name = path.substr(path.find_last_of("\\/:") + 1);
-    if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+    std::wstring name = path.substr(path.find_last_of(L"\\/:") + 1);
+    if (const size_t dot = name.rfind(L'.'); dot != std::wstring::npos) name.erase(dot);
     return name;
 }
 
@@ -186,13 +220,15 @@ void ReportHandlerException(HWND owner) noexcept {
         ::OutputDebugStringA(text);
         return;
     }
-    std::string caption;
+    std::wstring caption, wideText;
     try {
+        wideText = WideFromAnsi(text);
         caption = GetAppName();
     } catch (const std::bad_alloc&) {
-        // No memory for the name: the system's default caption will do.
+        // No memory for them: the system's default caption, and the text as far as it came.
     }
     boxShown = true;
-    ::MessageBoxA(owner, text, caption.empty() ? nullptr : caption.c_str(), MB_ICONERROR | MB_OK);
+    ::MessageBoxW(owner, wideText.empty() ? L"Out of memory." : wideText.c_str(),
+                  caption.empty() ? nullptr : caption.c_str(), MB_ICONERROR | MB_OK);
     boxShown = false;
 }

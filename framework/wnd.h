@@ -19,12 +19,12 @@ public:
 
     // Controls by number; the handle is null when there is no such control.
     HWND GetDlgItem(int id) const;
-    std::string GetDlgItemText(int id) const;
-    void SetDlgItemText(int id, const std::string& text) const;
+    std::wstring GetDlgItemText(int id) const;
+    void SetDlgItemText(int id, const std::wstring& text) const;
     LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
-    std::string GetWindowText() const;
-    void SetWindowText(const std::string& text) const;
+    std::wstring GetWindowText() const;
+    void SetWindowText(const std::wstring& text) const;
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
     // Moves the focus the way the dialog manager does (default button and all).
@@ -36,34 +36,44 @@ public:
     HICON SetIcon(HICON icon, BOOL big) const;
 
     // A caption left empty is the application's name.
-    int MessageBox(const std::string& text, const std::string& caption = {}, UINT type = MB_OK) const;
+    int MessageBox(const std::wstring& text, const std::wstring& caption = {}, UINT type = MB_OK) const;
     BOOL DestroyWindow();
 
     // The window's default processing of the message now being handled.
     LRESULT Default();
 
     // Ties this object to a window created elsewhere and routes its messages
-    // through the message map; undone when the window is destroyed.
+    // through the message map; undone when the window is destroyed. The
+    // window's GWLP_USERDATA holds the object meanwhile, so it must be free.
     void Subclass(HWND hWnd);
 
 protected:
-    // Called once the window is gone (after WM_NCDESTROY); what it throws is
-    // reported like a handler's.
+    // The final hook: called once the window is gone, when the outermost
+    // message for it has returned, so it may delete this object. What it
+    // throws is reported like a handler's.
     virtual void PostNcDestroy() {}
 
     // Nothing thrown leaves it: the system's code that called it is no place to unwind.
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+    // Brackets a message handled outside WindowProc (a dialog's WM_INITDIALOG),
+    // so that a destruction within it defers the final hook as well.
+    void EnterMessage() { ++m_nMessageDepth; }
+    // Returns true when the object is gone (or may be): touch nothing of it then.
+    bool LeaveMessage() noexcept;
 
 private:
     LRESULT OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
     WNDPROC m_superProc = nullptr;
     const MSG* m_currentMsg = nullptr;  // what Default() forwards
+    int m_nMessageDepth = 0;            // messages for the window now on the stack
+    bool m_bDestroyed = false;          // WM_NCDESTROY came; the final hook is due
 };
 
 // The name of the running executable without folder and extension: the
 // caption of the framework's own message boxes.
-std::string GetAppName();
+std::wstring GetAppName();
 
 // Shows what the exception now being handled says, in an error box owned by
 // `owner`; the window stays open. One box at a time: what fails while it is

@@ -26,7 +26,7 @@ BOOL CGatewayApp::InitInstance() {
     InitCommonControls();
     CWinApp::InitInstance();
     // Only named, as the key of per-user settings; this program keeps none there.
-    SetRegistryKey("Local AppWizard-Generated Applications");
+    SetRegistryKey(L"Local AppWizard-Generated Applications");
 
     CGatewayDlg dlg;
     m_pMainWnd = &dlg;

@@ -2,6 +2,7 @@
 
 #include "about_dlg.h"
 #include "ansi_text.h"
+#include "clipboard.h"
 #include "gateway_text.h"
 #include "gateway_value.h"
 #include "resource.h"
@@ -21,7 +22,7 @@ HINSTANCE ResourceInstance() {
     return GetModuleHandleA(nullptr);
 }
 
-const char kCaption[] = "Quenlow";
+const wchar_t kCaption[] = L"Quenlow";
 
 std::string Quoted(int nGame) {
     return std::string("\"") + GetGameInfo(nGame).displayName + "\"";
@@ -46,12 +47,6 @@ std::string SystemErrorText(LONG error) {
                                 message.back() == ' '))
         message.pop_back();
     return message;
-}
-
-std::wstring WideTextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 std::string TooLargeText(int nGame, std::size_t size) {
@@ -106,7 +101,7 @@ public:
     explicit SaveQuestionBoxes(const CWnd& owner) : m_owner(owner) {}
 
     bool Replace(SavePlan plan, int nGame, const StoredValue& now) override {
-        return m_owner.MessageBox(QuestionText(plan, nGame, now), kCaption,
+        return m_owner.MessageBox(ToWide(QuestionText(plan, nGame, now)), kCaption,
                                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
     }
 
@@ -114,51 +109,10 @@ private:
     const CWnd& m_owner;
 };
 
-// Both forms, so that any editor or chat window takes it.
-bool PutOnClipboard(HWND owner, const std::string& text) {
-    const std::wstring wide = ToWide(text);
-    const struct {
-        UINT format;
-        const void* data;
-        std::size_t size;
-    } forms[] = {{CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)},
-                 {CF_TEXT, text.c_str(), text.size() + 1}};
-    if (!OpenClipboard(owner))
-        return false;
-    bool put = EmptyClipboard() != FALSE;
-    for (const auto& form : forms) {
-        HGLOBAL memory = put ? GlobalAlloc(GMEM_MOVEABLE, form.size) : nullptr;
-        void* locked = memory ? GlobalLock(memory) : nullptr;
-        if (!locked) {
-            if (memory)
-                GlobalFree(memory);
-            put = false;
-            break;
-        }
-        std::memcpy(locked, form.data, form.size);
-        GlobalUnlock(memory);
-        if (!SetClipboardData(form.format, memory)) {
-            GlobalFree(memory);
-            put = false;
-        }
-    }
-    CloseClipboard();
-    return put;
-}
-
-std::optional<std::wstring> TextOnClipboard(HWND owner) {
-    if (!OpenClipboard(owner))
-        return std::nullopt;
-    std::optional<std::wstring> text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
-            const std::size_t room = GlobalSize(data) / sizeof(wchar_t);
-            text.emplace(locked, std::find(locked, locked + room, L'\0'));
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
+// Another program kept the clipboard open through every try.
+std::wstring ClipboardBusyText(const wchar_t* outcome) {
+    return std::wstring(L"The clipboard is in use by another program, so ") + outcome +
+           L".\n\nPlease try again in a moment.";
 }
 
 // A tab or a line break would split a gateway when its text is pasted back.
@@ -228,7 +182,7 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnMessage<&CGatewayDlg::OnSysCommand>(WM_SYSCOMMAND),
         OnMessage<&CGatewayDlg::OnPaint>(WM_PAINT),
         OnMessage<&CGatewayDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
-        OnNotify<&CGatewayDlg::OnSelchangeGatewayList>(LBN_SELCHANGE, IDC_GATEWAY_LIST),
+        OnCommandNotify<&CGatewayDlg::OnSelchangeGatewayList>(LBN_SELCHANGE, IDC_GATEWAY_LIST),
         OnCommand<&CGatewayDlg::OnAbout>(ID_HELP_ABOUT),
         OnCommand<&CGatewayDlg::OnClearFields>(IDC_CLEAR_FIELDS),
         OnCommand<&CGatewayDlg::OnAdd>(IDC_ADD),
@@ -237,11 +191,11 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnMessage<&CGatewayDlg::OnClose>(WM_CLOSE),
         OnCommand<&CGatewayDlg::OnClose>(ID_FILE_EXIT),
         OnCommand<&CGatewayDlg::OnSaveAndExit>(IDC_SAVE_AND_EXIT),
-        OnNotify<&CGatewayDlg::OnSelchangeGame>(CBN_SELCHANGE, IDC_GAME),
-        OnNotify<&CGatewayDlg::OnDropdownGame>(CBN_DROPDOWN, IDC_GAME),
-        OnNotify<&CGatewayDlg::OnChangeField>(EN_CHANGE, IDC_NAME),
-        OnNotify<&CGatewayDlg::OnChangeField>(EN_CHANGE, IDC_ADDRESS),
-        OnNotify<&CGatewayDlg::OnChangeField>(EN_CHANGE, IDC_TIMEZONE),
+        OnCommandNotify<&CGatewayDlg::OnSelchangeGame>(CBN_SELCHANGE, IDC_GAME),
+        OnCommandNotify<&CGatewayDlg::OnDropdownGame>(CBN_DROPDOWN, IDC_GAME),
+        OnCommandNotify<&CGatewayDlg::OnChangeField>(EN_CHANGE, IDC_NAME),
+        OnCommandNotify<&CGatewayDlg::OnChangeField>(EN_CHANGE, IDC_ADDRESS),
+        OnCommandNotify<&CGatewayDlg::OnChangeField>(EN_CHANGE, IDC_TIMEZONE),
         OnCommand<&CGatewayDlg::OnCopyGateway>(ID_GATEWAY_COPY),
         OnCommand<&CGatewayDlg::OnCopyAllGateways>(ID_GATEWAY_COPY_ALL),
         OnCommand<&CGatewayDlg::OnPasteGateways>(ID_GATEWAY_PASTE),
@@ -268,7 +222,7 @@ BOOL CGatewayDlg::OnInitDialog() {
 
     for (int game = 0; game < kGameCount; ++game)
         SendDlgItemMessage(IDC_GAME, CB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(GetGameInfo(game).displayName));
+                           reinterpret_cast<LPARAM>(ToWide(GetGameInfo(game).displayName).c_str()));
     SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 0);
 
     m_list.Subclass(GetDlgItem(IDC_GATEWAY_LIST));
@@ -341,13 +295,13 @@ void CGatewayDlg::RefreshGatewayList() {
 void CGatewayDlg::ShowSelectedGateway() {
     const int index = GetSelectedIndex();
     if (index < 0) {
-        OnClearFields();
+        ClearFields();
         return;
     }
     const CGateway gateway = GetCurrentGateways().GetGateway(index);
-    SetDlgItemText(IDC_NAME, gateway.m_strName);
-    SetDlgItemText(IDC_TIMEZONE, gateway.m_strTimezone);
-    SetDlgItemText(IDC_ADDRESS, gateway.m_strAddress);
+    SetDlgItemText(IDC_NAME, ToWide(gateway.m_strName));
+    SetDlgItemText(IDC_TIMEZONE, ToWide(gateway.m_strTimezone));
+    SetDlgItemText(IDC_ADDRESS, ToWide(gateway.m_strAddress));
     m_bFieldsTyped = false;
 }
 
@@ -370,28 +324,28 @@ int CGatewayDlg::ReadGatewayFields(CGateway& gateway) {
     // lacks as "?", which would pass unnoticed.
     struct Field {
         int id;
-        const char* label;
+        const wchar_t* label;
         std::string text;
-    } fields[] = {{IDC_NAME, "Name", {}}, {IDC_ADDRESS, "Address", {}}, {IDC_TIMEZONE, "Timezone", {}}};
+    } fields[] = {{IDC_NAME, L"Name", {}}, {IDC_ADDRESS, L"Address", {}}, {IDC_TIMEZONE, L"Timezone", {}}};
     for (Field& field : fields) {
-        const std::optional<std::string> text = ToAnsiLossless(WideTextOf(GetDlgItem(field.id)));
+        const std::optional<std::string> text = ToAnsiLossless(GetDlgItemText(field.id));
         if (text && !IsEmptyText(*text) && !HasTextBreak(*text)) {
             field.text = *text;
             continue;
         }
         GotoDlgCtrl(field.id);
         if (text && HasTextBreak(*text)) {
-            MessageBox(std::string("The ") + field.label +
-                           " field holds a tab or a line break, which would split the gateway when it is "
-                           "copied and pasted.\n\nPlease remove it.",
+            MessageBox(std::wstring(L"The ") + field.label +
+                           L" field holds a tab or a line break, which would split the gateway when it is "
+                           L"copied and pasted.\n\nPlease remove it.",
                        kCaption, MB_OK | MB_ICONWARNING);
         } else if (text) {
             MessageBeep(MB_ICONWARNING);
         } else {
             // The warning box sounds the warning beep itself.
-            MessageBox(std::string("The ") + field.label +
-                           " field holds characters that this system's code page cannot store; the game "
-                           "would show them as \"?\".\n\nPlease use other characters.",
+            MessageBox(std::wstring(L"The ") + field.label +
+                           L" field holds characters that this system's code page cannot store; the game "
+                           L"would show them as \"?\".\n\nPlease use other characters.",
                        kCaption, MB_OK | MB_ICONWARNING);
         }
         return -1;
@@ -411,7 +365,7 @@ bool CGatewayDlg::FitsValueLimit(std::size_t size) {
     if (size <= kGatewayValueLimit)
         return true;
     // The warning box sounds the warning beep itself.
-    MessageBox(TooLargeText(m_nGame, size) + "\n\nRemove or shorten some gateways first.", kCaption,
+    MessageBox(ToWide(TooLargeText(m_nGame, size) + "\n\nRemove or shorten some gateways first."), kCaption,
                MB_OK | MB_ICONWARNING);
     return false;
 }
@@ -419,8 +373,8 @@ bool CGatewayDlg::FitsValueLimit(std::size_t size) {
 bool CGatewayDlg::HasTypedGateway() const {
     if (!m_bFieldsTyped)
         return false;
-    const std::wstring texts[] = {WideTextOf(GetDlgItem(IDC_NAME)), WideTextOf(GetDlgItem(IDC_ADDRESS)),
-                                  WideTextOf(GetDlgItem(IDC_TIMEZONE))};
+    const std::wstring texts[] = {GetDlgItemText(IDC_NAME), GetDlgItemText(IDC_ADDRESS),
+                                  GetDlgItemText(IDC_TIMEZONE)};
     if (texts[0].empty() && texts[1].empty() && texts[2].empty())
         return false;
     const std::optional<std::string> name = ToAnsiLossless(texts[0]);
@@ -479,12 +433,18 @@ void CGatewayDlg::OnAbout() {
     about.DoModal();
 }
 
-// "Clear Fields", and showing a list with nothing selected.
-void CGatewayDlg::OnClearFields() {
-    SetDlgItemText(IDC_NAME, "");
-    SetDlgItemText(IDC_TIMEZONE, "");
-    SetDlgItemText(IDC_ADDRESS, "");
+// Showing a list with nothing selected.
+void CGatewayDlg::ClearFields() {
+    SetDlgItemText(IDC_NAME, L"");
+    SetDlgItemText(IDC_TIMEZONE, L"");
+    SetDlgItemText(IDC_ADDRESS, L"");
     m_bFieldsTyped = false;
+}
+
+// "Clear Fields": ready for the next gateway to be typed.
+void CGatewayDlg::OnClearFields() {
+    ClearFields();
+    GotoDlgCtrl(IDC_NAME);
 }
 
 // A field's text changed. Where the program fills the fields itself, it clears the mark afterwards.
@@ -536,7 +496,7 @@ void CGatewayDlg::OnRemove() {
 
 bool CGatewayDlg::ConfirmDiscard(bool ask) {
     // No is the default: Enter twice must not throw edits away.
-    return !ask || MessageBox("Discard Changes?", "Closing...", MB_YESNO | MB_DEFBUTTON2) == IDYES;
+    return !ask || MessageBox(L"Discard Changes?", L"Closing...", MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 // The close box, Alt+F4, the system menu's Close, and File > Exit.
@@ -560,10 +520,10 @@ void CGatewayDlg::OnCancel() {
 bool CGatewayDlg::AddTypedGatewayFirst() {
     if (!HasTypedGateway())
         return true;
-    const std::string name = ToAnsiLossless(WideTextOf(GetDlgItem(IDC_NAME))).value_or("?");
-    const int answer = MessageBox("The fields hold a gateway that was not added: \"" + name + "\".\n\n"
-                                      "Yes adds it to " + Quoted(m_nGame) + " and saves. No saves without it. "
-                                      "Cancel goes back, and nothing is saved.",
+    const std::wstring name = GetDlgItemText(IDC_NAME);
+    const int answer = MessageBox(L"The fields hold a gateway that was not added: \"" + name + L"\".\n\n"
+                                      L"Yes adds it to " + ToWide(Quoted(m_nGame)) + L" and saves. No saves "
+                                      L"without it. Cancel goes back, and nothing is saved.",
                                   kCaption, MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDNO)
         return true;
@@ -604,8 +564,8 @@ void CGatewayDlg::OnSaveAndExit() {
     // After the player's own No the question has said it all.
     if (!failed)
         return;
-    MessageBox((saved.empty() ? "Nothing was saved.\n\n" + notSaved : saved + notSaved) +
-                   "\nYour unsaved changes are still open in this window.",
+    MessageBox(ToWide((saved.empty() ? "Nothing was saved.\n\n" + notSaved : saved + notSaved) +
+                      "\nYour unsaved changes are still open in this window."),
                kCaption, MB_OK | MB_ICONERROR);
 }
 
@@ -628,14 +588,22 @@ void CGatewayDlg::CopyGateways(const std::vector<CGateway>& gateways) {
     if (broken != gateways.end()) {
         std::string name = broken->m_strName;
         std::replace_if(name.begin(), name.end(), [](char c) { return HasTextBreak({&c, 1}); }, ' ');
-        MessageBox("Nothing was copied.\n\nThe gateway \"" + name +
+        MessageBox(ToWide("Nothing was copied.\n\nThe gateway \"" + name +
                        "\" holds a tab or a line break, which would split it when pasted. Remove it from "
-                       "the gateway's fields and update it first.",
+                       "the gateway's fields and update it first."),
                    kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (!PutOnClipboard(m_hWnd, GatewaysToText(gateways)))
+    switch (PutClipboardText(m_hWnd, GatewaysToText(gateways))) {
+    case ClipboardResult::Done:
+        break;
+    case ClipboardResult::Busy:
+        MessageBox(ClipboardBusyText(L"nothing was copied"), kCaption, MB_OK | MB_ICONWARNING);
+        break;
+    case ClipboardResult::Failed:
         MessageBeep(MB_ICONWARNING);
+        break;
+    }
 }
 
 // Ctrl+C with a gateway selected, and the list's "Copy".
@@ -653,7 +621,12 @@ void CGatewayDlg::OnCopyAllGateways() {
 
 // Ctrl+V in the list, and its "Paste": every line is a gateway, or none is added.
 void CGatewayDlg::OnPasteGateways() {
-    const std::optional<std::wstring> text = TextOnClipboard(m_hWnd);
+    std::optional<std::wstring> text;
+    const ClipboardResult result = GetClipboardText(m_hWnd, text);
+    if (result == ClipboardResult::Busy) {
+        MessageBox(ClipboardBusyText(L"nothing was pasted"), kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (!text) {
         MessageBeep(MB_ICONWARNING);
         return;
@@ -661,7 +634,7 @@ void CGatewayDlg::OnPasteGateways() {
     GatewayTextParse parse = ParseGatewayText(*text, ToAnsiLossless);
     if (parse.problem != GatewayTextParse::Problem::None) {
         // The warning box sounds the warning beep itself.
-        MessageBox("Nothing was pasted.\n\n" + PasteProblemText(parse), kCaption, MB_OK | MB_ICONWARNING);
+        MessageBox(ToWide("Nothing was pasted.\n\n" + PasteProblemText(parse)), kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     if (parse.gateways.empty()) {
@@ -673,7 +646,7 @@ void CGatewayDlg::OnPasteGateways() {
     for (const CGateway& gateway : parse.gateways)
         size += EncodedGatewaySize(gateway);
     if (size > kGatewayValueLimit) {
-        MessageBox("Nothing was pasted.\n\n" + TooLargeText(m_nGame, size), kCaption, MB_OK | MB_ICONWARNING);
+        MessageBox(ToWide("Nothing was pasted.\n\n" + TooLargeText(m_nGame, size)), kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     // Room first: moving records into it cannot fail, so the list takes all or none.

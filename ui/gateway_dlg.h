@@ -78,6 +78,7 @@ private:
     // "Save and Exit" with a typed gateway: false when the player goes back, or its Add was refused.
     bool AddTypedGatewayFirst();
     bool ConfirmDiscard(bool ask);
+    void ClearFields();
     void CopyGateways(const std::vector<CGateway>& gateways);
     void MoveSelectedGateway(int offset);
 };

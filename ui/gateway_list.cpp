@@ -22,18 +22,25 @@ const MessageMap* CGatewayList::GetMessageMap() const {
         OnMessage<&CGatewayList::OnSysKeyUp>(WM_SYSKEYUP),
         OnMessage<&CGatewayList::OnChar>(WM_CHAR),
         OnMessage<&CGatewayList::OnContextMenu>(WM_CONTEXTMENU),
+        OnMessage<&CGatewayList::OnRButtonDown>(WM_RBUTTONDOWN),
     };
     static const MessageMap map{CWnd::GetMessageMap(), entries};
     return &map;
 }
 
 void CGatewayList::Command(int id) const {
-    ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
-// Ctrl+C copies the selected gateway, or all of them when none is; Ctrl+V pastes.
+// Ctrl+C copies the selected gateway, or all of them when none is; Ctrl+V
+// pastes; Delete removes the selected gateway, as "Remove" does.
 void CGatewayList::OnKeyDown(UINT key, LPARAM /*lParam*/) {
     const bool control = IsDown(VK_CONTROL) && !IsDown(VK_MENU) && !IsDown(VK_SHIFT);
+    if (key == VK_DELETE && !IsDown(VK_CONTROL) && !IsDown(VK_MENU) && !IsDown(VK_SHIFT)) {
+        if (SendMessage(LB_GETCURSEL) >= 0)
+            Command(IDC_REMOVE);
+        return;
+    }
     if (control && key == 'C') {
         const bool selected = SendMessage(LB_GETCURSEL) >= 0;
         if (selected || SendMessage(LB_GETCOUNT) > 0)
@@ -86,6 +93,19 @@ void CGatewayList::OnSysKeyDown(UINT key, LPARAM lParam) {
 void CGatewayList::OnChar(UINT character, LPARAM /*lParam*/) {
     if (character == 0x03 || character == 0x16)
         return;
+    Default();
+}
+
+// A right-click acts on the gateway under the pointer, as in every Windows
+// list: it is selected, and the dialog told as by a click, before the menu opens.
+void CGatewayList::OnRButtonDown(UINT /*keys*/, LPARAM point) {
+    const LRESULT hit = SendMessage(LB_ITEMFROMPOINT, 0, point);
+    const int index = LOWORD(hit);
+    if (HIWORD(hit) == 0 && index != SendMessage(LB_GETCURSEL)) {
+        SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index));
+        ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(m_hWnd), LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(m_hWnd));
+    }
     Default();
 }
 

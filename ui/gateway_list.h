@@ -19,6 +19,7 @@ protected:
     void OnSysKeyUp(UINT key, LPARAM lParam);
     void OnChar(UINT character, LPARAM lParam);
     void OnContextMenu(UINT window, LPARAM point);
+    void OnRButtonDown(UINT keys, LPARAM point);
 
 private:
     void Command(int id) const;

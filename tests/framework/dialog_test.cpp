@@ -119,11 +119,12 @@ TEST_F(FrameworkTest, DefaultDoesTheWindowsOwnProcessing) {
 TEST_F(FrameworkTest, UnmappedMessagesKeepTheirDefaultProcessing) {
     TestDialog dlg;
     ASSERT_TRUE(dlg.Create());
-    dlg.SetWindowText("Renamed");
-    EXPECT_EQ(dlg.GetWindowText(), "Renamed");
-    dlg.SetDlgItemText(IDC_EDIT, "typed");
-    EXPECT_EQ(dlg.GetDlgItemText(IDC_EDIT), "typed");
-    EXPECT_EQ(dlg.GetDlgItemText(4711), "");
+    dlg.SetWindowText(L"Renamed");
+    EXPECT_EQ(dlg.GetWindowText(), L"Renamed");
+    // Window text is Unicode: what no ANSI code page holds comes back whole.
+    dlg.SetDlgItemText(IDC_EDIT, L"typed \u0416 \u6771\u4eac");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_EDIT), L"typed \u0416 \u6771\u4eac");
+    EXPECT_EQ(dlg.GetDlgItemText(4711), L"");
 }
 
 struct EndCase {
@@ -194,7 +195,7 @@ TEST_F(FrameworkTest, ExceptionFromHandlerIsShownAndTheWindowStays) {
             EXPECT_EQ(answer.caption(), "framework_test");
             EXPECT_EQ(answer.text(), c.text);
             EXPECT_EQ(answer.owner(), dlg.m_hWnd);
-            EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_ERROR));
+            EXPECT_EQ(answer.icon(), LoadIconW(nullptr, IDI_ERROR));
             EXPECT_EQ(answer.buttons(), std::vector<int>{IDOK});
         }
         ASSERT_TRUE(IsWindow(dlg.m_hWnd));

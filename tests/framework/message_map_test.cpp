@@ -19,7 +19,7 @@ public:
         static const MessageMapEntry entries[] = {
             OnCommand<&Base::OnShared>(IDC_SHARED),
             OnCommand<&Base::OnBaseOnly>(IDC_BASE_ONLY),
-            OnNotify<&Base::OnSelchangeList>(LBN_SELCHANGE, IDC_LIST),
+            OnCommandNotify<&Base::OnSelchangeList>(LBN_SELCHANGE, IDC_LIST),
             OnMessage<&Base::OnSysCommand>(WM_SYSCOMMAND),
         };
         static const MessageMap map{CCmdTarget::GetMessageMap(), entries};
@@ -45,7 +45,7 @@ public:
     const MessageMap* GetMessageMap() const override {
         static const MessageMapEntry entries[] = {
             OnCommand<&Derived::OnShared>(IDC_SHARED),
-            OnNotify<&Derived::OnDblclkList>(LBN_DBLCLK, IDC_LIST),
+            OnCommandNotify<&Derived::OnDblclkList>(LBN_DBLCLK, IDC_LIST),
             OnMessage<&Derived::OnQueryDragIcon>(WM_QUERYDRAGICON),
         };
         static const MessageMap map{Base::GetMessageMap(), entries};

@@ -1,5 +1,7 @@
 #include "dialog_fixture.h"
 
+#include "ansi_text.h"
+
 #include <commctrl.h>
 
 #include <ostream>
@@ -92,14 +94,23 @@ HWND DialogTest::Focus() const {
     return GetFocus();
 }
 
+namespace {
+
+// A field's text in the ANSI code page, or a marker that no gateway text can be.
+std::string AnsiText(const CGatewayDlg& dlg, int id) {
+    return ToAnsiLossless(dlg.GetDlgItemText(id)).value_or("<not in the code page>");
+}
+
+}  // namespace
+
 Fields DialogTest::ShownFields() const {
-    return {dlg->GetDlgItemText(IDC_NAME), dlg->GetDlgItemText(IDC_ADDRESS), dlg->GetDlgItemText(IDC_TIMEZONE)};
+    return {AnsiText(*dlg, IDC_NAME), AnsiText(*dlg, IDC_ADDRESS), AnsiText(*dlg, IDC_TIMEZONE)};
 }
 
 void DialogTest::Type(const Fields& fields) const {
-    dlg->SetDlgItemText(IDC_NAME, fields.name);
-    dlg->SetDlgItemText(IDC_ADDRESS, fields.address);
-    dlg->SetDlgItemText(IDC_TIMEZONE, fields.timezone);
+    dlg->SetDlgItemText(IDC_NAME, ToWide(fields.name));
+    dlg->SetDlgItemText(IDC_ADDRESS, ToWide(fields.address));
+    dlg->SetDlgItemText(IDC_TIMEZONE, ToWide(fields.timezone));
 }
 
 void DialogTest::AddGateway(const Fields& fields) const {

@@ -234,7 +234,7 @@ TEST_P(CloseTest, ATypedGatewayAsks) {
     Type(kTyped);
     EXPECT_TRUE(CloseAsks());
     SelectGateway(0);
-    dlg->SetDlgItemText(IDC_TIMEZONE, "+2");
+    dlg->SetDlgItemText(IDC_TIMEZONE, L"+2");
     EXPECT_TRUE(CloseAsks());
 }
 
@@ -425,7 +425,7 @@ TEST_P(SaveTest, DecidesForBothGamesBeforeWriting) {
         EXPECT_EQ(answer.caption(), "Quenlow");
         EXPECT_EQ(answer.owner(), hwnd);
         EXPECT_EQ(answer.buttons(), (std::vector<int>{IDYES, IDNO}));
-        EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_WARNING));
+        EXPECT_EQ(answer.icon(), LoadIconW(nullptr, IDI_WARNING));
         EXPECT_EQ(answer.texts()[0].find("Save them anyway"), std::string::npos) << answer.texts()[0];
         EXPECT_NE(answer.texts()[0].find("\"Warcraft III\""), std::string::npos) << answer.texts()[0];
         EXPECT_NE(answer.texts()[0].find(c.question), std::string::npos) << answer.texts()[0];
@@ -622,7 +622,7 @@ TEST_F(CommandTest, AKeyThatCannotBeCreatedStopsOnlyTheSaveOfItsEditedGame) {
         ASSERT_EQ(answer.count(), 1);
         EXPECT_EQ(answer.caption(), "Quenlow");
         EXPECT_EQ(answer.owner(), hwnd);
-        EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_ERROR));
+        EXPECT_EQ(answer.icon(), LoadIconW(nullptr, IDI_ERROR));
         EXPECT_EQ(answer.buttons(), std::vector<int>{IDOK});
         const std::string& text = answer.text();
         EXPECT_NE(text.find("Nothing was saved"), std::string::npos) << text;

@@ -324,7 +324,7 @@ TEST_F(DialogTest, AnExceptionFromAHandlerIsReportedAndTheWindowStaysOpen) {
     EXPECT_EQ(answer.caption(), exe);
     EXPECT_NE(answer.text().find("out of range"), std::string::npos) << answer.text();
     EXPECT_EQ(answer.owner(), hwnd);
-    EXPECT_EQ(answer.icon(), LoadIconA(nullptr, IDI_ERROR));
+    EXPECT_EQ(answer.icon(), LoadIconW(nullptr, IDI_ERROR));
 
     EXPECT_TRUE(IsOpen());
     EXPECT_TRUE(IsWindowEnabled(hwnd));

@@ -1,6 +1,7 @@
 // The main window from the keyboard: Alt+letter on labels, buttons and menus,
 // and the Tab order, with every key going through the dialog manager.
 
+#include "ansi_text.h"
 #include "dialog_fixture.h"
 
 #include <vector>
@@ -228,9 +229,9 @@ void CALLBACK Finish(HWND, UINT, UINT_PTR id, DWORD) {
 void CALLBACK TypeAndPressAltA(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     const HWND dialog = t_running->m_hWnd;
-    t_running->SetDlgItemText(IDC_NAME, kTyped.name);
-    t_running->SetDlgItemText(IDC_ADDRESS, kTyped.address);
-    t_running->SetDlgItemText(IDC_TIMEZONE, kTyped.timezone);
+    t_running->SetDlgItemText(IDC_NAME, ToWide(kTyped.name));
+    t_running->SetDlgItemText(IDC_ADDRESS, ToWide(kTyped.address));
+    t_running->SetDlgItemText(IDC_TIMEZONE, ToWide(kTyped.timezone));
     HoldAlt(true);
     PostKey(dialog, WM_SYSKEYDOWN, VK_MENU, true, false);
     PostKey(dialog, WM_SYSKEYDOWN, 'A', true, false);
