@@ -131,10 +131,29 @@ std::vector<std::pair<BackupName, std::wstring>> FindBackups(const std::wstring&
     return found;
 }
 
+// Creates the folder and any missing one above it.
+DWORD CreateFolders(const std::wstring& folder) {
+    if (CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+        return ERROR_SUCCESS;
+    const DWORD error = GetLastError();
+    const std::size_t slash = folder.find_last_of(L"\\/");
+    if (error != ERROR_PATH_NOT_FOUND || slash == std::wstring::npos || slash == 0)
+        return error;
+    if (const DWORD above = CreateFolders(folder.substr(0, slash)); above != ERROR_SUCCESS)
+        return above;
+    return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS ? ERROR_SUCCESS
+                                                                                                : GetLastError();
+}
+
 }  // namespace
 
 std::optional<std::wstring> BackupFolder() {
     wchar_t path[MAX_PATH];
+    // Every user's process has it; the shell, whose loading costs the command
+    // line more than all its work, is asked only when it's missing.
+    const DWORD length = GetEnvironmentVariableW(L"APPDATA", path, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        return std::wstring(path, length) + L"\\Quenlow\\Backups";
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
         return std::nullopt;
     return std::wstring(path) + L"\\Quenlow\\Backups";
@@ -152,8 +171,8 @@ std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
     }
     const std::vector<unsigned char> bytes = WriteRegFile(file);
 
-    const int created = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    if (created != ERROR_SUCCESS && created != ERROR_ALREADY_EXISTS && created != ERROR_FILE_EXISTS)
+    const DWORD created = CreateFolders(folder);
+    if (created != ERROR_SUCCESS)
         return L"The backup folder " + folder + L" could not be created: " + SystemMessage(static_cast<DWORD>(created));
 
     SYSTEMTIME now;

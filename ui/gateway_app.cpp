@@ -1,10 +1,11 @@
 #include "gateway_app.h"
 
+#include "command_line.h"
 #include "gateway_dlg.h"
 
 #include <commctrl.h>
 
-CGatewayApp::CGatewayApp() : CWinApp(nullptr) {}
+CGatewayApp::CGatewayApp(std::wstring_view commandLine) : CWinApp(nullptr), m_strCommandLine(commandLine) {}
 
 CGatewayApp::~CGatewayApp() = default;
 
@@ -17,6 +18,11 @@ const MessageMap* CGatewayApp::GetMessageMap() const {
 }
 
 BOOL CGatewayApp::InitInstance() {
+    // Before anything of the window's: the DLLs it needs are loaded on their first call only.
+    if (const std::optional<int> status = RunCommandLine(m_strCommandLine)) {
+        m_nExitCode = *status;
+        return FALSE;
+    }
     InitCommonControls();
     CWinApp::InitInstance();
     // Only named, as the key of per-user settings; this program keeps none there.
@@ -30,4 +36,8 @@ BOOL CGatewayApp::InitInstance() {
 
     // The dialog was the whole program: no message loop follows.
     return FALSE;
+}
+
+int CGatewayApp::ExitInstance() {
+    return m_nExitCode;
 }

@@ -2,4 +2,4 @@
 // can build dialogs without an application of their own.
 #include "gateway_app.h"
 
-CGatewayApp theApp;
+CGatewayApp theApp(GetCommandLineW());
