@@ -6,6 +6,7 @@
 #include "backup.h"
 #include "gateway_files.h"
 #include "gateway_value.h"
+#include "temp_folder.h"
 
 #include <windows.h>
 
@@ -58,34 +59,6 @@ void WriteWide(int game, const Stored& value) {
 Stored Text(DWORD type, std::wstring_view text) {
     return Stored{true, type, ToUtf16Bytes(text)};
 }
-
-// A folder of its own below the temporary folder, removed with what it holds.
-class TempFolder {
-public:
-    TempFolder() {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        static int counter = 0;
-        m_path = std::wstring(temp) + L"quenlow-regedit-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                 std::to_wstring(++counter);
-        CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~TempFolder() {
-        WIN32_FIND_DATAW data;
-        const HANDLE search = FindFirstFileW((m_path + L"\\*").c_str(), &data);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                DeleteFileW((m_path + L"\\" + data.cFileName).c_str());
-            } while (FindNextFileW(search, &data));
-            FindClose(search);
-        }
-        RemoveDirectoryW(m_path.c_str());
-    }
-    const std::wstring& Path() const { return m_path; }
-
-private:
-    std::wstring m_path;
-};
 
 void WriteBytes(const std::wstring& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path.c_str(), std::ios::binary);
