@@ -6,6 +6,7 @@
 #include "backup.h"
 #include "gateway_files.h"
 #include "gateway_value.h"
+#include "run_regedit.h"
 #include "temp_folder.h"
 
 #include <windows.h>
@@ -64,19 +65,6 @@ void WriteBytes(const std::wstring& path, const std::vector<unsigned char>& byte
     std::ofstream out(path.c_str(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good());
-}
-
-// Imports the file as an install script would: regedit /S, in its own process.
-void ImportWithRegedit(const std::wstring& file) {
-    std::wstring command = L"regedit.exe /S \"" + file + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
 }
 
 class Regedit : public testing::Test {
