@@ -18,15 +18,11 @@ Function ComDlgFunction(const char* name) {
     return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
 
-std::optional<std::wstring> Ask(const char* function, DWORD flags, HWND owner, const FileDialogOptions& options,
-                                bool* failed) {
-    if (failed)
-        *failed = false;
+std::optional<std::wstring> Ask(const char* function, DWORD flags, HWND owner, const FileDialogOptions& options) {
     const auto show = ComDlgFunction<FileDialogFunction>(function);
     const auto extendedError = ComDlgFunction<DWORD(WINAPI*)()>("CommDlgExtendedError");
     if (!show || !extendedError) {
-        if (failed)
-            *failed = true;
+        MessageBeep(MB_ICONWARNING);
         return std::nullopt;
     }
     std::vector<wchar_t> name(32768, L'\0');
@@ -45,17 +41,17 @@ std::optional<std::wstring> Ask(const char* function, DWORD flags, HWND owner, c
     dialog.Flags = flags | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
     if (show(&dialog))
         return std::wstring(name.data());
-    if (failed)
-        *failed = extendedError() != 0;
+    if (extendedError() != 0)
+        MessageBeep(MB_ICONWARNING);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::wstring> AskOpenFileName(HWND owner, const FileDialogOptions& options, bool* failed) {
-    return Ask("GetOpenFileNameW", OFN_FILEMUSTEXIST, owner, options, failed);
+std::optional<std::wstring> AskOpenFileName(HWND owner, const FileDialogOptions& options) {
+    return Ask("GetOpenFileNameW", OFN_FILEMUSTEXIST, owner, options);
 }
 
-std::optional<std::wstring> AskSaveFileName(HWND owner, const FileDialogOptions& options, bool* failed) {
-    return Ask("GetSaveFileNameW", OFN_OVERWRITEPROMPT, owner, options, failed);
+std::optional<std::wstring> AskSaveFileName(HWND owner, const FileDialogOptions& options) {
+    return Ask("GetSaveFileNameW", OFN_OVERWRITEPROMPT, owner, options);
 }

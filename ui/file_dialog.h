@@ -15,8 +15,8 @@ struct FileDialogOptions {
     std::wstring folder;                         // where it opens; empty: the system decides
 };
 
-// The file the player chose, or nothing when the dialog was cancelled or
-// could not be shown (`failed` then says which, when given).
-std::optional<std::wstring> AskOpenFileName(HWND owner, const FileDialogOptions& options, bool* failed = nullptr);
+// The file the player chose, or nothing when the dialog was cancelled, or
+// could not be shown (with the warning beep).
+std::optional<std::wstring> AskOpenFileName(HWND owner, const FileDialogOptions& options);
 // The same for Save As, which asks before it replaces an existing file.
-std::optional<std::wstring> AskSaveFileName(HWND owner, const FileDialogOptions& options, bool* failed = nullptr);
+std::optional<std::wstring> AskSaveFileName(HWND owner, const FileDialogOptions& options);

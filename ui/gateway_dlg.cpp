@@ -843,11 +843,8 @@ void CGatewayDlg::OnImport() {
     FileDialogOptions options;
     options.title = L"Import Gateways";
     options.filter = kImportFilter;
-    bool failed = false;
-    if (const std::optional<std::wstring> path = AskOpenFileName(m_hWnd, options, &failed))
+    if (const std::optional<std::wstring> path = AskOpenFileName(m_hWnd, options))
         ImportFrom(*path);
-    else if (failed)
-        MessageBeep(MB_ICONWARNING);
 }
 
 // File > Export...
@@ -857,11 +854,8 @@ void CGatewayDlg::OnExport() {
     options.filter = kExportFilter;
     options.defaultExtension = L"reg";
     options.fileName = L"Gateways.reg";
-    bool failed = false;
-    if (const std::optional<std::wstring> path = AskSaveFileName(m_hWnd, options, &failed))
+    if (const std::optional<std::wstring> path = AskSaveFileName(m_hWnd, options))
         ExportTo(*path);
-    else if (failed)
-        MessageBeep(MB_ICONWARNING);
 }
 
 // File > Restore Backup...: the dialog opens where the saves keep their backups.
@@ -871,11 +865,8 @@ void CGatewayDlg::OnRestoreBackup() {
     options.filter = kBackupFilter;
     if (m_strBackupFolder)
         options.folder = *m_strBackupFolder;
-    bool failed = false;
-    if (const std::optional<std::wstring> path = AskOpenFileName(m_hWnd, options, &failed))
+    if (const std::optional<std::wstring> path = AskOpenFileName(m_hWnd, options))
         RestoreFrom(*path);
-    else if (failed)
-        MessageBeep(MB_ICONWARNING);
 }
 
 // A file dropped on the window is imported.

@@ -12,35 +12,14 @@
 
 namespace {
 
-std::wstring KeyPath(int game) {
-    const std::string path = GetGameInfo(game).keyPath;
-    return std::wstring(path.begin(), path.end());
-}
-
 // The real game keys, as the Unicode functions give them; nothing when absent.
 std::optional<RawValue> ReadGame(int game) {
-    DWORD type = REG_NONE, size = 0;
-    const wchar_t* name = L"Battle.net Gateways";
-    if (RegGetValueW(HKEY_CURRENT_USER, KeyPath(game).c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr,
-                     &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    RawValue value{type, std::vector<BYTE>(size)};
-    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, KeyPath(game).c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type,
-                           value.bytes.data(), &size),
-              ERROR_SUCCESS);
-    value.bytes.resize(size);
-    return value;
+    const std::optional<GameValue> value = ReadGameValueWide(game);
+    return value ? std::optional<RawValue>(RawValue{value->type, value->bytes}) : std::nullopt;
 }
 
-class WindowFilesRegedit : public ::testing::Test {
+class WindowFilesRegedit : public GameKeysTest {
 protected:
-    void SetUp() override { Clean(); }
-    void TearDown() override { Clean(); }
-    static void Clean() {
-        for (int game = 0; game < kGameCount; ++game)
-            RegDeleteTreeW(HKEY_CURRENT_USER, KeyPath(game).c_str());
-    }
-
     // Opens the window over a sandbox holding `stored`, runs `use` on it and
     // closes it again, sandbox and all.
     void WithWindow(const std::array<std::optional<RawValue>, kGameCount>& stored,
@@ -73,19 +52,7 @@ TEST_F(WindowFilesRegedit, AnExportImportsToTheBytesSavingWrites) {
                        saved[game] = EncodeGatewayValue(dlg.GetGateways(game));
                });
     ImportWithRegedit(file);
-    for (int game = 0; game < kGameCount; ++game) {
-        // Read through the ANSI functions, as the game reads it.
-        DWORD type = REG_NONE;
-        std::vector<BYTE> bytes(kGatewayReadArea);
-        DWORD size = static_cast<DWORD>(bytes.size());
-        ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, GetGameInfo(game).keyPath, kGatewayValueName,
-                               RRF_RT_ANY | RRF_NOEXPAND, &type, bytes.data(), &size),
-                  ERROR_SUCCESS)
-            << "game " << game;
-        bytes.resize(size);
-        EXPECT_EQ(type, static_cast<DWORD>(REG_MULTI_SZ)) << "game " << game;
-        EXPECT_EQ(bytes, saved[game]) << "game " << game;
-    }
+    ExpectGamesStoredAs(saved);
 }
 
 TEST_F(WindowFilesRegedit, ASavesBackupImportsToTheExactEarlierState) {
@@ -96,7 +63,7 @@ TEST_F(WindowFilesRegedit, ASavesBackupImportsToTheExactEarlierState) {
     WithWindow({std::nullopt, std::nullopt}, [&](CGatewayDlg& dlg) {
         // Stored by another tool after the window opened, through the Unicode functions.
         HKEY key;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath(1).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, GameKeyPath(1).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                                   nullptr),
                   ERROR_SUCCESS);
         RegSetValueExW(key, L"Battle.net Gateways", 0, before1.type, before1.bytes.data(),
@@ -118,10 +85,10 @@ TEST_F(WindowFilesRegedit, ASavesBackupImportsToTheExactEarlierState) {
     ASSERT_EQ(kept.size(), 1u);
 
     // The real keys as the save left game 0, and game 1 changed since; then the backup.
-    RegSetKeyValueW(HKEY_CURRENT_USER, KeyPath(0).c_str(), L"Battle.net Gateways", written[0]->type,
+    RegSetKeyValueW(HKEY_CURRENT_USER, GameKeyPath(0).c_str(), L"Battle.net Gateways", written[0]->type,
                     written[0]->bytes.data(), static_cast<DWORD>(written[0]->bytes.size()));
     const DWORD later = 7;
-    RegSetKeyValueW(HKEY_CURRENT_USER, KeyPath(1).c_str(), L"Battle.net Gateways", REG_DWORD, &later, sizeof later);
+    RegSetKeyValueW(HKEY_CURRENT_USER, GameKeyPath(1).c_str(), L"Battle.net Gateways", REG_DWORD, &later, sizeof later);
     ImportWithRegedit(kept[0]);
     EXPECT_FALSE(ReadGame(0).has_value()) << "absent before the save, absent again";
     const std::optional<RawValue> game1 = ReadGame(1);
