@@ -48,6 +48,12 @@ LRESULT Call(void (T::*handler)(UINT, LPARAM), CCmdTarget* target, WPARAM wParam
     return 0;
 }
 
+// Both parameters whole, for a message that carries a handle in one.
+template <class T>
+LRESULT Call(LRESULT (T::*handler)(WPARAM, LPARAM), CCmdTarget* target, WPARAM wParam, LPARAM lParam) {
+    return (static_cast<T*>(target)->*handler)(wParam, lParam);
+}
+
 template <class T>
 LRESULT Call(HCURSOR (T::*handler)(), CCmdTarget* target, WPARAM, LPARAM) {
     return reinterpret_cast<LRESULT>((static_cast<T*>(target)->*handler)());

@@ -1,5 +1,6 @@
 #include "backup.h"
 
+#include "file_io.h"
 #include "gateways.h"
 #include "reg_file.h"
 
@@ -13,35 +14,8 @@ namespace {
 
 constexpr std::wstring_view kPrefix = L"Gateways ";
 
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : m_handle(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(m_handle);
-    }
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 std::wstring Widen(const char* ascii) {
     return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii));
-}
-
-std::wstring SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-        message.pop_back();
-    return message;
 }
 
 // The value through the Unicode functions, so that no text becomes "?";
@@ -186,27 +160,34 @@ std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
     for (const auto& [name, path] : FindBackups(folder))
         if (name.stamp == stamp)
             first = std::max(first, name.number + 1);
-    for (int number = first; number < first + 100; ++number) {
+    std::optional<std::wstring> written;
+    for (int number = first; number < first + 100 && !written; ++number) {
         const std::wstring path = folder + L"\\" + std::wstring(kPrefix) + stamp +
                                   (number == 1 ? L"" : L" (" + std::to_wstring(number) + L")") + L".reg";
-        Handle out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (out.Get() == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-                continue;
-            return L"The backup " + path + L" could not be created: " + SystemMessage(error);
+        DWORD error = ERROR_SUCCESS;
+        {
+            FileHandle out(
+                CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (out.Get() == INVALID_HANDLE_VALUE) {
+                error = GetLastError();
+                if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+                    continue;
+                return L"The backup " + path + L" could not be created: " + SystemMessage(error);
+            }
+            DWORD count = 0;
+            if (!WriteFile(out.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) ||
+                count != bytes.size() || !FlushFileBuffers(out.Get()))
+                error = GetLastError();
         }
-        DWORD written = 0;
-        const bool ok = WriteFile(out.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                        written == bytes.size() && FlushFileBuffers(out.Get());
-        if (!ok) {
-            const DWORD error = GetLastError();
-            CloseHandle(out.Get());
+        if (error != ERROR_SUCCESS) {
+            // Closed first: a half-written backup must not stay behind as one.
             DeleteFileW(path.c_str());
             return L"The backup " + path + L" could not be written: " + SystemMessage(error);
         }
-        break;
+        written = path;
     }
+    if (!written)
+        return L"The backup could not be written: " + folder + L" holds too many backups of this second.";
     const std::vector<std::wstring> backups = ListBackups(folder);
     for (std::size_t i = static_cast<std::size_t>(std::max(keep, 1)); i < backups.size(); ++i)
         DeleteFileW(backups[i].c_str());

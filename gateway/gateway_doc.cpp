@@ -152,17 +152,19 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const B
                     return Stop(report, nGame, NotSavedReason::KeyFailed);
             }
         }
+        // The backup holds the values as read so far; the final read then
+        // shows that nothing changed since, and the writes follow at once.
+        const bool writes = std::any_of(keys.begin(), keys.end(), [](const auto& key) { return key.has_value(); });
+        if (beforeWrite && writes) {
+            if (std::optional<std::wstring> refusal = beforeWrite(basis)) {
+                report.refusal = std::move(*refusal);
+                return Stop(report, NotSavedReason::Refused);
+            }
+        }
         StoredValues last = ReadBoth();
         if (SameValues(last, basis))
             break;
         basis = std::move(last);
-    }
-
-    if (beforeWrite) {
-        if (std::optional<std::string> refusal = beforeWrite(basis)) {
-            report.refusal = std::move(*refusal);
-            return Stop(report, NotSavedReason::Refused);
-        }
     }
 
     // The edited games first: a failure there leaves the untouched ones alone too.

@@ -40,9 +40,10 @@ public:
     virtual bool Replace(SavePlan plan, int nGame, const StoredValue& now) = 0;
 };
 
-// Called with both values as the final read found them, right before the
-// first write; a reason returned stops the save with nothing written.
-using BeforeWrite = std::function<std::optional<std::string>(const StoredValues& about)>;
+// Called with both values as last read, right before the final read (and
+// again when that read finds a change); a reason returned, for the player,
+// stops the save with nothing written.
+using BeforeWrite = std::function<std::optional<std::wstring>(const StoredValues& about)>;
 
 enum class SaveStatus {
     Written,       // the list's value is stored now
@@ -75,7 +76,7 @@ struct GameSaveReport {
 
 struct SaveReport {
     std::array<GameSaveReport, kGameCount> games;
-    std::string refusal;  // the hook's reason, when it refused
+    std::wstring refusal;  // the hook's reason, when it refused
 
     // Every edited game was written.
     bool Complete() const;
@@ -83,8 +84,8 @@ struct SaveReport {
 
 // Saves both games. Questions come first; after the last answer both values
 // are read again, and the save is planned again on any change. Keys are
-// opened before that last read, and the writes follow it at once. An edited
-// game that can't be saved stops the save of every edited game; an untouched
-// game never stops it. Written documents are updated: seen = what was
-// written, edited = false.
+// opened and the hook called before that last read, and the writes follow it
+// at once. An edited game that can't be saved stops the save of every edited
+// game; an untouched game never stops it. Written documents are updated:
+// seen = what was written, edited = false.
 SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const BeforeWrite& beforeWrite = {});

@@ -224,7 +224,7 @@ std::string NotSavedText(const SaveReport& report) {
             text += (text.empty() ? "" : "\n") + why;
     }
     if (!report.refusal.empty())
-        text += (text.empty() ? "" : "\n") + report.refusal;
+        text += (text.empty() ? "" : "\n") + Narrow(report.refusal);
     return text;
 }
 
@@ -234,9 +234,9 @@ void Save(Documents& documents) {
         return;
     AnswerNo answers;
     const SaveReport report =
-        SaveDocuments(documents, answers, [](const StoredValues&) -> std::optional<std::string> {
+        SaveDocuments(documents, answers, [](const StoredValues&) -> std::optional<std::wstring> {
             if (const std::optional<std::wstring> problem = KeepBackup())
-                return "no backup could be kept: " + Narrow(*problem);
+                return L"no backup could be kept: " + *problem;
             return std::nullopt;
         });
     if (!report.Complete())

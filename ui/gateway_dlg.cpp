@@ -2,10 +2,16 @@
 
 #include "about_dlg.h"
 #include "ansi_text.h"
+#include "backup.h"
 #include "clipboard.h"
+#include "file_dialog.h"
+#include "file_io.h"
+#include "gateway_files.h"
 #include "gateway_text.h"
 #include "gateway_value.h"
 #include "resource.h"
+
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstring>
@@ -77,7 +83,7 @@ std::string QuestionText(SavePlan plan, int nGame, const StoredValue& now) {
 
 // Why an edited game was not saved, for the one message after the save; empty
 // when the player's own No says it all.
-std::string NotSavedText(const GameSaveReport& game, const SaveReport& report) {
+std::string NotSavedText(const GameSaveReport& game) {
     switch (game.reason) {
     case NotSavedReason::TooLarge:
         return "its gateways would need " + Bytes(game.valueSize) + " bytes, but the game can read at most " +
@@ -87,7 +93,7 @@ std::string NotSavedText(const GameSaveReport& game, const SaveReport& report) {
     case NotSavedReason::WriteFailed:
         return "its gateways could not be written (" + SystemErrorText(game.error) + ").";
     case NotSavedReason::Refused:
-        return report.refusal;
+        return "no backup of the stored gateways could be kept, and Quenlow writes nothing without one.";
     case NotSavedReason::KeptChanging:
         return "another program kept changing the stored gateways while Quenlow saved.";
     default:
@@ -169,11 +175,50 @@ std::string PasteProblemText(const GatewayTextParse& parse) {
     }
 }
 
+const wchar_t kExportFilter[] = L"Registration files (*.reg)\0*.reg\0Text files (*.txt)\0*.txt\0";
+const wchar_t kImportFilter[] =
+    L"Gateway lists (*.reg, *.txt)\0*.reg;*.txt\0Registration files (*.reg)\0*.reg\0Text files (*.txt)\0*.txt\0"
+    L"All files (*.*)\0*.*\0";
+const wchar_t kBackupFilter[] = L"Registration files (*.reg)\0*.reg\0";
+
+bool HasTextExtension(const std::wstring& path) {
+    constexpr std::wstring_view kText = L".txt";
+    return path.size() > kText.size() &&
+           CompareStringOrdinal(path.c_str() + path.size() - kText.size(), static_cast<int>(kText.size()),
+                                kText.data(), static_cast<int>(kText.size()), TRUE) == CSTR_EQUAL;
+}
+
+// A file that was not taken: what did not happen, the file, and why.
+void ShowFileProblem(const CWnd& owner, const wchar_t* outcome, const std::wstring& path,
+                     const std::wstring& problem) {
+    owner.MessageBox(std::wstring(outcome) + L"\n\n" + path + L"\n" + problem, kCaption, MB_OK | MB_ICONWARNING);
+}
+
+// The file's gateway lists, or nothing after the player was told why not.
+std::optional<ImportFile> ReadGatewayFile(const CWnd& owner, const std::wstring& path, const wchar_t* outcome) {
+    std::vector<unsigned char> bytes;
+    if (const std::optional<std::wstring> problem = ReadWholeFile(path, bytes)) {
+        ShowFileProblem(owner, outcome, path, *problem);
+        return std::nullopt;
+    }
+    try {
+        return ReadImportFile(bytes, SystemCodePage());
+    } catch (const RegFileError& error) {
+        ShowFileProblem(owner, outcome, path, ToWide(error.what()));
+        return std::nullopt;
+    }
+}
+
+std::wstring GatewayCount(int count) {
+    return std::to_wstring(count) + (count == 1 ? L" gateway" : L" gateways");
+}
+
 }  // namespace
 
 CGatewayDlg::CGatewayDlg()
     : CDialog(IDD_GATEWAY_DIALOG, nullptr),
-      m_hIcon(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_APP_ICON))) {}
+      m_hIcon(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_APP_ICON))),
+      m_strBackupFolder(BackupFolder()) {}
 
 CGatewayDlg::~CGatewayDlg() = default;
 
@@ -201,6 +246,10 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnCommand<&CGatewayDlg::OnPasteGateways>(ID_GATEWAY_PASTE),
         OnCommand<&CGatewayDlg::OnMoveGatewayUp>(ID_GATEWAY_MOVE_UP),
         OnCommand<&CGatewayDlg::OnMoveGatewayDown>(ID_GATEWAY_MOVE_DOWN),
+        OnCommand<&CGatewayDlg::OnImport>(ID_FILE_IMPORT),
+        OnCommand<&CGatewayDlg::OnExport>(ID_FILE_EXPORT),
+        OnCommand<&CGatewayDlg::OnRestoreBackup>(ID_FILE_RESTORE_BACKUP),
+        OnMessage<&CGatewayDlg::OnDropFiles>(WM_DROPFILES),
     };
     static const MessageMap map{CDialog::GetMessageMap(), entries};
     return &map;
@@ -226,6 +275,7 @@ BOOL CGatewayDlg::OnInitDialog() {
     SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 0);
 
     m_list.Subclass(GetDlgItem(IDC_GATEWAY_LIST));
+    DragAcceptFiles(m_hWnd, TRUE);
 
     m_nGame = 0;
     m_docs = LoadDocuments();
@@ -539,7 +589,13 @@ void CGatewayDlg::OnSaveAndExit() {
     if (!AddTypedGatewayFirst())
         return;
     SaveQuestionBoxes questions(*this);
-    const SaveReport report = SaveDocuments(m_docs, questions);
+    // Every save keeps what it replaces, as the values stand right before the write.
+    const BeforeWrite backup = [this](const StoredValues&) -> std::optional<std::wstring> {
+        if (!m_strBackupFolder)
+            return L"The system names no application-data folder to keep the backup in.";
+        return KeepBackup(*m_strBackupFolder);
+    };
+    const SaveReport report = SaveDocuments(m_docs, questions, backup);
     if (report.Complete()) {
         DestroyWindow();
         return;
@@ -556,7 +612,7 @@ void CGatewayDlg::OnSaveAndExit() {
             saved += Quoted(nGame) + " was saved.\n";
             continue;
         }
-        const std::string why = NotSavedText(game, report);
+        const std::string why = NotSavedText(game);
         if (!why.empty())
             notSaved += Quoted(nGame) + " was not saved: " + why + "\n";
         failed = failed || (game.reason != NotSavedReason::Declined && game.reason != NotSavedReason::OtherGame);
@@ -564,8 +620,9 @@ void CGatewayDlg::OnSaveAndExit() {
     // After the player's own No the question has said it all.
     if (!failed)
         return;
-    MessageBox(ToWide((saved.empty() ? "Nothing was saved.\n\n" + notSaved : saved + notSaved) +
-                      "\nYour unsaved changes are still open in this window."),
+    const std::wstring refusal = report.refusal.empty() ? std::wstring() : L"\n" + report.refusal + L"\n";
+    MessageBox(ToWide(saved.empty() ? "Nothing was saved.\n\n" + notSaved : saved + notSaved) + refusal +
+                   L"\nYour unsaved changes are still open in this window.",
                kCaption, MB_OK | MB_ICONERROR);
 }
 
@@ -676,4 +733,156 @@ void CGatewayDlg::OnMoveGatewayUp() {
 // Alt+Down in the list, and its "Move Down".
 void CGatewayDlg::OnMoveGatewayDown() {
     MoveSelectedGateway(1);
+}
+
+void CGatewayDlg::TakeLists(std::array<CGameGateways, kGameCount> lists) {
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        GameDocument& document = DocumentAt(m_docs, nGame);
+        if (EncodeGatewayValue(lists[nGame]) == EncodeGatewayValue(document.gateways))
+            continue;
+        document.gateways = std::move(lists[nGame]);
+        document.edited = true;
+    }
+    RefreshGatewayList();
+    ShowSelectedGateway();
+}
+
+bool CGatewayDlg::ExportTo(const std::wstring& path) {
+    std::vector<unsigned char> bytes;
+    std::wstring leftOut;
+    if (HasTextExtension(path)) {
+        bytes = ExportTextFile(GetCurrentGateways(), SystemCodePage());
+    } else {
+        // As the save would write them: a list it would leave as stored (shown
+        // only in part, say) is left out, so that importing the file loses nothing.
+        std::array<const CGameGateways*, kGameCount> lists{};
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            const GameDocument& document = DocumentAt(m_docs, nGame);
+            if (document.edited || PlanSave(document.loaded, document.seen, document.seen, false,
+                                            EncodeGatewayValue(document.gateways)) != SavePlan::Keep)
+                lists[nGame] = &document.gateways;
+            else
+                leftOut += L"\n" + ToWide(Quoted(nGame)) + L" was left out: Quenlow can't show its stored list "
+                                                             L"as it is, so the file would not restore it.";
+        }
+        if (!lists[0] && !lists[1]) {
+            ShowFileProblem(*this, L"Nothing was exported.", path, leftOut.substr(1));
+            return false;
+        }
+        bytes = ExportRegFile(lists, SystemCodePage());
+    }
+    if (const std::optional<std::wstring> problem = WriteWholeFile(path, bytes)) {
+        ShowFileProblem(*this, L"Nothing was exported.", path, *problem);
+        return false;
+    }
+    if (!leftOut.empty())
+        MessageBox(L"The gateways were exported to " + path + L"." + leftOut, kCaption, MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+bool CGatewayDlg::ImportFrom(const std::wstring& path) {
+    const std::optional<ImportFile> file = ReadGatewayFile(*this, path, L"Nothing was imported.");
+    if (!file)
+        return false;
+    std::array<CGameGateways, kGameCount> lists{GetGateways(0), GetGateways(1)};
+    std::array<CGameGateways*, kGameCount> into{};
+    std::array<bool, kGameCount> stored{};
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        // A text file's gateways go into the game shown.
+        if (file->isReg || nGame == m_nGame)
+            into[nGame] = &lists[nGame];
+        stored[nGame] = DocumentAt(m_docs, nGame).loaded != LoadResult::Missing;
+    }
+    const MergeResult result = MergeImport(*file, into, stored);
+    if (!result.Merged()) {
+        ShowFileProblem(*this, L"Nothing was imported.", path, ToWide(result.refusal));
+        return false;
+    }
+    TakeLists(std::move(lists));
+    MessageBox(ToWide(DescribeMerge(result)) + L"\nNothing is written until \"Save and Exit\".", kCaption,
+               MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+bool CGatewayDlg::RestoreFrom(const std::wstring& path) {
+    const std::optional<ImportFile> file = ReadGatewayFile(*this, path, L"Nothing was restored.");
+    if (!file)
+        return false;
+    if (!file->isReg) {
+        ShowFileProblem(*this, L"Nothing was restored.", path, L"This is no backup: backups are .reg files.");
+        return false;
+    }
+    std::array<CGameGateways, kGameCount> lists;
+    std::wstring summary;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const ImportedList& game = file->games[nGame];
+        if (!game.problem.empty()) {
+            ShowFileProblem(*this, L"Nothing was restored.", path,
+                            ToWide(Quoted(nGame) + ": " + game.problem));
+            return false;
+        }
+        if (game.present) {
+            lists[nGame] = game.list;
+            summary += ToWide(Quoted(nGame)) + L": " + GatewayCount(game.list.GetGatewayCount()) + L".\n";
+        } else {
+            // As a save of a list that was never stored writes it.
+            lists[nGame].m_strHeader1 = kDefaultHeader1;
+            lists[nGame].m_strHeader2 = kDefaultHeader2;
+            summary += ToWide(Quoted(nGame)) + L": the backup holds no list, so its list is now empty.\n";
+        }
+    }
+    TakeLists(std::move(lists));
+    MessageBox(L"The lists of the backup are shown now.\n\n" + summary +
+                   L"\nNothing is written until \"Save and Exit\".",
+               kCaption, MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+// File > Import...
+void CGatewayDlg::OnImport() {
+    FileDialogOptions options;
+    options.title = L"Import Gateways";
+    options.filter = kImportFilter;
+    if (const std::optional<std::wstring> path = AskOpenFileName(m_hWnd, options))
+        ImportFrom(*path);
+}
+
+// File > Export...
+void CGatewayDlg::OnExport() {
+    FileDialogOptions options;
+    options.title = L"Export Gateways";
+    options.filter = kExportFilter;
+    options.defaultExtension = L"reg";
+    options.fileName = L"Gateways.reg";
+    if (const std::optional<std::wstring> path = AskSaveFileName(m_hWnd, options))
+        ExportTo(*path);
+}
+
+// File > Restore Backup...: the dialog opens where the saves keep their backups.
+void CGatewayDlg::OnRestoreBackup() {
+    FileDialogOptions options;
+    options.title = L"Restore Backup";
+    options.filter = kBackupFilter;
+    if (m_strBackupFolder)
+        options.folder = *m_strBackupFolder;
+    if (const std::optional<std::wstring> path = AskOpenFileName(m_hWnd, options))
+        RestoreFrom(*path);
+}
+
+// A file dropped on the window is imported.
+LRESULT CGatewayDlg::OnDropFiles(WPARAM wParam, LPARAM /*lParam*/) {
+    const auto drop = reinterpret_cast<HDROP>(wParam);
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    std::wstring path;
+    if (count == 1) {
+        path.resize(DragQueryFileW(drop, 0, nullptr, 0) + 1);
+        path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    }
+    DragFinish(drop);
+    if (count != 1) {
+        MessageBox(L"Nothing was imported.\n\nPlease drop one file at a time.", kCaption, MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    ImportFrom(path);
+    return 0;
 }

@@ -6,8 +6,11 @@
 #include "gateway_list.h"
 #include "gateways.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 
 class CGatewayDlg : public CDialog {
 public:
@@ -37,6 +40,18 @@ public:
     // One line under the fields for what the player should know but need not answer.
     void ShowNotice(const std::wstring& text);
 
+    // File > Export..., Import... and Restore Backup... once the file is
+    // chosen (a dropped file is imported): false when nothing was done, after
+    // telling the player why. Imports and restores are edits: nothing is
+    // written until "Save and Exit".
+    bool ExportTo(const std::wstring& path);
+    bool ImportFrom(const std::wstring& path);
+    bool RestoreFrom(const std::wstring& path);
+    // Where every save keeps its backup first, and Restore Backup... opens;
+    // nothing when the system names no such folder.
+    const std::optional<std::wstring>& GetBackupFolder() const { return m_strBackupFolder; }
+    void SetBackupFolder(std::optional<std::wstring> folder) { m_strBackupFolder = std::move(folder); }
+
 protected:
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
@@ -58,12 +73,17 @@ protected:
     void OnMoveGatewayDown();
 
     void OnChangeField();
+    void OnImport();
+    void OnExport();
+    void OnRestoreBackup();
+    LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
 
     Documents m_docs;
     CGatewayList m_list;
     int m_nGame = 0;
     HICON m_hIcon = nullptr;
     bool m_bFieldsTyped = false;  // the player changed the fields since the program filled them
+    std::optional<std::wstring> m_strBackupFolder;
 
 private:
     int GetSelectedIndex() const;
@@ -81,4 +101,6 @@ private:
     void ClearFields();
     void CopyGateways(const std::vector<CGateway>& gateways);
     void MoveSelectedGateway(int offset);
+    // The lists after an import or a restore: each game whose list changed is edited.
+    void TakeLists(std::array<CGameGateways, kGameCount> lists);
 };

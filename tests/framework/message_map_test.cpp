@@ -47,6 +47,7 @@ public:
             OnCommand<&Derived::OnShared>(IDC_SHARED),
             OnCommandNotify<&Derived::OnDblclkList>(LBN_DBLCLK, IDC_LIST),
             OnMessage<&Derived::OnQueryDragIcon>(WM_QUERYDRAGICON),
+            OnMessage<&Derived::OnDropFiles>(WM_DROPFILES),
         };
         static const MessageMap map{Base::GetMessageMap(), entries};
         return &map;
@@ -57,6 +58,12 @@ public:
     HCURSOR OnQueryDragIcon() {
         called = "Derived::OnQueryDragIcon";
         return reinterpret_cast<HCURSOR>(0x4321);
+    }
+    WPARAM dropped = 0;
+    LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam) {
+        called = "Derived::OnDropFiles";
+        dropped = wParam;
+        return lParam + 1;
     }
 };
 
@@ -114,6 +121,12 @@ TEST(MessageMap, HandlerGetsParametersAndGivesResult) {
 
     ASSERT_TRUE(target.DispatchMessage(WM_QUERYDRAGICON, 0, 0, result));
     EXPECT_EQ(result, 0x4321);
+
+    // A handle in wParam arrives whole, all 64 bits of it where there are 64.
+    const WPARAM handle = ~WPARAM{0} - 0x10;
+    ASSERT_TRUE(target.DispatchMessage(WM_DROPFILES, handle, 41, result));
+    EXPECT_EQ(target.dropped, handle);
+    EXPECT_EQ(result, 42);
 }
 
 TEST(MessageMap, BaseObjectSeesOnlyItsOwnMap) {

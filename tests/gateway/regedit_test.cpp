@@ -6,6 +6,8 @@
 #include "backup.h"
 #include "gateway_files.h"
 #include "gateway_value.h"
+#include "run_regedit.h"
+#include "temp_folder.h"
 
 #include <windows.h>
 
@@ -18,11 +20,6 @@ namespace {
 const CodePage kSystemCodePage = SystemCodePage();
 const wchar_t* const kValueName = L"Battle.net Gateways";
 
-std::wstring KeyPath(int game) {
-    const std::string path = GetGameInfo(game).keyPath;
-    return std::wstring(path.begin(), path.end());
-}
-
 struct Stored {
     bool exists = false;
     DWORD type = REG_NONE;
@@ -31,26 +28,16 @@ struct Stored {
 };
 
 Stored ReadWide(int game) {
-    Stored stored;
-    DWORD size = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, KeyPath(game).c_str(), kValueName, RRF_RT_ANY | RRF_NOEXPAND, &stored.type,
-                     nullptr, &size) != ERROR_SUCCESS)
-        return stored;
-    stored.data.resize(size);
-    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, KeyPath(game).c_str(), kValueName, RRF_RT_ANY | RRF_NOEXPAND,
-                           &stored.type, stored.data.data(), &size),
-              ERROR_SUCCESS);
-    stored.data.resize(size);
-    stored.exists = true;
-    return stored;
+    const std::optional<GameValue> value = ReadGameValueWide(game);
+    return value ? Stored{true, value->type, value->bytes} : Stored{};
 }
 
 void WriteWide(int game, const Stored& value) {
     if (!value.exists) {
-        RegDeleteKeyValueW(HKEY_CURRENT_USER, KeyPath(game).c_str(), kValueName);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, GameKeyPath(game).c_str(), kValueName);
         return;
     }
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, KeyPath(game).c_str(), kValueName, value.type, value.data.data(),
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, GameKeyPath(game).c_str(), kValueName, value.type, value.data.data(),
                               static_cast<DWORD>(value.data.size())),
               ERROR_SUCCESS);
 }
@@ -59,61 +46,14 @@ Stored Text(DWORD type, std::wstring_view text) {
     return Stored{true, type, ToUtf16Bytes(text)};
 }
 
-// A folder of its own below the temporary folder, removed with what it holds.
-class TempFolder {
-public:
-    TempFolder() {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        static int counter = 0;
-        m_path = std::wstring(temp) + L"quenlow-regedit-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                 std::to_wstring(++counter);
-        CreateDirectoryW(m_path.c_str(), nullptr);
-    }
-    ~TempFolder() {
-        WIN32_FIND_DATAW data;
-        const HANDLE search = FindFirstFileW((m_path + L"\\*").c_str(), &data);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                DeleteFileW((m_path + L"\\" + data.cFileName).c_str());
-            } while (FindNextFileW(search, &data));
-            FindClose(search);
-        }
-        RemoveDirectoryW(m_path.c_str());
-    }
-    const std::wstring& Path() const { return m_path; }
-
-private:
-    std::wstring m_path;
-};
-
 void WriteBytes(const std::wstring& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path.c_str(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good());
 }
 
-// Imports the file as an install script would: regedit /S, in its own process.
-void ImportWithRegedit(const std::wstring& file) {
-    std::wstring command = L"regedit.exe /S \"" + file + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-}
-
-class Regedit : public testing::Test {
+class Regedit : public GameKeysTest {
 protected:
-    void SetUp() override { Clean(); }
-    void TearDown() override { Clean(); }
-    static void Clean() {
-        for (int game = 0; game < kGameCount; ++game)
-            RegDeleteTreeW(HKEY_CURRENT_USER, KeyPath(game).c_str());
-    }
     TempFolder folder;
 };
 
@@ -131,18 +71,7 @@ TEST_F(Regedit, AnExportImportsToTheBytesSavingWrites) {
     WriteBytes(file, ExportRegFile({&lists[0], &lists[1]}, kSystemCodePage));
     ImportWithRegedit(file);
 
-    for (int game = 0; game < kGameCount; ++game) {
-        DWORD type = REG_NONE;
-        std::vector<unsigned char> bytes(kGatewayReadArea);
-        DWORD size = static_cast<DWORD>(bytes.size());
-        ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, GetGameInfo(game).keyPath, kGatewayValueName,
-                               RRF_RT_ANY | RRF_NOEXPAND, &type, bytes.data(), &size),
-                  ERROR_SUCCESS)
-            << "game " << game;
-        bytes.resize(size);
-        EXPECT_EQ(type, static_cast<DWORD>(REG_MULTI_SZ)) << "game " << game;
-        EXPECT_EQ(bytes, EncodeGatewayValue(lists[game])) << "game " << game;
-    }
+    ExpectGamesStoredAs({EncodeGatewayValue(lists[0]), EncodeGatewayValue(lists[1])});
 }
 
 TEST_F(Regedit, ABackupImportsToTheExactEarlierState) {
@@ -187,7 +116,7 @@ TEST_F(Regedit, BackupsKeepTheNewestAndOnlyTouchTheirOwnFiles) {
     ASSERT_EQ(kept.size(), 3u) << "five within about a second, each in a file of its own, the newest 3 kept";
     // Newest first: the one that holds the last value.
     for (int i = 0; i < 3; ++i) {
-        RegDeleteTreeW(HKEY_CURRENT_USER, KeyPath(1).c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, GameKeyPath(1).c_str());
         ImportWithRegedit(kept[static_cast<std::size_t>(i)]);
         EXPECT_EQ(ReadWide(1).data, (std::vector<unsigned char>{static_cast<unsigned char>(4 - i), 0, 0, 0}));
     }
@@ -222,7 +151,7 @@ TEST(SystemCodePage, DecidesWhatAnImportMayTake) {
         exported.m_strHeader2 = kDefaultHeader2;
         RegFile file;
         const std::wstring value = std::wstring(L"6000\0" L"00\0a.example\0+1\0", 21) + c.name + std::wstring(2, L'\0');
-        file.keys.push_back(RegKey{L"HKEY_CURRENT_USER\\" + KeyPath(1), false,
+        file.keys.push_back(RegKey{L"HKEY_CURRENT_USER\\" + GameKeyPath(1), false,
                                    {RegValue{kValueName, false, REG_MULTI_SZ, ToUtf16Bytes(value), 0}}, 0});
         CGameGateways list = exported;
         const MergeResult result =

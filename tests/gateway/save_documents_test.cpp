@@ -73,7 +73,10 @@ struct Row {
     std::array<bool, kGameCount> denyWrite{};  // its key refuses writing
     std::optional<Operation> fail{};           // fails once, after `failAfter` calls that succeed
     int failAfter = 0;
-    const char* refusal = nullptr;  // the hook's
+    const wchar_t* refusal = nullptr;  // the hook's
+    // Written elsewhere while the first backup is taken: game, value.
+    std::optional<std::pair<int, Value>> duringBackup{};
+    int backups = -1;  // calls of the hook; -1: one when the save got to its writes
 };
 
 class TableQuestions : public SaveQuestions {
@@ -147,7 +150,7 @@ const Row kRows[] = {
     // Edited, with a question.
     {"changed elsewhere and answered Yes",
      {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)}, {{true}},
-     {{1, SavePlan::AskChanged}}, {Saved(kAlpha), Saved(kAlphaMine)}},
+     {{1, SavePlan::AskChanged}}, {Saved(kAlpha), Saved(kAlphaMine)}, {}},
     {"changed elsewhere and answered No: nothing is written",
      {Binary(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)}, {{false}},
      {{1, SavePlan::AskChanged}}, {Left(Binary(kAlpha)), NotSaved(NotSavedReason::Declined, Multi(kTheirs))}},
@@ -209,7 +212,15 @@ const Row kRows[] = {
     {"the hook's refusal writes nothing",
      {Binary(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {}, {}, {},
      {Left(Binary(kAlpha)), NotSaved(NotSavedReason::Refused, Multi(kAlpha))}, {}, std::nullopt, 0,
-     "the backup could not be written"},
+     L"the backup could not be written"},
+    // The backup comes before the final read: a change meanwhile is planned, and backed up, again.
+    {"the untouched value rewritten while the backup is taken stays, and is backed up again",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {}, {}, {},
+     {Left(Multi(kTheirs)), Saved(kAlphaMine)}, {}, std::nullopt, 0, nullptr,
+     std::pair<int, Value>{0, Multi(kTheirs)}, 2},
+    {"the edited value rewritten while the backup is taken is asked about, and backed up again",
+     {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {}, {{true}}, {{1, SavePlan::AskChanged}},
+     {Saved(kAlpha), Saved(kAlphaMine)}, {}, std::nullopt, 0, nullptr, std::pair<int, Value>{1, Multi(kTheirs)}, 2},
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -247,13 +258,15 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
 
     TableQuestions questions(row, registry);
     int hookCalls = 0;
-    std::size_t hookFrom = 0, hookTo = 0;  // the hook's own reads, in the stand-in's calls
-    const BeforeWrite hook = [&](const StoredValues& about) -> std::optional<std::string> {
+    std::size_t hookFrom = 0, hookTo = 0;  // the last hook's own reads, in the stand-in's calls
+    const BeforeWrite hook = [&](const StoredValues& about) -> std::optional<std::wstring> {
         ++hookCalls;
         hookFrom = registry_standin::Calls().size();
         for (int nGame = 0; nGame < kGameCount; ++nGame)
             EXPECT_TRUE(about[nGame].Same(ReadStoredValue(nGame))) << "the hook sees what is stored, game " << nGame;
         hookTo = registry_standin::Calls().size();
+        if (row.duringBackup && hookCalls == 1)
+            Put(registry, row.duringBackup->first, row.duringBackup->second);
         if (row.refusal)
             return row.refusal;
         return std::nullopt;
@@ -293,20 +306,22 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
         complete = complete && (!game.edited || game.status == SaveStatus::Written);
     }
     EXPECT_EQ(report.Complete(), complete);
-    EXPECT_EQ(report.refusal, row.refusal ? row.refusal : "");
+    EXPECT_EQ(report.refusal, row.refusal ? row.refusal : L"");
 
-    // The hook comes right before the first write, and between the final
-    // read and the writes there is nothing but the hook.
+    // The backup comes first, then the final read, and nothing but the
+    // writes after that: the values the writes replace are those backed up.
     std::vector<Operation> calls(registry_standin::Calls().begin() + static_cast<long>(callsBefore),
                                  registry_standin::Calls().end());
-    const bool wrote = std::count(calls.begin(), calls.end(), Operation::SetValue) > 0;
-    EXPECT_EQ(hookCalls, wrote || row.refusal ? 1 : 0);
-    if (!wrote)
+    const auto firstWrite = std::find(calls.begin(), calls.end(), Operation::SetValue);
+    EXPECT_EQ(hookCalls, row.backups >= 0 ? row.backups : firstWrite != calls.end() || row.refusal ? 1 : 0);
+    if (firstWrite == calls.end())
         return;
-    calls.erase(calls.begin() + static_cast<long>(hookFrom - callsBefore),
-                calls.begin() + static_cast<long>(hookTo - callsBefore));
+    ASSERT_GT(hookCalls, 0) << "written without a backup";
+    const auto afterHook = calls.begin() + static_cast<long>(hookTo - callsBefore);
+    EXPECT_LE(calls.begin() + static_cast<long>(hookFrom - callsBefore), firstWrite) << "written before the backup";
+    const auto finalRead = std::find(afterHook, firstWrite, Operation::QueryValue);
+    ASSERT_NE(finalRead, firstWrite) << "no read between the backup and the writes";
     const auto lastRead = std::find(calls.rbegin(), calls.rend(), Operation::QueryValue);
-    ASSERT_NE(lastRead, calls.rend());
     for (auto call = calls.rbegin(); call != lastRead; ++call)
         EXPECT_TRUE(*call == Operation::SetValue || *call == Operation::CloseKey)
             << "call " << static_cast<int>(*call) << " after the final read";

@@ -62,6 +62,7 @@ std::optional<RawValue> DialogTest::Stored(int game) const {
 void DialogTest::Open() {
     InitCommonControls();
     dlg = std::make_unique<CGatewayDlg>();
+    dlg->SetBackupFolder(backups.Path());
     ASSERT_TRUE(dlg->Create());
     hwnd = dlg->m_hWnd;
     ui_test::PumpMessages(hwnd);

@@ -5,6 +5,7 @@
 #include "gateway_dlg.h"
 #include "registry_sandbox.h"
 #include "resource.h"
+#include "temp_folder.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
     void Store(int game, const std::vector<CGateway>& gateways);
     std::optional<RawValue> Stored(int game) const;
 
-    // Creates the dialog; its start-up loads both games from the sandbox.
+    // Creates the dialog, its backups going to `backups`; its start-up loads both games from the sandbox.
     void Open();
 
     int Count() const;
@@ -68,6 +69,7 @@ protected:
     // Whether `close` asks "Discard Changes?", answered with `answer`, which must keep the window.
     bool AsksToDiscard(const std::function<void()>& close, int answer) const;
 
+    TempFolder backups;  // where the dialog's saves keep their backups
     RegistrySandbox registry;
     std::unique_ptr<CGatewayDlg> dlg;
     HWND hwnd = nullptr;

@@ -1,0 +1,39 @@
+#pragma once
+// Whole files in and out, for exports, imports and backups, with the
+// system's own words for what went wrong.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A file handle that closes itself.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+    }
+    HANDLE Get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+// The system's text for an error code, without the line break it ends in.
+std::wstring SystemMessage(DWORD error);
+
+// Larger than any file of gateways, .reg or text, can sensibly be; an
+// import refuses such a file rather than read it whole.
+inline constexpr std::size_t kImportFileLimit = 16 * 1024 * 1024;
+
+// The file's bytes, or what went wrong; a file past `limit` bytes is refused unread.
+std::optional<std::wstring> ReadWholeFile(const std::wstring& path, std::vector<unsigned char>& bytes,
+                                          std::size_t limit = kImportFileLimit);
+// Replaces the file with these bytes; gives what went wrong, if anything.
+std::optional<std::wstring> WriteWholeFile(const std::wstring& path, const std::vector<unsigned char>& bytes);
