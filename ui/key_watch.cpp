@@ -2,8 +2,25 @@
 
 #include "gateways.h"
 
+namespace {
+
+constexpr DWORD kChanges = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
+
+std::string ParentOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('\\');
+    return path.substr(0, slash == std::string::npos ? 0 : slash);
+}
+
+// Null when the key does not exist (or can't be watched).
+HKEY OpenToWatch(const std::string& path) {
+    HKEY key;
+    return RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_NOTIFY, &key) == ERROR_SUCCESS ? key : nullptr;
+}
+
+}  // namespace
+
 GameKeyWatch::~GameKeyWatch() {
-    CloseKey();  // ends the notification before its event goes
+    CloseKeys();  // ends the notifications before their event goes
     if (m_event)
         CloseHandle(m_event);
 }
@@ -15,31 +32,38 @@ bool GameKeyWatch::Start(int nGame) {
     return m_event && Rearm();
 }
 
-void GameKeyWatch::CloseKey() {
-    if (m_key)
-        RegCloseKey(m_key);
-    m_key = nullptr;
+void GameKeyWatch::CloseKeys() {
+    for (HKEY* key : {&m_key, &m_parent}) {
+        if (*key)
+            RegCloseKey(*key);
+        *key = nullptr;
+    }
 }
 
 bool GameKeyWatch::Rearm() {
-    CloseKey();
-    // The key itself for its values; a parent with its subtree, so that the
-    // key's creation and the value written into it are both seen.
+    CloseKeys();
     std::string path = m_keyPath;
-    for (;;) {
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_NOTIFY, &m_key) == ERROR_SUCCESS)
-            break;
-        m_key = nullptr;
+    while (!(m_key = OpenToWatch(path))) {
         if (path.empty())
             return false;
-        const std::string::size_type slash = path.rfind('\\');
-        path.erase(slash == std::string::npos ? 0 : slash);
+        path = ParentOf(path);
     }
-    const BOOL subtree = path != m_keyPath;
-    if (RegNotifyChangeKeyValue(m_key, subtree, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, m_event,
-                                TRUE) != ERROR_SUCCESS) {
-        CloseKey();
+    if (path != m_keyPath) {
+        // Everything below, so that the key's creation and the value written into it are both seen.
+        if (RegNotifyChangeKeyValue(m_key, TRUE, kChanges, m_event, TRUE) == ERROR_SUCCESS)
+            return true;
+        CloseKeys();
         return false;
+    }
+    if (RegNotifyChangeKeyValue(m_key, FALSE, kChanges, m_event, TRUE) != ERROR_SUCCESS) {
+        CloseKeys();
+        return false;
+    }
+    // Wine signals nothing on a watched key that is deleted; its parent sees the name go.
+    m_parent = OpenToWatch(ParentOf(m_keyPath));
+    if (m_parent && RegNotifyChangeKeyValue(m_parent, FALSE, REG_NOTIFY_CHANGE_NAME, m_event, TRUE) != ERROR_SUCCESS) {
+        RegCloseKey(m_parent);
+        m_parent = nullptr;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Signals an event when a game's stored value may have changed: it watches the
-// game's key, or its nearest existing parent while the key does not exist.
+// game's key and, for the key's deletion, its parent; or the nearest existing
+// parent with everything below it while the key does not exist.
 
 #include <windows.h>
 
@@ -24,9 +25,10 @@ public:
     bool Rearm();
 
 private:
-    void CloseKey();
+    void CloseKeys();
 
     std::string m_keyPath;
     HKEY m_key = nullptr;
+    HKEY m_parent = nullptr;
     HANDLE m_event = nullptr;
 };

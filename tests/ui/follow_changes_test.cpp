@@ -240,3 +240,28 @@ TEST_F(LiveListTest, AKeyCreatedElsewhereIsFollowedAndWatchedFromThenOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LiveListTest, AKeyDeletedElsewhereIsFollowedAndItsReturnToo) {
+    Store(0, NumberedGateways(0, 3));
+    Store(1, NumberedGateways(1, 2));
+    const auto back = Theirs("back", 2);
+
+    EXPECT_TRUE(RunModal({
+        [&] {
+            SelectGateway(1);
+            // HKEY_CURRENT_USER is the sandbox's here.
+            EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, GetGameInfo(0).keyPath), ERROR_SUCCESS);
+            return true;
+        },
+        [&] { return Count() == 0; },
+        [&] {
+            Put(0, TheirValue(back));
+            return true;
+        },
+        [&] { return Names() == NamesOf(back); },
+    }));
+}
+
+}  // namespace
