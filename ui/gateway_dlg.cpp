@@ -280,6 +280,8 @@ void CGatewayDlg::OnStoredValueChanged(int nGame) {
 
 void CGatewayDlg::FollowStoredValues() {
     bool followed = false;
+    std::string games;  // edited here and changed elsewhere; one changed back is no longer in question
+    int count = 0;
     for (int nGame = 0; nGame < kGameCount; ++nGame) {
         const StoredChange change = FollowStoredValue(DocumentAt(m_docs, nGame), ReadStoredValue(nGame));
         if (change == StoredChange::Followed) {
@@ -288,15 +290,10 @@ void CGatewayDlg::FollowStoredValues() {
             if (nGame == m_nGame)
                 RefreshGatewayList();
         }
-        // An edited list changed back to what was loaded is no longer in question.
-        m_changedElsewhere[nGame] = change == StoredChange::ChangedElsewhere;
+        if (change == StoredChange::ChangedElsewhere)
+            games += (count++ ? " and " : "") + Quoted(nGame);
     }
 
-    std::string games;
-    int count = 0;
-    for (int nGame = 0; nGame < kGameCount; ++nGame)
-        if (m_changedElsewhere[nGame])
-            games += (count++ ? " and " : "") + Quoted(nGame);
     const std::wstring shown = GetDlgItemText(IDC_NOTICE);
     static const std::wstring kChangedStart = L"Another program changed the stored list";
     if (count > 0) {

@@ -67,7 +67,6 @@ protected:
     HICON m_hIcon = nullptr;
     bool m_bFieldsTyped = false;  // the player changed the fields since the program filled them
     std::array<GameKeyWatch, kGameCount> m_keyWatches;
-    std::array<bool, kGameCount> m_changedElsewhere{};  // edited here, and another program changed it since
 
 private:
     int GetSelectedIndex() const;
