@@ -265,3 +265,38 @@ TEST_F(LiveListTest, AKeyDeletedElsewhereIsFollowedAndItsReturnToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stored back as it was loaded: nothing is in question any more.
+TEST_F(LiveListTest, AnEditedListChangedBackLosesItsNoticeAndSavesUnasked) {
+    Store(0, NumberedGateways(0, 2));
+    auto ours = NumberedGateways(0, 2);
+    ours.push_back({kTyped.name, kTyped.timezone, kTyped.address});
+    int boxes = -1;
+
+    EXPECT_TRUE(RunModal({
+        [&] {
+            AddGateway(kTyped);
+            Put(0, TheirValue(Theirs("theirs", 1)));
+            return true;
+        },
+        [&] { return !Notice().empty(); },
+        [&] {
+            Put(0, GatewayValue(NumberedGateways(0, 2)));
+            return true;
+        },
+        [&] { return Notice().empty(); },
+        [&] {
+            ui_test::ExpectBox noBox(IDOK);
+            Click(IDC_SAVE_AND_EXIT);
+            boxes = noBox.count();
+            return true;
+        },
+    }));
+
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(Stored(0)->bytes, GatewayValue(ours));
+}
+
+}  // namespace
