@@ -86,6 +86,22 @@ protected:
         return !script.timedOut;
     }
 
+    // What "Save and Exit" asked, its boxes answered with one button.
+    struct Asked {
+        int count = -1;
+        std::string text;  // the first box's
+        bool stayedOpen = false;
+    };
+    // A step that presses "Save and Exit".
+    std::function<bool()> SaveAndExit(int answer, Asked& asked) {
+        return [this, answer, &asked] {
+            ui_test::ExpectBox box(answer);
+            Click(IDC_SAVE_AND_EXIT);
+            asked = {box.count(), box.text(), IsOpen()};
+            return true;
+        };
+    }
+
     void Put(int game, const std::vector<BYTE>& value) {
         registry.PutValue(GetGameInfo(game).keyPath, kGatewayValueName, REG_MULTI_SZ, value);
     }
@@ -110,8 +126,7 @@ TEST_P(UneditedTest, TheListFollowsAndTheSaveLeavesTheNewBytes) {
     Store(1, NumberedGateways(1, 2));
     const auto theirs = Theirs("theirs", c.theirCount);
     Fields before;
-    int boxes = -1;
-    std::string boxText;
+    Asked asked;
 
     EXPECT_TRUE(RunModal({
         [&] {
@@ -127,18 +142,15 @@ TEST_P(UneditedTest, TheListFollowsAndTheSaveLeavesTheNewBytes) {
             EXPECT_EQ(Selected(), c.selectedAfterwards);
             EXPECT_EQ(ShownFields(), before) << "the fields are neither cleared nor refilled";
             EXPECT_EQ(Notice(), "");
-            // Typed fields still count as a gateway not added: No saves without it.
-            ui_test::ExpectBox answer(IDNO);
-            Click(IDC_SAVE_AND_EXIT);
-            boxes = answer.count();
-            boxText = answer.text();
             return true;
         },
+        // Typed fields still count as a gateway not added: No saves without it.
+        SaveAndExit(IDNO, asked),
     }));
 
-    EXPECT_EQ(boxes, c.typed ? 1 : 0) << boxText;
+    EXPECT_EQ(asked.count, c.typed ? 1 : 0) << asked.text;
     if (c.typed) {
-        EXPECT_NE(boxText.find("not added"), std::string::npos) << boxText;
+        EXPECT_NE(asked.text.find("not added"), std::string::npos) << asked.text;
     }
     EXPECT_FALSE(IsWindow(hwnd));
     const auto stored0 = Stored(0);
@@ -164,8 +176,7 @@ TEST_P(EditedTest, TheListStaysTheNoticeSaysSoAndTheSaveAsks) {
     const auto theirs1 = Theirs("other", 3);
     auto ours = NumberedGateways(0, 3);
     ours.push_back({kTyped.name, kTyped.timezone, kTyped.address});
-    int boxes = -1;
-    std::string boxText;
+    Asked asked;
 
     EXPECT_TRUE(RunModal({
         [&] {
@@ -183,20 +194,16 @@ TEST_P(EditedTest, TheListStaysTheNoticeSaysSoAndTheSaveAsks) {
             SelectGame(1);
             EXPECT_EQ(Names(), NamesOf(theirs1));
             SelectGame(0);
-
-            ui_test::ExpectBox box(answer);
-            Click(IDC_SAVE_AND_EXIT);
-            boxes = box.count();
-            boxText = box.text();
-            EXPECT_EQ(IsOpen(), answer == IDNO);
             return true;
         },
+        SaveAndExit(answer, asked),
     }));
 
-    EXPECT_EQ(boxes, 1);
-    EXPECT_NE(boxText.find("Another program has changed the gateways of \"Warcraft III Expansion Beta\""),
+    EXPECT_EQ(asked.count, 1);
+    EXPECT_NE(asked.text.find("Another program has changed the gateways of \"Warcraft III Expansion Beta\""),
               std::string::npos)
-        << boxText;
+        << asked.text;
+    EXPECT_EQ(asked.stayedOpen, answer == IDNO);
     EXPECT_EQ(Stored(0)->bytes, answer == IDYES ? GatewayValue(ours) : TheirValue(theirs0));
     EXPECT_EQ(Stored(1)->bytes, TheirValue(theirs1));
 }
@@ -207,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Follow, EditedTest, ::testing::Values(IDYES, IDNO),
 TEST_F(LiveListTest, AKeyCreatedElsewhereIsFollowedAndWatchedFromThenOn) {
     const auto first = Theirs("first", 2);
     const auto second = Theirs("second", 3);
-    int boxes = -1;
+    Asked asked;
 
     EXPECT_TRUE(RunModal({
         [&] {
@@ -225,15 +232,10 @@ TEST_F(LiveListTest, AKeyCreatedElsewhereIsFollowedAndWatchedFromThenOn) {
             return true;
         },
         [&] { return Names() == NamesOf(second); },
-        [&] {
-            ui_test::ExpectBox noBox(IDOK);
-            Click(IDC_SAVE_AND_EXIT);
-            boxes = noBox.count();
-            return true;
-        },
+        SaveAndExit(IDOK, asked),
     }));
 
-    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(asked.count, 0);
     EXPECT_EQ(Stored(1)->bytes, TheirValue(second));
     // Missing at load and still missing: created, as every save does.
     EXPECT_EQ(Stored(0)->bytes, MultiString({"6000", "00"}));
@@ -273,7 +275,7 @@ TEST_F(LiveListTest, AnEditedListChangedBackLosesItsNoticeAndSavesUnasked) {
     Store(0, NumberedGateways(0, 2));
     auto ours = NumberedGateways(0, 2);
     ours.push_back({kTyped.name, kTyped.timezone, kTyped.address});
-    int boxes = -1;
+    Asked asked;
 
     EXPECT_TRUE(RunModal({
         [&] {
@@ -287,15 +289,10 @@ TEST_F(LiveListTest, AnEditedListChangedBackLosesItsNoticeAndSavesUnasked) {
             return true;
         },
         [&] { return Notice().empty(); },
-        [&] {
-            ui_test::ExpectBox noBox(IDOK);
-            Click(IDC_SAVE_AND_EXIT);
-            boxes = noBox.count();
-            return true;
-        },
+        SaveAndExit(IDOK, asked),
     }));
 
-    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(asked.count, 0);
     EXPECT_EQ(Stored(0)->bytes, GatewayValue(ours));
 }
 
