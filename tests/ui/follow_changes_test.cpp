@@ -15,6 +15,12 @@ namespace {
 
 const Fields kTyped{"Lordaeron", "server.example.net", "-5"};
 
+// A game's list after the typed gateway was added to it.
+std::vector<CGateway> WithTyped(std::vector<CGateway> gateways) {
+    gateways.push_back({kTyped.name, kTyped.timezone, kTyped.address});
+    return gateways;
+}
+
 // A list another program stores, with headers of its own.
 std::vector<CGateway> Theirs(const std::string& tag, int count) {
     std::vector<CGateway> gateways;
@@ -174,8 +180,7 @@ TEST_P(EditedTest, TheListStaysTheNoticeSaysSoAndTheSaveAsks) {
     Store(1, NumberedGateways(1, 2));
     const auto theirs0 = Theirs("theirs", 2);
     const auto theirs1 = Theirs("other", 3);
-    auto ours = NumberedGateways(0, 3);
-    ours.push_back({kTyped.name, kTyped.timezone, kTyped.address});
+    const auto ours = WithTyped(NumberedGateways(0, 3));
     Asked asked;
 
     EXPECT_TRUE(RunModal({
@@ -273,8 +278,7 @@ namespace {
 // Stored back as it was loaded: nothing is in question any more.
 TEST_F(LiveListTest, AnEditedListChangedBackLosesItsNoticeAndSavesUnasked) {
     Store(0, NumberedGateways(0, 2));
-    auto ours = NumberedGateways(0, 2);
-    ours.push_back({kTyped.name, kTyped.timezone, kTyped.address});
+    const auto ours = WithTyped(NumberedGateways(0, 2));
     Asked asked;
 
     EXPECT_TRUE(RunModal({
