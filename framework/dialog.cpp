@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <utility>
 
 namespace {
+
+// One wait takes at most MAXIMUM_WAIT_OBJECTS, the message queue counting as one.
+constexpr std::size_t kMostWatches = MAXIMUM_WAIT_OBJECTS - 1;
 
 const DLGTEMPLATE* LoadTemplate(UINT id) {
     HMODULE module = GetModuleHandleW(nullptr);
@@ -95,24 +100,24 @@ INT_PTR CDialog::DoModal() {
         ShowWindow(hWnd, SW_SHOWNORMAL);
 
     // m_hWnd is cleared when the window is destroyed, by whatever means.
+    HANDLE handles[kMostWatches];
     while (hWnd && m_hWnd && !m_bEndModal) {
-        MSG msg;
-        // Unicode throughout: an ANSI loop would turn a typed character the
-        // code page lacks into "?" before any control saw it.
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must see it too
+        // Handles come before the queue in the wait, so a stream of messages
+        // cannot starve them; input that a peek has already seen still wakes it.
+        const DWORD count = static_cast<DWORD>(m_watches.size());
+        for (DWORD i = 0; i < count; ++i)
+            handles[i] = m_watches[i].handle;
+        const DWORD woke = MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke < WAIT_OBJECT_0 + count) {
+            OnHandleSignalled(woke - WAIT_OBJECT_0);
+        } else if (woke >= WAIT_ABANDONED_0 && woke < WAIT_ABANDONED_0 + count) {
+            OnHandleSignalled(woke - WAIT_ABANDONED_0);
+        } else if (woke == WAIT_FAILED) {
+            // A handle was closed while watched: wait for messages alone rather than spin.
+            OutputDebugStringW(L"DoModal: a watched handle is no longer valid; the watches are dropped");
+            m_watches.clear();
+        } else if (!PumpMessages(hWnd)) {
             break;
-        }
-        if (got == -1) break;
-        if (IsPlainF1(msg) && (msg.hwnd == hWnd || IsChild(hWnd, msg.hwnd))) {
-            CWnd* target = app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd ? app->m_pMainWnd : this;
-            target->SendMessage(WM_COMMAND, ID_HELP, 0);
-            continue;
-        }
-        if (!IsDialogMessageW(hWnd, &msg)) {
-            TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
         }
     }
     m_bModal = false;
@@ -122,6 +127,59 @@ INT_PTR CDialog::DoModal() {
     if (owner && hWnd) SetActiveWindow(owner);
     if (m_hWnd) DestroyWindow();
     return hWnd ? m_nModalResult : -1;
+}
+
+bool CDialog::PumpMessages(HWND hWnd) {
+    CWinApp* app = GetApp();
+    MSG msg;
+    while (m_hWnd && !m_bEndModal && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must see it too
+            return false;
+        }
+        if (IsPlainF1(msg) && (msg.hwnd == hWnd || IsChild(hWnd, msg.hwnd))) {
+            CWnd* target = app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd ? app->m_pMainWnd : this;
+            target->SendMessage(WM_COMMAND, ID_HELP, 0);
+            continue;
+        }
+        // Unicode throughout: an ANSI loop would turn a typed character the
+        // code page lacks into "?" before any control saw it.
+        if (!IsDialogMessageW(hWnd, &msg)) {
+            TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}
+
+void CDialog::OnHandleSignalled(std::size_t index) {
+    const HWND hWnd = m_hWnd;
+    EnterMessage();  // a handler that destroys the window defers the final hook like a message does
+    try {
+        const std::function<void()> handler = m_watches.at(index).handler;  // it may unwatch itself
+        handler();
+    } catch (...) {
+        ReportHandlerException(::IsWindow(hWnd) ? hWnd : nullptr);
+    }
+    LeaveMessage();
+}
+
+void CDialog::WatchHandle(HANDLE handle, std::function<void()> handler) {
+    if (!handle || handle == INVALID_HANDLE_VALUE || !handler)
+        throw std::invalid_argument("WatchHandle: no handle or no handler");
+    for (Watch& watch : m_watches) {
+        if (watch.handle == handle) {
+            watch.handler = std::move(handler);
+            return;
+        }
+    }
+    if (m_watches.size() == kMostWatches)
+        throw std::length_error("WatchHandle: too many handles for one wait");
+    m_watches.push_back({handle, std::move(handler)});
+}
+
+void CDialog::UnwatchHandle(HANDLE handle) {
+    std::erase_if(m_watches, [handle](const Watch& watch) { return watch.handle == handle; });
 }
 
 BOOL CDialog::Create(CWnd* parent) {

@@ -3,6 +3,10 @@
 
 #include "wnd.h"
 
+#include <cstddef>
+#include <functional>
+#include <vector>
+
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
@@ -25,12 +29,30 @@ public:
     // The result given to EndDialog, -1 until then (how tests see a modeless end).
     INT_PTR GetResult() const { return m_nModalResult; }
 
+    // While the dialog runs modally, its loop waits on these kernel handles as
+    // well as on messages, and calls the handler, on this thread, when one is
+    // signalled. An auto-reset event is reset by that wait; any other handle
+    // must be made unsignalled by its handler, or it is handled again and
+    // again. The caller keeps the handle open until it unwatches it. Nested
+    // loops (message boxes) leave it signalled: it is handled after them.
+    void WatchHandle(HANDLE handle, std::function<void()> handler);
+    void UnwatchHandle(HANDLE handle);
+
 protected:
     UINT m_templateId;
     CWnd* m_pParentWnd;
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    // Handles what the queue holds; false once the run is over.
+    bool PumpMessages(HWND hWnd);
+    void OnHandleSignalled(std::size_t index);
+
+    struct Watch {
+        HANDLE handle;
+        std::function<void()> handler;
+    };
+    std::vector<Watch> m_watches;
     bool m_bModal = false;
     bool m_bEndModal = false;
     INT_PTR m_nModalResult = -1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +75,19 @@ GameDocument& DocumentAt(Documents& documents, int nGame) {
 
 const GameDocument& DocumentAt(const Documents& documents, int nGame) {
     return DocumentAt(const_cast<Documents&>(documents), nGame);
+}
+
+StoredChange FollowStoredValue(GameDocument& document, const StoredValue& now) {
+    if (document.seen.Same(now))
+        return StoredChange::None;
+    if (document.edited)
+        return StoredChange::ChangedElsewhere;
+    // Built apart, so that a failure leaves the document as it was.
+    GameDocument followed;
+    followed.loaded = DecodeStoredValue(now, followed.gateways);
+    followed.seen = now;
+    document = std::move(followed);
+    return StoredChange::Followed;
 }
 
 bool SaveReport::Complete() const {

@@ -30,6 +30,17 @@ Documents LoadDocuments();
 GameDocument& DocumentAt(Documents& documents, int nGame);
 const GameDocument& DocumentAt(const Documents& documents, int nGame);
 
+enum class StoredChange {
+    None,              // the value is the one the document has seen
+    Followed,          // not edited here: the document now holds the new value
+    ChangedElsewhere,  // edited here: the document is left as it is, and the save will ask
+};
+
+// What another program's change to the stored value means for a document. A
+// game not edited here takes `now` as loading would (list, load result,
+// seen), so that the save compares against it.
+StoredChange FollowStoredValue(GameDocument& document, const StoredValue& now);
+
 // How the save asks the player. It asks only about an edited game, and only
 // for the plans AskChanged, AskUnreadable and AskLossy; `now` is the stored
 // value the question is about.

@@ -104,11 +104,9 @@ StoredValue ReadStoredValue(int nGame) {
     return value;
 }
 
-LoadResult LoadGateways(int nGame, CGameGateways& gateways, StoredValue& found) {
+LoadResult DecodeStoredValue(const StoredValue& found, CGameGateways& gateways) {
     gateways.m_strHeader1 = kDefaultHeader1;
     gateways.m_strHeader2 = kDefaultHeader2;
-
-    found = ReadStoredValue(nGame);
     if (!found.Exists())
         return found.error == ERROR_FILE_NOT_FOUND ? LoadResult::Missing : LoadResult::Unreadable;
     if (found.bytes.size() > kGatewayReadArea)
@@ -117,6 +115,14 @@ LoadResult LoadGateways(int nGame, CGameGateways& gateways, StoredValue& found) 
     std::copy(found.bytes.begin(), found.bytes.end(), readArea);
     DecodeGatewayValue(readArea, found.bytes.size(), gateways);
     return LoadResult::Loaded;
+}
+
+LoadResult LoadGateways(int nGame, CGameGateways& gateways, StoredValue& found) {
+    // The defaults hold whatever the read does, even when it throws.
+    gateways.m_strHeader1 = kDefaultHeader1;
+    gateways.m_strHeader2 = kDefaultHeader2;
+    found = ReadStoredValue(nGame);
+    return DecodeStoredValue(found, gateways);
 }
 
 LoadResult LoadGateways(int nGame, CGameGateways& gateways) {

@@ -46,6 +46,8 @@ enum class LoadResult {
 // `found` receives the value as read.
 LoadResult LoadGateways(int nGame, CGameGateways& gateways, StoredValue& found);
 LoadResult LoadGateways(int nGame, CGameGateways& gateways);
+// The same from a value already read.
+LoadResult DecodeStoredValue(const StoredValue& found, CGameGateways& gateways);
 
 // What saving may do with one game, decided before anything is written.
 enum class SavePlan {

@@ -29,6 +29,8 @@ HINSTANCE ResourceInstance() {
 }
 
 const wchar_t kCaption[] = L"Quenlow";
+const wchar_t kNoListsNotice[] = L"No gateways are stored for either game. Under Wine, Quenlow must run in the "
+                                 L"game's own prefix (WINEPREFIX) to see them.";
 
 std::string Quoted(int nGame) {
     return std::string("\"") + GetGameInfo(nGame).displayName + "\"";
@@ -278,6 +280,7 @@ BOOL CGatewayDlg::OnInitDialog() {
     DragAcceptFiles(m_hWnd, TRUE);
 
     m_nGame = 0;
+    WatchStoredValues();
     m_docs = LoadDocuments();
     ChooseStartGame();
 
@@ -306,8 +309,52 @@ void CGatewayDlg::ChooseStartGame() {
         SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 1);
     }
     if (!stored[0] && !stored[1])
-        ShowNotice(L"No gateways are stored for either game. Under Wine, Quenlow must run in the game's own "
-                   L"prefix (WINEPREFIX) to see them.");
+        ShowNotice(kNoListsNotice);
+}
+
+void CGatewayDlg::WatchStoredValues() {
+    // Armed before loading: a change right after the load still signals.
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        GameKeyWatch& watch = m_keyWatches[nGame];
+        if (watch.Start(nGame))
+            WatchHandle(watch.Event(), [this, nGame] { OnStoredValueChanged(nGame); });
+    }
+}
+
+void CGatewayDlg::OnStoredValueChanged(int nGame) {
+    // Again before reading, so that a change made meanwhile signals once more.
+    if (!m_keyWatches[nGame].Rearm())
+        UnwatchHandle(m_keyWatches[nGame].Event());
+    FollowStoredValues();
+}
+
+void CGatewayDlg::FollowStoredValues() {
+    bool followed = false;
+    std::string games;  // edited here and changed elsewhere; one changed back is no longer in question
+    int count = 0;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const StoredChange change = FollowStoredValue(DocumentAt(m_docs, nGame), ReadStoredValue(nGame));
+        if (change == StoredChange::Followed) {
+            followed = true;
+            // The selected index stays where it exists, the fields stay as they are.
+            if (nGame == m_nGame)
+                RefreshGatewayList();
+        }
+        if (change == StoredChange::ChangedElsewhere)
+            games += (count++ ? " and " : "") + Quoted(nGame);
+    }
+
+    const std::wstring shown = GetDlgItemText(IDC_NOTICE);
+    static const std::wstring kChangedStart = L"Another program changed the stored list";
+    if (count > 0) {
+        ShowNotice(kChangedStart + (count > 1 ? L"s of " : L" of ") + ToWide(games) +
+                   L". \"Save and Exit\" asks before replacing " + (count > 1 ? L"them." : L"it."));
+    } else if (shown.starts_with(kChangedStart) ||
+               (followed && shown == kNoListsNotice && (DocumentAt(m_docs, 0).loaded != LoadResult::Missing ||
+                                                        DocumentAt(m_docs, 1).loaded != LoadResult::Missing))) {
+        // What the line said no longer holds.
+        ShowNotice(L"");
+    }
 }
 
 void CGatewayDlg::ShowNotice(const std::wstring& text) {

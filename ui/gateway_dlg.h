@@ -5,6 +5,7 @@
 #include "gateway_doc.h"
 #include "gateway_list.h"
 #include "gateways.h"
+#include "key_watch.h"
 
 #include <array>
 #include <cstddef>
@@ -84,12 +85,20 @@ protected:
     HICON m_hIcon = nullptr;
     bool m_bFieldsTyped = false;  // the player changed the fields since the program filled them
     std::optional<std::wstring> m_strBackupFolder;
+    std::array<GameKeyWatch, kGameCount> m_keyWatches;
 
 private:
     int GetSelectedIndex() const;
     // After loading: the game to show first, and a word when neither has a list.
     void ChooseStartGame();
     void MarkCurrentGameEdited();
+    // Watches both games' keys while the window is open; started before they are loaded.
+    void WatchStoredValues();
+    // A game's key, or its parent, changed.
+    void OnStoredValueChanged(int nGame);
+    // Compares both stored values with the documents: lists not edited here
+    // follow them, changes to edited ones are told on the notice line.
+    void FollowStoredValues();
     // False, after telling the user, when the current game's value would outgrow the limit.
     bool FitsValueLimit(std::size_t size);
     // The fields, changed by the player since the program last filled them,

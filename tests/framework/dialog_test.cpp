@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -473,6 +474,113 @@ TEST_F(FrameworkTest, EndFromANestedLoopWhileTheRunWaitsEndsItAtOnce) {
     EXPECT_EQ(dlg.DoModal(), 42);
     other.join();
     EXPECT_EQ(dlg.laterSeen, 0) << "the run went on until the next message";
+}
+
+// Kernel handles waited on by the modal loop beside its messages.
+class WatchTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        for (HANDLE& event : events) {
+            event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+            ASSERT_NE(event, nullptr);
+        }
+    }
+    void TearDown() override {
+        for (HANDLE event : events)
+            CloseHandle(event);
+        FrameworkTest::TearDown();
+    }
+    HANDLE events[2] = {};
+};
+
+TEST_F(WatchTest, ASignalFromAnotherThreadRunsItsHandlerOnTheLoopsThread) {
+    TestDialog dlg;
+    std::vector<int> ran;
+    DWORD handlerThread = 0;
+    dlg.WatchHandle(events[0], [&] { ran.push_back(0); });
+    dlg.WatchHandle(events[1], [&] {
+        ran.push_back(1);
+        handlerThread = GetCurrentThreadId();
+        dlg.EndDialog(42);
+    });
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread other;
+    dlg.whenShown = [&](TestDialog& d) {
+        const HWND hWnd = d.m_hWnd;
+        other = std::thread([&, hWnd] {
+            Sleep(50);  // the loop is waiting by then
+            SetEvent(events[1]);
+            // A loop that waits for messages only would hang: a message ends it instead.
+            if (WaitForSingleObject(done, 5000) == WAIT_TIMEOUT)
+                PostMessageW(hWnd, WM_COMMAND, IDCANCEL, 0);
+        });
+    };
+    EXPECT_EQ(dlg.DoModal(), 42);
+    SetEvent(done);
+    other.join();
+    CloseHandle(done);
+    EXPECT_EQ(ran, std::vector<int>{1});
+    EXPECT_EQ(handlerThread, GetCurrentThreadId());
+}
+
+TEST_F(WatchTest, AHandlerThatThrowsIsReportedAndTheRunGoesOn) {
+    TestDialog dlg;
+    int calls = 0;
+    dlg.WatchHandle(events[0], [&] {
+        if (++calls == 1) {
+            SetEvent(events[0]);
+            throw std::runtime_error("registry gone");
+        }
+        dlg.EndDialog(7);
+    });
+    std::optional<ui_test::ExpectBox> answer;  // armed once the dialog is up: it is no box
+    dlg.whenShown = [&](TestDialog&) {
+        answer.emplace(IDOK);
+        SetEvent(events[0]);
+    };
+    EXPECT_EQ(dlg.DoModal(), 7);
+    EXPECT_EQ(calls, 2);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->count(), 1);
+    EXPECT_EQ(answer->text(), "registry gone");
+}
+
+TEST_F(WatchTest, AnUnwatchedHandleStaysSignalledAndUnhandled) {
+    TestDialog dlg;
+    int calls = 0;
+    dlg.WatchHandle(events[0], [&] {
+        ++calls;
+        dlg.UnwatchHandle(events[0]);  // from its own handler
+        SetEvent(events[0]);
+        PostMessageW(dlg.m_hWnd, WM_REQUEST, 0, 0);
+    });
+    dlg.onRequest = [](TestDialog& d) { d.EndDialog(5); };
+    dlg.whenShown = [&](TestDialog&) { SetEvent(events[0]); };
+    EXPECT_EQ(dlg.DoModal(), 5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(WaitForSingleObject(events[0], 0), WAIT_OBJECT_0);
+}
+
+// A message box runs the system's own loop: a signal meanwhile is handled
+// once the box has closed, by the dialog's loop.
+TEST_F(WatchTest, ASignalDuringAMessageBoxIsHandledAfterIt) {
+    TestDialog dlg;
+    bool boxOpen = false;
+    bool handledWhileOpen = false;
+    dlg.WatchHandle(events[0], [&] {
+        handledWhileOpen = boxOpen;
+        dlg.EndDialog(IDOK);
+    });
+    dlg.whenShown = [&](TestDialog& d) {
+        ui_test::ExpectBox answer(IDOK);
+        SetEvent(events[0]);
+        boxOpen = true;
+        d.MessageBox(L"Box");
+        boxOpen = false;
+        EXPECT_EQ(answer.count(), 1);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(handledWhileOpen);
 }
 
 // The program's own shape: the main window run modally, ended either way.
