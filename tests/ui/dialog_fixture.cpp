@@ -82,7 +82,6 @@ int DialogTest::Game() const {
 }
 
 HWND DialogTest::Focus() const {
-    SetForegroundWindow(hwnd);
     return GetFocus();
 }
 
