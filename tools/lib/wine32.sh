@@ -96,9 +96,8 @@ wine32_native_i386() {
 }
 
 # Serialises the 32-bit runs of this machine: they share the binfmt entry, and
-# one run's removal must not pull it from under another. Processes that may
-# outlive the run are started with fd 9 closed (see wine32_enable), so that the
-# lock ends with the run.
+# one run's removal must not pull it from under another. The scripts hold the
+# lock, Wine's processes do not (wine32_unlocked), so that it ends with the run.
 wine32_lock() {
   [ -e "$wine32_lock_file" ] || { : >"$wine32_lock_file"; } 2>/dev/null
   exec 9<"$wine32_lock_file" || { echo "wine32: cannot open the lock $wine32_lock_file" >&2; return 1; }
@@ -118,12 +117,20 @@ wine32_remove_stale() {
   done
 }
 
+# A program of the copy, started with fd 9 closed: Wine's processes, the
+# persistent wineserver above all, may outlive a killed run, and must not keep
+# the lock that says the run is alive.
+wine32_unlocked() {
+  local wrapper=$wine32_dir/bin/$1
+  mkdir -p "$wine32_dir/bin"
+  printf '#!/bin/sh\nexec 9<&-\nexec %q "$@"\n' "$wine32_root/usr/lib/wine/$1" >"$wrapper"
+  chmod +x "$wrapper"
+  echo "$wrapper"
+}
+
 wine32_enable() {
-  WINE=$wine32_root/usr/lib/wine/wine64
-  # The wineserver outlives a killed run (it is persistent): it must not hold the lock.
-  WINESERVER=$wine32_dir/wineserver
-  printf '#!/bin/sh\nexec 9<&-\nexec %q "$@"\n' "$wine32_root/usr/lib/wine/wineserver64" >"$WINESERVER"
-  chmod +x "$WINESERVER"
+  WINE=$(wine32_unlocked wine64)
+  WINESERVER=$(wine32_unlocked wineserver64)
   export WINE WINESERVER
   if [ -e "$wine32_misc/register" ]; then
     wine32_remove_stale || return 1
