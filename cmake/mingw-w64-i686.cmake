@@ -14,4 +14,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # No emulator: the system's Wine runs no 32-bit program here. tools/wine32-suites
-# runs each test executable once, whole, on a private 32-bit Wine (tools/wine32).
+# runs each test executable once, whole, on a private 32-bit Wine (tools/lib/wine32.sh).

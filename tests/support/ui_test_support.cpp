@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <stdexcept>
 
 namespace ui_test {
 namespace {
@@ -18,6 +19,23 @@ std::string WindowText(HWND hWnd) {
     text.resize(static_cast<size_t>(GetWindowTextA(hWnd, text.data(), static_cast<int>(text.size()))));
     return text;
 }
+
+// A step the test asked for that did not happen: the test fails with the
+// reason instead of going on with a desktop other than it thinks.
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what + " failed (error " + std::to_string(GetLastError()) + ")");
+}
+
+// The clipboard, open for this thread while the object lives.
+class OpenedClipboard {
+public:
+    OpenedClipboard() {
+        if (!OpenClipboard(nullptr)) Fail("OpenClipboard");
+    }
+    ~OpenedClipboard() { CloseClipboard(); }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+};
 
 void Deliver(HWND dialog, MSG& msg) {
     if (!dialog || !IsDialogMessageA(dialog, &msg)) {
@@ -130,30 +148,37 @@ void PressKey(HWND dialog, UINT vk, UINT modifiers) {
     PumpMessages(dialog);
 }
 
+void Activate(HWND window) {
+    SetForegroundWindow(window);
+    if (GetForegroundWindow() != window) Fail("SetForegroundWindow");
+}
+
 void SetClipboard(const wchar_t* text) {
-    if (!OpenClipboard(nullptr)) return;
-    EmptyClipboard();
+    OpenedClipboard clipboard;
+    if (!EmptyClipboard()) Fail("EmptyClipboard");
     if (text) {
         const std::size_t size = (std::wcslen(text) + 1) * sizeof(wchar_t);
         HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+        if (!memory) Fail("GlobalAlloc");
         std::memcpy(GlobalLock(memory), text, size);
         GlobalUnlock(memory);
-        SetClipboardData(CF_UNICODETEXT, memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) {
+            GlobalFree(memory);
+            Fail("SetClipboardData");
+        }
     }
-    CloseClipboard();
 }
 
 namespace {
 
 template <class Char>
 std::optional<std::basic_string<Char>> ClipboardText(UINT format) {
-    if (!OpenClipboard(nullptr)) return std::nullopt;
+    OpenedClipboard clipboard;
     std::optional<std::basic_string<Char>> text;
     if (HANDLE data = GetClipboardData(format)) {
         text = static_cast<const Char*>(GlobalLock(data));
         GlobalUnlock(data);
     }
-    CloseClipboard();
     return text;
 }
 
@@ -171,6 +196,7 @@ std::optional<std::string> ClipboardAnsi() {
 
 MenuWatcher::MenuWatcher(int choose) : m_choose(choose) {
     m_hook = SetWindowsHookExA(WH_CALLWNDPROC, &MenuWatcher::CallWndProc, nullptr, GetCurrentThreadId());
+    if (!m_hook) Fail("SetWindowsHookEx");
     t_watcher = this;
 }
 
@@ -208,7 +234,10 @@ ExpectBox::ExpectBox(int button) : ExpectBox(std::vector<int>{button}) {}
 
 ExpectBox::ExpectBox(std::vector<int> buttons) : m_answers(std::move(buttons)), m_previous(t_current) {
     // One hook serves nested answerers; the innermost one answers.
-    if (!m_previous) m_hook = SetWindowsHookExA(WH_CBT, &ExpectBox::CbtProc, nullptr, GetCurrentThreadId());
+    if (!m_previous) {
+        m_hook = SetWindowsHookExA(WH_CBT, &ExpectBox::CbtProc, nullptr, GetCurrentThreadId());
+        if (!m_hook) Fail("SetWindowsHookEx");
+    }
     t_current = this;
 }
 

@@ -49,6 +49,13 @@ LPARAM KeyData(UINT vk, bool alt, bool up);
 // and the modifiers this thread's keyboard state holds down (the others are up).
 void HoldModifiers(UINT modifiers);
 
+// These throw std::runtime_error, which fails the test, when the system does
+// not do what they ask; tests using them hold ctest's "desktop" lock, so no
+// other test's window or clipboard use gets in between.
+
+// Makes the window the foreground window.
+void Activate(HWND window);
+
 // Puts text on the clipboard as Unicode (the system offers it as ANSI too),
 // or empties it when null.
 void SetClipboard(const wchar_t* text);

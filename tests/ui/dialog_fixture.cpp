@@ -91,7 +91,6 @@ int DialogTest::Game() const {
 }
 
 HWND DialogTest::Focus() const {
-    SetForegroundWindow(hwnd);
     return GetFocus();
 }
 

@@ -53,9 +53,7 @@ protected:
     std::string Notice() const;  // the line under the fields
     void Type(const Fields& fields) const;
     HWND Item(int id) const { return GetDlgItem(hwnd, id); }
-    // The focused control. Another test's window may have taken the activation
-    // meanwhile; an active dialog has its focused control back.
-    HWND Focus() const;
+    HWND Focus() const;  // the focused control of this thread
     bool IsOpen() const { return IsWindow(hwnd) && IsWindowVisible(hwnd); }
 
     void Click(int id) const { ui_test::ClickButton(hwnd, id); }

@@ -64,15 +64,11 @@ thread_local std::vector<HMENU> Recorder::t_popups;
 
 class KeyboardTest : public DialogTest {
 protected:
-    // Makes the window active with the focus on a control, as after the user's
-    // click. A window of another test running beside may take the activation
-    // meanwhile, hence the tries.
+    // Makes the window active with the focus on a control, as after the user's click.
     void FocusOn(int id) {
-        for (int attempt = 0; attempt < 20 && GetFocus() != Item(id); ++attempt) {
-            SetForegroundWindow(hwnd);
-            dlg->GotoDlgCtrl(id);
-            ui_test::PumpMessages(hwnd);
-        }
+        ui_test::Activate(hwnd);
+        dlg->GotoDlgCtrl(id);
+        ui_test::PumpMessages(hwnd);
         ASSERT_EQ(GetFocus(), Item(id));
     }
     int FocusId() const { return GetDlgCtrlID(Focus()); }
@@ -183,11 +179,8 @@ TEST_P(MenuMnemonicTest, OpensItsMenu) {
     t_recorder = &recorder;
     t_ticks = 0;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseMenuOncePoppedUp);
-    // Losing the activation to another test's window closes a menu at once.
-    for (int attempt = 0; attempt < 3 && recorder.popups().empty(); ++attempt) {
-        FocusOn(IDC_GATEWAY_LIST);
-        PressAlt(hwnd, letter);
-    }
+    FocusOn(IDC_GATEWAY_LIST);
+    PressAlt(hwnd, letter);
     KillTimer(nullptr, timer);
     EXPECT_EQ(recorder.popups(), std::vector<HMENU>{GetSubMenu(GetMenu(hwnd), position)});
     EXPECT_TRUE(recorder.clicked().empty());

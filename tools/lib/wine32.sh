@@ -7,24 +7,38 @@
 # system's own Wine, its package list and its architectures stay as they are.
 #
 #   wine32_prepare   fetches and unpacks the copy once (kept until build/ goes)
+#   wine32_lock      waits for any other 32-bit run on this machine to end; the
+#                    binfmt entry and its mount are one per machine
 #   wine32_enable    makes i386 programs start: the kernel's own support where it
 #                    has it, otherwise qemu-i386 through a binfmt entry of our own
 #   wine32_disable   removes that binfmt entry again (call it from an EXIT trap)
 # After wine32_enable, WINE and WINESERVER name the copy's 64-bit loader and server:
 # the loader starts 32-bit programs through the copy's 32-bit loader beside it.
+#
+# Root is needed for two steps only, registering and removing the entry (with the
+# mount of binfmt_misc they may need); they go through sudo when not run as root.
 
 wine32_dir=$PWD/build/wine32
 wine32_root=$wine32_dir/root
+# One fixed name: an entry of that name that exists while we hold the lock was
+# left by a run that was killed (SIGKILL, the OOM killer, a cancelled job).
+wine32_binfmt_name=quenlow-i386
 wine32_binfmt=
 wine32_mounted=
+wine32_misc=/proc/sys/fs/binfmt_misc
+# Held, on fd 9, from wine32_lock until the shell ends (a SIGKILL ends it too).
+wine32_lock_file=${WINE32_LOCK:-/run/lock/quenlow-wine32.lock}
+
+wine32_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
 
 # apt on a private state: our own package lists with i386 in them, an empty
 # status so that the whole i386 closure is listed, no lock on the system's dpkg.
 wine32_apt() {
   apt-get -q -o Dir::State::Lists="$wine32_dir/apt/lists" -o Dir::Cache="$wine32_dir/apt/cache" \
     -o Dir::State::status="$wine32_dir/apt/status" -o Debug::NoLocking=1 \
-    -o APT::Architectures= -o APT::Architectures::=amd64 -o APT::Architectures::=i386 \
-    -o APT::Sandbox::User=root "$@"
+    -o APT::Architectures= -o APT::Architectures::=amd64 -o APT::Architectures::=i386 "$@"
 }
 
 # Wine's postinst marks MinGW's zlib as a Wine builtin DLL where Wine looks for
@@ -41,6 +55,11 @@ wine32_prepare() {
   rm -rf "$wine32_root" "$wine32_dir/apt"
   mkdir -p "$wine32_dir/apt/lists/partial" "$wine32_dir/apt/cache/archives/partial" "$wine32_dir/debs"
   : >"$wine32_dir/apt/status"
+  # Run as root, apt downloads as its own unprivileged user (_apt), into folders
+  # that user may write.
+  if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
+    chown -R _apt "$wine32_dir/apt/lists" "$wine32_dir/apt/cache" "$wine32_dir/debs"
+  fi
   wine32_apt update -qq >"$wine32_dir/apt.log" 2>&1 || { cat "$wine32_dir/apt.log" >&2; return 1; }
   local closure
   closure=$(wine32_apt install -s --no-install-recommends wine32:i386 2>>"$wine32_dir/apt.log" |
@@ -76,12 +95,48 @@ wine32_native_i386() {
   [ $? -eq 42 ]
 }
 
+# Serialises the 32-bit runs of this machine: they share the binfmt entry, and
+# one run's removal must not pull it from under another. The scripts hold the
+# lock, Wine's processes do not (wine32_unlocked), so that it ends with the run.
+wine32_lock() {
+  [ -e "$wine32_lock_file" ] || { : >"$wine32_lock_file"; } 2>/dev/null
+  exec 9<"$wine32_lock_file" || { echo "wine32: cannot open the lock $wine32_lock_file" >&2; return 1; }
+  if ! flock -n 9; then
+    echo "wine32: waiting for another 32-bit run to end (lock $wine32_lock_file)"
+    flock 9 || return 1
+  fi
+}
+
+# Entries of ours that exist while we hold the lock belong to no live run.
+wine32_remove_stale() {
+  local entry
+  for entry in "$wine32_misc/$wine32_binfmt_name" "$wine32_misc/$wine32_binfmt_name"-*; do
+    [ -e "$entry" ] || continue
+    echo "wine32: removing the binfmt entry ${entry##*/} that a killed run left behind"
+    echo -1 | wine32_as_root tee "$entry" >/dev/null || { echo "wine32: cannot remove $entry" >&2; return 1; }
+  done
+}
+
+# A program of the copy, started with fd 9 closed: Wine's processes, the
+# persistent wineserver above all, may outlive a killed run, and must not keep
+# the lock that says the run is alive.
+wine32_unlocked() {
+  local wrapper=$wine32_dir/bin/$1
+  mkdir -p "$wine32_dir/bin"
+  printf '#!/bin/sh\nexec 9<&-\nexec %q "$@"\n' "$wine32_root/usr/lib/wine/$1" >"$wrapper"
+  chmod +x "$wrapper"
+  echo "$wrapper"
+}
+
 wine32_enable() {
-  WINE=$wine32_root/usr/lib/wine/wine64
-  WINESERVER=$wine32_root/usr/lib/wine/wineserver64
+  WINE=$(wine32_unlocked wine64)
+  WINESERVER=$(wine32_unlocked wineserver64)
   export WINE WINESERVER
-  if wine32_native_i386; then
-    echo "wine32: i386 programs run here (the kernel's own support, or an existing binfmt entry)"
+  if [ -e "$wine32_misc/register" ]; then
+    wine32_remove_stale || return 1
+  fi
+  if [ -z "${WINE32_QEMU:-}" ] && wine32_native_i386; then
+    echo "wine32: i386 programs run here (the kernel's own support, or a binfmt entry of the system's)"
     unset QEMU_LD_PREFIX
     wine32_native_loader
     return
@@ -90,16 +145,16 @@ wine32_enable() {
   export QEMU_LD_PREFIX=$wine32_root
   local qemu
   qemu=$(command -v qemu-i386-static) || { echo "wine32: qemu-i386-static is missing (tools/setup installs it)" >&2; return 1; }
-  local misc=/proc/sys/fs/binfmt_misc
-  if [ ! -e "$misc/register" ]; then
-    mount -t binfmt_misc binfmt_misc "$misc" || { echo "wine32: cannot mount $misc" >&2; return 1; }
+  if [ ! -e "$wine32_misc/register" ]; then
+    wine32_as_root mount -t binfmt_misc binfmt_misc "$wine32_misc" || { echo "wine32: cannot mount $wine32_misc" >&2; return 1; }
     wine32_mounted=1
   fi
-  wine32_binfmt=quenlow-i386-$$
   # i386 ELF executables and shared objects; F: qemu is opened now, once.
-  printf '%s' ":$wine32_binfmt:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:$qemu:F" \
-    >"$misc/register" || { wine32_binfmt=; echo "wine32: cannot register qemu-i386 with binfmt_misc" >&2; return 1; }
-  echo "wine32: no i386 support in this kernel; qemu-i386 runs the 32-bit loader (binfmt entry $wine32_binfmt, removed afterwards)"
+  printf '%s' ":$wine32_binfmt_name:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:$qemu:F" |
+    wine32_as_root tee "$wine32_misc/register" >/dev/null ||
+    { echo "wine32: cannot register qemu-i386 with binfmt_misc" >&2; return 1; }
+  wine32_binfmt=$wine32_binfmt_name
+  echo "wine32: qemu-i386 runs the 32-bit loader (binfmt entry $wine32_binfmt, removed afterwards)"
   wine32_native_i386 || { echo "wine32: i386 programs still do not start" >&2; return 1; }
 }
 
@@ -115,12 +170,12 @@ wine32_native_loader() {
 }
 
 wine32_disable() {
-  if [ -n "$wine32_binfmt" ] && [ -e "/proc/sys/fs/binfmt_misc/$wine32_binfmt" ]; then
-    echo -1 >"/proc/sys/fs/binfmt_misc/$wine32_binfmt"
+  if [ -n "$wine32_binfmt" ] && [ -e "$wine32_misc/$wine32_binfmt" ]; then
+    echo -1 | wine32_as_root tee "$wine32_misc/$wine32_binfmt" >/dev/null
   fi
   wine32_binfmt=
   if [ -n "$wine32_mounted" ]; then
-    umount /proc/sys/fs/binfmt_misc 2>/dev/null
+    wine32_as_root umount "$wine32_misc" 2>/dev/null
     wine32_mounted=
   fi
   return 0
