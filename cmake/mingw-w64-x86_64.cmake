@@ -13,5 +13,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests run under Wine; tools/test supplies the prefix.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Tests run under Wine (through a wrapper that keeps Wine's desktop process off
+# ctest's output pipes); tools/test supplies the prefix.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/lib/wine-run)
