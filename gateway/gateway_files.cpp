@@ -69,8 +69,8 @@ ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
         bytes = value.data;
     }
     if (bytes.size() > kGatewayValueLimit) {
-        taken.problem = where + "the list is " + std::to_string(bytes.size()) + " bytes, more than the " +
-                        std::to_string(kGatewayValueLimit) + " the game reads";
+        taken.problem = where + "the list is " + ByteCount(bytes.size()) + " bytes, more than the " +
+                        ByteCount(kGatewayValueLimit) + " the game reads";
         return taken;
     }
     unsigned char area[kGatewayReadArea];
@@ -184,8 +184,8 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
         }
         const std::size_t size = EncodedGatewaySize(merged[game]);
         if (size > kGatewayValueLimit) {
-            result.refusal = GameName(game) + ": the list would grow to " + std::to_string(size) +
-                             " bytes, more than the " + std::to_string(kGatewayValueLimit) + " the game reads";
+            result.refusal = GameName(game) + ": the list would grow to " + ByteCount(size) +
+                             " bytes, more than the " + ByteCount(kGatewayValueLimit) + " the game reads";
             return result;
         }
     }

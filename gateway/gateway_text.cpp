@@ -1,5 +1,12 @@
 #include "gateway_text.h"
 
+std::string ByteCount(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
 std::string GatewaysToText(const std::vector<CGateway>& gateways) {
     std::string text;
     for (const CGateway& gateway : gateways) {

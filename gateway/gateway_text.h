@@ -4,6 +4,7 @@
 
 #include "gateways.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@
 #include <vector>
 
 std::string GatewaysToText(const std::vector<CGateway>& gateways);
+
+// A count of bytes as players read it: 10,000 rather than 10000.
+std::string ByteCount(std::size_t count);
 
 struct GatewayTextParse {
     enum class Problem {

@@ -162,14 +162,6 @@ std::string ToGatewayText(const std::wstring& text, const char* what) {
     return std::move(*ansi);
 }
 
-// 10,000 rather than 10000: these numbers are read by players.
-std::string Bytes(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
 // No one is there to ask: every question is answered No, and the report says why.
 class AnswerNo : public SaveQuestions {
 public:
@@ -182,8 +174,8 @@ std::string DeclinedText(int nGame, const GameSaveReport& game) {
         return "another program changed the gateways of " + Quoted(nGame) + " meanwhile; run it again.";
     case SavePlan::AskUnreadable:
         return "the stored gateways of " + Quoted(nGame) + " can't be read" +
-               (game.now.Exists() ? " (they take " + Bytes(game.now.bytes.size()) + " bytes; the game reads at most " +
-                                        Bytes(kGatewayValueLimit) + ")"
+               (game.now.Exists() ? " (they take " + ByteCount(game.now.bytes.size()) + " bytes; the game reads at most " +
+                                        ByteCount(kGatewayValueLimit) + ")"
                                   : std::string()) +
                ", and Quenlow never replaces what it can't read.";
     default:
@@ -200,8 +192,8 @@ std::string NotSavedText(const SaveReport& report) {
         std::string why;
         switch (game.reason) {
         case NotSavedReason::TooLarge:
-            why = "the gateways of " + Quoted(nGame) + " would need " + Bytes(game.valueSize) +
-                  " bytes, but the game reads at most " + Bytes(kGatewayValueLimit) + ".";
+            why = "the gateways of " + Quoted(nGame) + " would need " + ByteCount(game.valueSize) +
+                  " bytes, but the game reads at most " + ByteCount(kGatewayValueLimit) + ".";
             break;
         case NotSavedReason::Declined:
             why = DeclinedText(nGame, game);

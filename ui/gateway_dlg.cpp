@@ -36,14 +36,6 @@ std::string Quoted(int nGame) {
     return std::string("\"") + GetGameInfo(nGame).displayName + "\"";
 }
 
-// 10,000 rather than 10000: these numbers are read by players.
-std::string Bytes(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
 std::string SystemErrorText(LONG error) {
     char* text = nullptr;
     const DWORD length =
@@ -58,8 +50,8 @@ std::string SystemErrorText(LONG error) {
 }
 
 std::string TooLargeText(int nGame, std::size_t size) {
-    return "The gateways of " + Quoted(nGame) + " would need " + Bytes(size) +
-           " bytes, but the game can read at most " + Bytes(kGatewayValueLimit) + " bytes.";
+    return "The gateways of " + Quoted(nGame) + " would need " + ByteCount(size) +
+           " bytes, but the game can read at most " + ByteCount(kGatewayValueLimit) + " bytes.";
 }
 
 std::string QuestionText(SavePlan plan, int nGame, const StoredValue& now) {
@@ -70,8 +62,8 @@ std::string QuestionText(SavePlan plan, int nGame, const StoredValue& now) {
                "one shown here. No keeps it, and nothing is saved.";
     case SavePlan::AskUnreadable:
         return "The stored gateways of " + Quoted(nGame) + " could not be read" +
-               (now.Exists() ? " (they take " + Bytes(now.bytes.size()) + " bytes; at most " +
-                                   Bytes(kGatewayValueLimit) + " can be read)"
+               (now.Exists() ? " (they take " + ByteCount(now.bytes.size()) + " bytes; at most " +
+                                   ByteCount(kGatewayValueLimit) + " can be read)"
                              : std::string()) +
                ", so this window never showed them.\n\nYes replaces them with the list shown here. No keeps "
                "them, and nothing is saved.";
@@ -88,8 +80,8 @@ std::string QuestionText(SavePlan plan, int nGame, const StoredValue& now) {
 std::string NotSavedText(const GameSaveReport& game) {
     switch (game.reason) {
     case NotSavedReason::TooLarge:
-        return "its gateways would need " + Bytes(game.valueSize) + " bytes, but the game can read at most " +
-               Bytes(kGatewayValueLimit) + ".";
+        return "its gateways would need " + ByteCount(game.valueSize) + " bytes, but the game can read at most " +
+               ByteCount(kGatewayValueLimit) + ".";
     case NotSavedReason::KeyFailed:
         return "its registry key could not be opened or created (" + SystemErrorText(game.error) + ").";
     case NotSavedReason::WriteFailed:

@@ -121,7 +121,7 @@ const Refusal kRefusals[] = {
          const CGameGateways list = ListOf(many);
          return RegFileOf(nullptr, &list);
      },
-     "more than the 10000 the game reads"},
+     "more than the 10,000 the game reads"},
     {"ALineOfTwoFields", [] { return Bytes("Kalimdor\tkalimdor.example\t-8\nNorthrend\tnorth.example\n"); },
      "line 2: not a .reg file"},
     {"AnEmptyField", [] { return Bytes("Kalimdor\t\t-8\n"); }, "line 1: a gateway with an empty field"},
