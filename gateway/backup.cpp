@@ -1,6 +1,7 @@
 #include "backup.h"
 
 #include "file_io.h"
+#include "gateway_store.h"
 #include "gateways.h"
 #include "reg_file.h"
 
@@ -18,31 +19,12 @@ std::wstring Widen(const char* ascii) {
     return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii));
 }
 
-// The value through the Unicode functions, so that no text becomes "?";
-// nothing in `value.data` and `deleted` set when there is no such value.
+// Nothing in `value.data` and `deleted` set when there is no such value.
 LONG ReadGameValue(int nGame, RegValue& value) {
     value.name = Widen(kGatewayValueName);
-    HKEY key;
-    LONG error = RegOpenKeyExW(HKEY_CURRENT_USER, Widen(GetGameInfo(nGame).keyPath).c_str(), 0, KEY_QUERY_VALUE, &key);
-    if (error == ERROR_SUCCESS) {
-        std::vector<unsigned char> data(4096);
-        for (;;) {
-            DWORD type = REG_NONE;
-            DWORD size = static_cast<DWORD>(data.size());
-            error = RegQueryValueExW(key, value.name.c_str(), nullptr, &type, data.data(), &size);
-            if (error == ERROR_MORE_DATA) {
-                data.resize(size);
-                continue;
-            }
-            if (error == ERROR_SUCCESS) {
-                data.resize(size);
-                value.type = type;
-                value.data = std::move(data);
-            }
-            break;
-        }
-        RegCloseKey(key);
-    }
+    DWORD type = REG_NONE;
+    const LONG error = ReadGameValueW(nGame, type, value.data);
+    value.type = type;
     if (error == ERROR_FILE_NOT_FOUND) {
         value.deleted = true;
         return ERROR_SUCCESS;

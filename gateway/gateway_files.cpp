@@ -88,10 +88,6 @@ std::string GameName(int game) {
     return GetGameInfo(game).displayName;
 }
 
-bool SameGateway(const CGateway& a, const CGateway& b) {
-    return a.m_strName == b.m_strName && a.m_strAddress == b.m_strAddress && a.m_strTimezone == b.m_strTimezone;
-}
-
 }  // namespace
 
 std::wstring GameRegPath(int nGame) {

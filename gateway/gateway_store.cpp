@@ -30,36 +30,48 @@ bool IsTextType(DWORD type) {
 #ifdef _WIN32
 // The ANSI functions hand back "?" for what the code page can't hold, so the
 // value's own text is read too and checked.
-bool HoldsTextOutsideCodePage(const char* keyPath) {
-    HKEY opened;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+bool HoldsTextOutsideCodePage(int nGame) {
+    DWORD type = REG_NONE;
+    std::vector<unsigned char> data;
+    if (ReadGameValueW(nGame, type, data) != ERROR_SUCCESS)
         return false;
-    OpenKey key(opened);
-    const std::string_view ascii = kGatewayValueName;
-    const std::wstring name(ascii.begin(), ascii.end());
-    std::vector<BYTE> data(2 * kGatewayReadArea);
-    for (;;) {
-        DWORD size = static_cast<DWORD>(data.size());
-        const LONG error = RegQueryValueExW(key, name.c_str(), nullptr, nullptr, data.data(), &size);
-        if (error == ERROR_MORE_DATA && size > data.size()) {
-            data.resize(size);
-            continue;
-        }
-        if (error != ERROR_SUCCESS)
-            return false;
-        std::wstring text(size / sizeof(wchar_t), L'\0');
-        std::copy_n(data.data(), text.size() * sizeof(wchar_t), reinterpret_cast<BYTE*>(text.data()));
-        return !ToAnsiLossless(text);
-    }
+    std::wstring text(data.size() / sizeof(wchar_t), L'\0');
+    std::copy_n(data.data(), text.size() * sizeof(wchar_t), reinterpret_cast<BYTE*>(text.data()));
+    return !ToAnsiLossless(text);
 }
 #else
 // The stand-in keeps only the ANSI bytes: there is nothing they could have lost.
-bool HoldsTextOutsideCodePage(const char*) {
+bool HoldsTextOutsideCodePage(int) {
     return false;
 }
 #endif
 
 }  // namespace
+
+#ifdef _WIN32
+LONG ReadGameValueW(int nGame, DWORD& type, std::vector<unsigned char>& data) {
+    const std::string_view path = GetGameInfo(nGame).keyPath;
+    const std::string_view name = kGatewayValueName;
+    HKEY opened;
+    LONG error = RegOpenKeyExW(HKEY_CURRENT_USER, std::wstring(path.begin(), path.end()).c_str(), 0,
+                               KEY_QUERY_VALUE, &opened);
+    if (error != ERROR_SUCCESS)
+        return error;
+    OpenKey key(opened);
+    const std::wstring valueName(name.begin(), name.end());
+    data.resize(2 * kGatewayReadArea);
+    for (;;) {
+        DWORD size = static_cast<DWORD>(data.size());
+        error = RegQueryValueExW(key, valueName.c_str(), nullptr, &type, data.data(), &size);
+        if (error == ERROR_MORE_DATA && size > data.size()) {
+            data.resize(size);
+            continue;
+        }
+        data.resize(error == ERROR_SUCCESS ? size : 0);
+        return error;
+    }
+}
+#endif
 
 int ReadRegistryValue(HKEY root, const std::string& keyPath, const std::string& valueName, BYTE* buffer,
                       DWORD size, DWORD& delivered, LONG& error, DWORD* type) {
@@ -100,7 +112,7 @@ StoredValue ReadStoredValue(int nGame) {
         }
         value.bytes.resize(delivered);
     }
-    value.lossy = value.Exists() && IsTextType(value.type) && HoldsTextOutsideCodePage(keyPath);
+    value.lossy = value.Exists() && IsTextType(value.type) && HoldsTextOutsideCodePage(nGame);
     return value;
 }
 

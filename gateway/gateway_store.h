@@ -36,6 +36,12 @@ struct StoredValue {
 
 StoredValue ReadStoredValue(int nGame);
 
+#ifdef _WIN32
+// The game's value whole, through the Unicode functions, so that text the code
+// page can't hold stays itself; ERROR_SUCCESS with `type` and `data` filled.
+LONG ReadGameValueW(int nGame, DWORD& type, std::vector<unsigned char>& data);
+#endif
+
 enum class LoadResult {
     Loaded,      // the value was read and decoded
     Missing,     // no key or no value: saving creates it

@@ -18,6 +18,10 @@ bool IsEmptyText(std::string_view text) {
     return false;
 }
 
+bool SameGateway(const CGateway& a, const CGateway& b) {
+    return a.m_strName == b.m_strName && a.m_strAddress == b.m_strAddress && a.m_strTimezone == b.m_strTimezone;
+}
+
 namespace {
 
 void CheckIndex(int index, int limit) {

@@ -15,6 +15,9 @@ struct CGateway {
     std::string m_strAddress;
 };
 
+// The same three texts: how an import, a command or the window tells a gateway already held.
+bool SameGateway(const CGateway& a, const CGateway& b);
+
 struct CGameGateways {
     std::string m_strHeader1;
     std::string m_strHeader2;

@@ -235,10 +235,6 @@ void Save(Documents& documents) {
         throw Refusal(NotSavedText(report));
 }
 
-bool SameGateway(const CGateway& a, const CGateway& b) {
-    return a.m_strName == b.m_strName && a.m_strAddress == b.m_strAddress && a.m_strTimezone == b.m_strTimezone;
-}
-
 // Loads both games, lets `change` edit each chosen one and say what it did,
 // then saves; what was said is printed only once it is saved.
 template <typename Change>

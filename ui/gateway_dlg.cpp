@@ -36,17 +36,12 @@ std::string Quoted(int nGame) {
     return std::string("\"") + GetGameInfo(nGame).displayName + "\"";
 }
 
-std::string SystemErrorText(LONG error) {
-    char* text = nullptr;
-    const DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length ? std::string(text, length) : "error " + std::to_string(error);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.' ||
-                                message.back() == ' '))
-        message.pop_back();
-    return message;
+// The system's words for a registry error, to stand in parentheses.
+std::wstring ErrorInParentheses(LONG error) {
+    std::wstring text = SystemMessage(static_cast<DWORD>(error));
+    if (!text.empty() && text.back() == L'.')
+        text.pop_back();
+    return L"(" + text + L")";
 }
 
 std::string TooLargeText(int nGame, std::size_t size) {
@@ -77,19 +72,19 @@ std::string QuestionText(SavePlan plan, int nGame, const StoredValue& now) {
 
 // Why an edited game was not saved, for the one message after the save; empty
 // when the player's own No says it all.
-std::string NotSavedText(const GameSaveReport& game) {
+std::wstring NotSavedText(const GameSaveReport& game) {
     switch (game.reason) {
     case NotSavedReason::TooLarge:
-        return "its gateways would need " + ByteCount(game.valueSize) + " bytes, but the game can read at most " +
-               ByteCount(kGatewayValueLimit) + ".";
+        return ToWide("its gateways would need " + ByteCount(game.valueSize) +
+                      " bytes, but the game can read at most " + ByteCount(kGatewayValueLimit) + ".");
     case NotSavedReason::KeyFailed:
-        return "its registry key could not be opened or created (" + SystemErrorText(game.error) + ").";
+        return L"its registry key could not be opened or created " + ErrorInParentheses(game.error) + L".";
     case NotSavedReason::WriteFailed:
-        return "its gateways could not be written (" + SystemErrorText(game.error) + ").";
+        return L"its gateways could not be written " + ErrorInParentheses(game.error) + L".";
     case NotSavedReason::Refused:
-        return "no backup of the stored gateways could be kept, and Quenlow writes nothing without one.";
+        return L"no backup of the stored gateways could be kept, and Quenlow writes nothing without one.";
     case NotSavedReason::KeptChanging:
-        return "another program kept changing the stored gateways while Quenlow saved.";
+        return L"another program kept changing the stored gateways while Quenlow saved.";
     default:
         return {};
     }
@@ -471,10 +466,10 @@ bool CGatewayDlg::HasTypedGateway() const {
     const std::optional<std::string> timezone = ToAnsiLossless(texts[2]);
     if (!name || !address || !timezone)
         return true;
+    const CGateway typed{*name, *timezone, *address};
     for (const GameDocument& document : m_docs)
         for (const CGateway& gateway : document.gateways.m_gateways)
-            if (gateway.m_strName == *name && gateway.m_strAddress == *address &&
-                gateway.m_strTimezone == *timezone)
+            if (SameGateway(gateway, typed))
                 return false;
     return true;
 }
@@ -641,26 +636,26 @@ void CGatewayDlg::OnSaveAndExit() {
     }
 
     // One message, about the games that were meant to change.
-    std::string saved, notSaved;
+    std::wstring saved, notSaved;
     bool failed = false;
     for (int nGame = 0; nGame < kGameCount; ++nGame) {
         const GameSaveReport& game = report.games[nGame];
         if (!game.edited)
             continue;
         if (game.status == SaveStatus::Written) {
-            saved += Quoted(nGame) + " was saved.\n";
+            saved += ToWide(Quoted(nGame)) + L" was saved.\n";
             continue;
         }
-        const std::string why = NotSavedText(game);
+        const std::wstring why = NotSavedText(game);
         if (!why.empty())
-            notSaved += Quoted(nGame) + " was not saved: " + why + "\n";
+            notSaved += ToWide(Quoted(nGame)) + L" was not saved: " + why + L"\n";
         failed = failed || (game.reason != NotSavedReason::Declined && game.reason != NotSavedReason::OtherGame);
     }
     // After the player's own No the question has said it all.
     if (!failed)
         return;
     const std::wstring refusal = report.refusal.empty() ? std::wstring() : L"\n" + report.refusal + L"\n";
-    MessageBox(ToWide(saved.empty() ? "Nothing was saved.\n\n" + notSaved : saved + notSaved) + refusal +
+    MessageBox((saved.empty() ? L"Nothing was saved.\n\n" + notSaved : saved + notSaved) + refusal +
                    L"\nYour unsaved changes are still open in this window.",
                kCaption, MB_OK | MB_ICONERROR);
 }
