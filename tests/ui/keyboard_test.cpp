@@ -4,6 +4,7 @@
 #include "ansi_text.h"
 #include "dialog_fixture.h"
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -188,6 +189,87 @@ TEST_P(MenuMnemonicTest, OpensItsMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, MenuMnemonicTest, ::testing::Values(MenuCase{'F', 0}, MenuCase{'H', 1}));
+
+namespace {
+
+// Counts the menu loops the dialog enters while armed, and ends each from a
+// timer inside it, so that a loop entered by mistake fails the test instead of hanging it.
+thread_local HWND t_menuOwner;
+thread_local int t_menuLoops;
+
+LRESULT CALLBACK CountMenuLoops(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == t_menuOwner && m->message == WM_ENTERMENULOOP)
+        ++t_menuLoops;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void CALLBACK EndAnyMenu(HWND, UINT, UINT_PTR, DWORD) {
+    EndMenu();
+}
+
+// A key message of the focused control, through the dialog manager.
+void Deliver(HWND dialog, UINT message, UINT vk, bool alt, bool up) {
+    MSG msg{ui_test::KeyTarget(dialog), message, vk, KeyData(vk, alt, up), GetTickCount(), {}};
+    if (!IsDialogMessageA(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+struct MoveKeyCase {
+    UINT vk;
+    const char* name;
+    std::vector<std::string> moved;  // the names after the move
+};
+void PrintTo(const MoveKeyCase& c, std::ostream* os) {
+    *os << "Alt+" << c.name;
+}
+
+class MoveKeyTest : public KeyboardTest, public ::testing::WithParamInterface<MoveKeyCase> {};
+
+}  // namespace
+
+// Alt is often let go before the arrow, and then its release comes as WM_KEYUP
+// while the arrow is still down; the default handling takes that for a lone Alt
+// unless it saw the arrow's WM_SYSKEYDOWN, and opens the menu bar.
+TEST_P(MoveKeyTest, MovesTheGatewayAndLeavesTheMenuBarAlone) {
+    const MoveKeyCase& c = GetParam();
+    Store(0, NumberedGateways(0, 3));
+    Open();
+    SelectGateway(1);
+    FocusOn(IDC_GATEWAY_LIST);
+
+    t_menuOwner = hwnd;
+    t_menuLoops = 0;
+    const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountMenuLoops, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, &EndAnyMenu);
+    HoldAlt(true);
+    Deliver(hwnd, WM_SYSKEYDOWN, VK_MENU, true, false);
+    Deliver(hwnd, WM_SYSKEYDOWN, c.vk, true, false);
+    ui_test::PumpMessages(hwnd);
+    HoldAlt(false);
+    Deliver(hwnd, WM_KEYUP, VK_MENU, false, true);
+    Deliver(hwnd, WM_KEYUP, c.vk, false, true);
+    ui_test::PumpMessages(hwnd);
+    KillTimer(nullptr, timer);
+    UnhookWindowsHookEx(hook);
+
+    EXPECT_EQ(Names(), c.moved);
+    EXPECT_EQ(t_menuLoops, 0) << "the menu bar took the keyboard";
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE), 0u);
+    EXPECT_EQ(Focus(), Item(IDC_GATEWAY_LIST));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveKeyTest,
+    ::testing::Values(MoveKeyCase{VK_UP, "Up", {"g0-name-1", "g0-name-0", "g0-name-2"}},
+                      MoveKeyCase{VK_DOWN, "Down", {"g0-name-0", "g0-name-2", "g0-name-1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardTest, TabWalksTheControlsInTheirOrderFromTheList) {
     Open();
