@@ -327,3 +327,99 @@ TEST_F(KeyboardTest, AltAWorksInTheModalRun) {
     t_running = nullptr;
     EXPECT_EQ(t_namesSeen, std::vector<std::string>{"Lordaeron"});
 }
+
+namespace {
+
+// The push buttons drawn as the default, by number.
+std::vector<int> DefaultButtons(HWND dialog) {
+    std::vector<int> found;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[16] = {};
+        GetClassNameA(child, cls, sizeof cls);
+        if (_stricmp(cls, "Button") == 0 && (GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            found.push_back(GetDlgCtrlID(child));
+    }
+    return found;
+}
+
+// A click as the mouse makes it, in the middle of the control, posted so that the modal loop sees it.
+void PostClick(HWND control) {
+    RECT rect{};
+    GetClientRect(control, &rect);
+    const LPARAM at = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(control, WM_LBUTTONUP, 0, at);
+}
+
+struct FocusStep {
+    const char* what;
+    void (*act)(HWND dialog);
+    std::vector<int> drawn;  // the buttons drawn as the default afterwards
+};
+
+void Goto(HWND dialog, int id) {
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
+}
+
+const FocusStep kFocusSteps[] = {
+    {"Tab onto Clear Fields", [](HWND d) { Goto(d, IDC_CLEAR_FIELDS); }, {IDC_CLEAR_FIELDS}},
+    {"a click into Address", [](HWND d) { PostClick(GetDlgItem(d, IDC_ADDRESS)); }, {}},
+    {"Tab onto Add", [](HWND d) { Goto(d, IDC_ADD); }, {IDC_ADD}},
+    // With nothing selected, Remove leaves the focus where the click put it.
+    {"a click on Remove", [](HWND d) { PostClick(GetDlgItem(d, IDC_REMOVE)); }, {IDC_REMOVE}},
+    {"Enter", [](HWND d) { PostMessageA(KeyTarget(d), WM_KEYDOWN, VK_RETURN, KeyData(VK_RETURN, false, false)); },
+     {IDC_REMOVE}},
+    {"a click into the list", [](HWND d) { PostClick(GetDlgItem(d, IDC_GATEWAY_LIST)); }, {}},
+    {"Tab onto the game selector from Save and Exit",
+     [](HWND d) {
+         Goto(d, IDC_SAVE_AND_EXIT);
+         Goto(d, IDC_GAME);
+     },
+     {}},
+};
+
+struct FocusSeen {
+    std::vector<int> drawn;
+    int focus;
+    bool defIdIsAControl;
+};
+thread_local std::vector<FocusSeen> t_focusSeen;
+thread_local std::size_t t_focusStep;
+
+// One step a tick: timers come once the queue is empty, so each tick sees what the last one's input did.
+void CALLBACK TakeFocusStep(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND dialog = t_running->m_hWnd;
+    if (t_focusStep > 0) {
+        const LRESULT defId = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+        t_focusSeen.push_back({DefaultButtons(dialog), GetDlgCtrlID(GetFocus()),
+                               HIWORD(defId) == DC_HASDEFID && GetDlgItem(dialog, LOWORD(defId))});
+    }
+    if (t_focusStep == std::size(kFocusSteps)) {
+        KillTimer(nullptr, id);
+        t_running->DestroyWindow();
+        return;
+    }
+    kFocusSteps[t_focusStep++].act(dialog);
+}
+
+}  // namespace
+
+// Enter presses the focused push button and otherwise ends the dialog through
+// OnOK, so a button is drawn as the default only while it has the focus, however
+// the focus came and went.
+TEST_F(KeyboardTest, OnlyTheFocusedButtonIsDrawnAsTheDefault) {
+    dlg = std::make_unique<CGatewayDlg>();
+    t_running = dlg.get();
+    t_focusSeen.clear();
+    t_focusStep = 0;
+    SetTimer(nullptr, 0, 20, &TakeFocusStep);
+    dlg->DoModal();
+    t_running = nullptr;
+
+    EXPECT_EQ(t_focusSeen.size(), std::size(kFocusSteps)) << "the window closed early";
+    for (std::size_t i = 0; i < t_focusSeen.size(); ++i) {
+        SCOPED_TRACE(kFocusSteps[i].what);
+        EXPECT_EQ(t_focusSeen[i].drawn, kFocusSteps[i].drawn) << "focus on " << t_focusSeen[i].focus;
+        EXPECT_FALSE(t_focusSeen[i].defIdIsAControl);
+    }
+}
