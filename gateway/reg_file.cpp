@@ -17,16 +17,13 @@ constexpr std::uint32_t kRegBinary = 3;
 constexpr std::uint32_t kRegDword = 4;
 constexpr std::uint32_t kRegMultiSz = 7;
 
-bool IsTextType(std::uint32_t type) {
-    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
-}
-
 int LineAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
     return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 // Decodes UTF-8 from `start`; gives the offset of the first broken sequence instead when there is one.
 std::optional<std::size_t> DecodeUtf8(const std::vector<unsigned char>& bytes, std::size_t start, std::wstring& text) {
+    text.reserve(bytes.size() - start);
     for (std::size_t i = start; i < bytes.size();) {
         const unsigned char lead = bytes[i];
         int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
@@ -54,7 +51,29 @@ std::optional<std::size_t> DecodeUtf8(const std::vector<unsigned char>& bytes, s
     return std::nullopt;
 }
 
+// UTF-16LE without a byte-order mark, as some editors save it. Gateway files
+// are mostly ASCII, so most high bytes are zero; UTF-8 and the code pages
+// give no zero byte to text.
+bool IsUnmarkedUtf16(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return false;
+    std::size_t zeroHigh = 0, zeroLow = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        zeroLow += bytes[i] == 0;
+        zeroHigh += bytes[i + 1] == 0;
+    }
+    return zeroHigh * 2 >= bytes.size() / 2 && zeroLow * 4 <= zeroHigh;
+}
+
 }  // namespace
+
+bool IsTextType(std::uint32_t type) {
+    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
+}
+
+std::wstring Widen(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
 
 std::vector<unsigned char> ToUtf16Bytes(std::wstring_view text) {
     std::vector<unsigned char> bytes;
@@ -373,14 +392,20 @@ RegFileError::RegFileError(int line, const std::string& reason)
 
 std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage) {
     std::wstring text;
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    const bool marked = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    if (marked || IsUnmarkedUtf16(bytes)) {
+        for (std::size_t i = marked ? 2 : 0; i + 1 < bytes.size(); i += 2)
             text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
         if (bytes.size() % 2 != 0)
             throw RegFileError(1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n')),
                                "the file ends inside a UTF-16 character");
         return text;
     }
+    if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        throw RegFileError(0, "the file is UTF-16 big-endian; save it as UTF-16 (little-endian) or UTF-8");
+    if (const auto nul = std::find(bytes.begin(), bytes.end(), 0); nul != bytes.end())
+        throw RegFileError(LineAt(bytes, static_cast<std::size_t>(nul - bytes.begin())),
+                           "a NUL character, which no text holds: is it UTF-16 without its byte-order mark?");
     const bool bom = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     if (const auto broken = DecodeUtf8(bytes, bom ? 3 : 0, text)) {
         if (bom)
