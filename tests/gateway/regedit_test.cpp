@@ -124,6 +124,21 @@ TEST_F(Regedit, BackupsKeepTheNewestAndOnlyTouchTheirOwnFiles) {
     EXPECT_NE(GetFileAttributesW((folder.Path() + L"\\Gateways from a friend.reg").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A clock set back, or a change of time zone, once pruned the backup just written.
+TEST_F(Regedit, TheBackupJustWrittenOutlivesOldOnesStampedLater) {
+    for (int i = 10; i < 60; ++i)
+        WriteBytes(folder.Path() + L"\\Gateways 2030-01-01 0000" + std::to_wstring(i) + L".reg", {'x'});
+    WriteWide(1, Stored{true, REG_DWORD, {7, 0, 0, 0}});
+    ASSERT_EQ(KeepBackup(folder.Path()), std::nullopt);
+    const std::vector<std::wstring> kept = ListBackups(folder.Path());
+    ASSERT_EQ(kept.size(), 50u);
+    RegDeleteTreeW(HKEY_CURRENT_USER, GameKeyPath(1).c_str());
+    ImportWithRegedit(kept[0]);
+    EXPECT_EQ(ReadWide(1).data, (std::vector<unsigned char>{7, 0, 0, 0}));
+    EXPECT_EQ(GetFileAttributesW((folder.Path() + L"\\Gateways 2030-01-01 000010.reg").c_str()),
+              INVALID_FILE_ATTRIBUTES) << "the oldest of the old was pruned";
+}
+
 TEST_F(Regedit, ABackupThatCannotBeWrittenSaysSo) {
     WriteBytes(folder.Path() + L"\\a file", {'x'});
     const std::optional<std::wstring> error = KeepBackup(folder.Path() + L"\\a file\\Backups");
