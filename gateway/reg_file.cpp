@@ -17,8 +17,14 @@ constexpr std::uint32_t kRegBinary = 3;
 constexpr std::uint32_t kRegDword = 4;
 constexpr std::uint32_t kRegMultiSz = 7;
 
-int LineAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
-    return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+// The line that `offset` is on, with CRLF, CR and LF each ending one, as regedit reads them.
+template <typename Text>
+int LineAt(const Text& text, std::size_t offset) {
+    int line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
 }
 
 // Decodes UTF-8 from `start`; gives the offset of the first broken sequence instead when there is one.
@@ -138,7 +144,8 @@ public:
         RegFile file;
         while (NextLine(line)) {
             line = TrimLeft(line);
-            if (line.empty() || line.front() == L';')
+            // regedit takes both ; and # for a comment.
+            if (line.empty() || line.front() == L';' || line.front() == L'#')
                 continue;
             if (line.front() == L'[') {
                 file.keys.push_back(ParseKey(line));
@@ -157,16 +164,15 @@ public:
     }
 
 private:
+    // CRLF, CR alone and LF alone each end a line, as regedit reads them.
     bool NextLine(std::wstring_view& line) {
         if (m_offset >= m_text.size())
             return false;
-        std::size_t end = m_text.find(L'\n', m_offset);
+        std::size_t end = m_text.find_first_of(L"\r\n", m_offset);
         if (end == std::wstring_view::npos)
             end = m_text.size();
         line = m_text.substr(m_offset, end - m_offset);
-        if (!line.empty() && line.back() == L'\r')
-            line.remove_suffix(1);
-        m_offset = end + 1;
+        m_offset = end + (end + 1 < m_text.size() && m_text[end] == L'\r' && m_text[end + 1] == L'\n' ? 2 : 1);
         ++m_line;
         return true;
     }
@@ -188,6 +194,13 @@ private:
         }
         if (path.empty())
             Fail("a key without a name");
+        const std::wstring_view root = path.substr(0, path.find(L'\\'));
+        for (std::wstring_view abbreviation : {L"HKCU", L"HKLM", L"HKCR", L"HKU", L"HKCC"})
+            if (root.size() == abbreviation.size() &&
+                std::equal(root.begin(), root.end(), abbreviation.begin(),
+                           [](wchar_t a, wchar_t b) { return (a >= L'a' && a <= L'z' ? a - 32 : a) == b; }))
+                Fail("a key whose root is abbreviated as " + std::string(abbreviation.begin(), abbreviation.end()) +
+                     ": regedit takes only the full name, such as HKEY_CURRENT_USER");
         key.path = path;
         return key;
     }
@@ -397,7 +410,7 @@ std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodeP
         for (std::size_t i = marked ? 2 : 0; i + 1 < bytes.size(); i += 2)
             text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
         if (bytes.size() % 2 != 0)
-            throw RegFileError(1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n')),
+            throw RegFileError(LineAt(text, text.size()),
                                "the file ends inside a UTF-16 character");
         return text;
     }

@@ -101,10 +101,6 @@ TEST(MergeImport, MergesFilesIntoTheListsAllOrNothing) {
          {true, true}, {true, true}, List("6000", "00", {}), "code page", "", "", {}, {}},
         {"nothing to import: other keys only", kHead + "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"x\"=\"y\"\r\n",
          {true, true}, {true, true}, List("6000", "00", {}), "nothing to import", "", "", {}, {}},
-        {"nothing to import: HKCU is not a root regedit knows",
-         kHead + "[HKCU\\Software\\Blizzard Entertainment\\Warcraft III]\r\n" +
-             GatewayLine({L"1", L"2", L"a", L"0", L"A"}),
-         {true, true}, {true, true}, List("6000", "00", {}), "nothing to import", "", "", {}, {}},
         {"nothing to import: a deleted value", kHead + kKey1 + "\"Battle.net Gateways\"=-\r\n", {true, true},
          {true, true}, List("6000", "00", {}), "nothing to import", "", "", {}, {}},
         {"nothing to import: an empty text file", "\r\n\r\n", {true, true}, {true, true}, List("6000", "00", {}),
@@ -155,6 +151,9 @@ TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
         {"A\ta\t1\r\nB\tb\r\n", 2, "2 fields, where a gateway is three separated by tabs"},
         {"A\ta\t1\r\nB\r\n", 2, "1 field, where"},
         {kHead + kKey1 + "\"Battle.net Gateways\"=hex(7):00,\\\r\n", 4, "ends inside a hex list"},
+        {kHead + "[HKCU\\Software\\Blizzard Entertainment\\Warcraft III]\r\n" +
+             GatewayLine({L"1", L"2", L"a", L"0", L"A"}),
+         3, "root is abbreviated as HKCU"},
     };
     for (const Case& c : cases) {
         try {
