@@ -1,6 +1,7 @@
 // The text form of gateways, as copied and pasted.
 
 #include "gateway_text.h"
+#include "reg_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,6 @@ std::optional<std::string> Ascii(std::wstring_view text) {
         ansi += static_cast<char>(c);
     }
     return ansi;
-}
-
-std::wstring Widen(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
 }
 
 using Problem = GatewayTextParse::Problem;
