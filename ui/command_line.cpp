@@ -225,12 +225,13 @@ void Save(Documents& documents) {
     if (std::none_of(documents.begin(), documents.end(), [](const GameDocument& d) { return d.edited; }))
         return;
     AnswerNo answers;
-    const SaveReport report =
-        SaveDocuments(documents, answers, [](const StoredValues&) -> std::optional<std::wstring> {
-            if (const std::optional<std::wstring> problem = KeepBackup())
-                return L"no backup could be kept: " + *problem;
-            return std::nullopt;
-        });
+    SaveOptions options;
+    options.backup = [](const StoredValues&) -> BackupKept {
+        if (const std::optional<std::wstring> problem = KeepBackup())
+            return {L"", L"no backup could be kept: " + *problem};
+        return {};
+    };
+    const SaveReport report = SaveDocuments(documents, answers, options, QuenlowSaveLock());
     if (!report.Complete())
         throw Refusal(NotSavedText(report));
 }
