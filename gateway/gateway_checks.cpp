@@ -1,18 +1,16 @@
 #include "gateway_checks.h"
 
+#include "messages.h"
+
 #include <algorithm>
 #include <string_view>
 
 namespace {
 
-// The texts, in the order of FindingKind; %1 is the field, quoted.
-constexpr std::string_view kFindingTexts[] = {
-    "Another gateway of this list has the same name, address and timezone as %1",
-    "Another gateway of this list is named %1 too: the game shows both under one name",
-    "Address %1 holds blanks: the game can't reach this server",
-    "Address %1 is not a host name or an IPv4 address (with an optional :port): the game may not reach this server",
-    "Timezone %1 is not a whole number of hours: the game may not list this server",
-    "Timezone %1 is outside -14 to 12 hours: the game may not list this server",
+// In the order of FindingKind.
+constexpr Msg kFindingTexts[] = {
+    Msg::FindingDuplicateGateway, Msg::FindingDuplicateName,    Msg::FindingAddressBlanks,
+    Msg::FindingAddressNotHost,   Msg::FindingTimezoneNotWhole, Msg::FindingTimezoneRange,
 };
 
 bool IsDigit(char c) {
@@ -119,8 +117,6 @@ std::vector<Finding> CheckGateway(const CGateway& gateway, const std::vector<CGa
     return findings;
 }
 
-std::string DescribeFinding(const Finding& finding) {
-    const std::string_view text = kFindingTexts[static_cast<std::size_t>(finding.kind)];
-    const std::size_t at = text.find("%1");
-    return std::string(text.substr(0, at)) + '"' + finding.text + '"' + std::string(text.substr(at + 2));
+std::wstring DescribeFinding(const Finding& finding, const CodePage& codePage) {
+    return Text(kFindingTexts[static_cast<std::size_t>(finding.kind)], {L"\"" + codePage.toWide(finding.text) + L"\""});
 }

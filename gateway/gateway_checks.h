@@ -4,6 +4,7 @@
 // shows these after Add and Update; the command line refuses on them unless
 // told to go ahead.
 
+#include "code_page.h"
 #include "gateways.h"
 
 #include <string>
@@ -29,5 +30,5 @@ struct Finding {
 // for a new one. In the order of the fields: name, address, timezone.
 std::vector<Finding> CheckGateway(const CGateway& gateway, const std::vector<CGateway>& list, int replacing = -1);
 
-// The finding in words, in the code page like the text it quotes.
-std::string DescribeFinding(const Finding& finding);
+// The finding in words; the text it quotes is in `codePage`.
+std::wstring DescribeFinding(const Finding& finding, const CodePage& codePage);

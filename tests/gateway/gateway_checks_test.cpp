@@ -1,6 +1,7 @@
 // The warnings about what a player types: timezone, address and duplicates.
 
 #include "gateway_checks.h"
+#include "latin1_code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -138,22 +139,22 @@ TEST(CheckGateway, DuplicatesAreANameOrAllThreeTextsOfAnotherGateway) {
 }
 
 TEST(CheckGateway, FindingsAreWordedWithTheTextQuoted) {
-    const std::pair<Finding, std::string> cases[] = {
+    const std::pair<Finding, std::wstring> cases[] = {
         {{Kind::TimezoneNotWhole, "UTC+1"},
-         "Timezone \"UTC+1\" is not a whole number of hours: the game may not list this server"},
-        {{Kind::TimezoneRange, "+25"}, "Timezone \"+25\" is outside -14 to 12 hours: the game may not list this server"},
+         L"Timezone \"UTC+1\" is not a whole number of hours: the game may not list this server"},
+        {{Kind::TimezoneRange, "+25"}, L"Timezone \"+25\" is outside -14 to 12 hours: the game may not list this server"},
         {{Kind::AddressBlanks, "fresh example net"},
-         "Address \"fresh example net\" holds blanks: the game can't reach this server"},
-        {{Kind::AddressNotHost, "a_b"},
-         "Address \"a_b\" is not a host name or an IPv4 address (with an optional :port): the game may not reach "
-         "this server"},
+         L"Address \"fresh example net\" holds blanks: the game can't reach this server"},
+        {{Kind::AddressNotHost, "caf\xe9.example"},
+         L"Address \"caf\xe9.example\" is not a host name or an IPv4 address (with an optional :port): the game may "
+         L"not reach this server"},
         {{Kind::DuplicateName, "Two"},
-         "Another gateway of this list is named \"Two\" too: the game shows both under one name"},
+         L"Another gateway of this list is named \"Two\" too: the game shows both under one name"},
         {{Kind::DuplicateGateway, "Two"},
-         "Another gateway of this list has the same name, address and timezone as \"Two\""},
+         L"Another gateway of this list has the same name, address and timezone as \"Two\""},
     };
     for (const auto& [finding, text] : cases)
-        EXPECT_EQ(DescribeFinding(finding), text);
+        EXPECT_EQ(DescribeFinding(finding, Latin1CodePage()), text);
 }
 
 }  // namespace
