@@ -2,17 +2,15 @@
 
 #include "gateway_text.h"
 #include "gateway_value.h"
+#include "messages.h"
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
 constexpr std::uint32_t kRegMultiSz = 7;
-
-bool IsTextType(std::uint32_t type) {
-    return type == 1 || type == 2 || type == kRegMultiSz;
-}
 
 // Registry names compare without regard to case; ours are ASCII.
 bool SameName(std::wstring_view a, std::wstring_view b) {
@@ -20,10 +18,6 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) {
                return fold(x) == fold(y);
            });
-}
-
-std::wstring Widen(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
 }
 
 int GameOfKey(std::wstring_view path) {
@@ -44,24 +38,23 @@ bool IsAboveGameKey(std::wstring_view path) {
     return false;
 }
 
-std::string LineText(int line) {
-    return "line " + std::to_string(line) + ": ";
+std::string AtLine(int line, const std::string& reason) {
+    return AnsiText(Msg::AtLine, {std::to_string(line), reason});
 }
 
 // The value as the game reads it through the ANSI functions, decoded.
 ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
     ImportedList taken;
     taken.present = true;
-    const std::string where = LineText(value.line);
     std::vector<unsigned char> bytes;
     if (IsTextType(value.type)) {
         if (value.data.size() % 2 != 0) {
-            taken.problem = where + "the text is not whole UTF-16 characters";
+            taken.problem = AtLine(value.line, AnsiText(Msg::ImportNotUtf16));
             return taken;
         }
         const std::optional<std::string> ansi = codePage.toAnsi(FromUtf16Bytes(value.data));
         if (!ansi) {
-            taken.problem = where + "it holds characters that the system's code page can't store";
+            taken.problem = AtLine(value.line, AnsiText(Msg::ImportCodePage));
             return taken;
         }
         bytes.assign(ansi->begin(), ansi->end());
@@ -69,8 +62,8 @@ ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
         bytes = value.data;
     }
     if (bytes.size() > kGatewayValueLimit) {
-        taken.problem = where + "the list is " + ByteCount(bytes.size()) + " bytes, more than the " +
-                        ByteCount(kGatewayValueLimit) + " the game reads";
+        taken.problem = AtLine(value.line, AnsiText(Msg::ImportListTooLarge,
+                                                    {ByteCount(bytes.size()), ByteCount(kGatewayValueLimit)}));
         return taken;
     }
     unsigned char area[kGatewayReadArea];
@@ -79,8 +72,22 @@ ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
     taken.list.m_strHeader2 = kDefaultHeader2;
     DecodeGatewayValue(area, bytes.size(), taken.list);
     // The game stops at an empty field; what follows would be lost without a word.
-    if (EncodeGatewayValue(taken.list) != bytes)
-        taken.problem = where + "the list has an empty field, or is not laid out as a gateway list";
+    if (EncodeGatewayValue(taken.list) != bytes) {
+        taken.problem = AtLine(value.line, AnsiText(Msg::ImportNotLaidOut));
+        return taken;
+    }
+    for (const CGateway& gateway : taken.list.m_gateways)
+        for (const std::string* field : {&gateway.m_strName, &gateway.m_strAddress, &gateway.m_strTimezone}) {
+            const auto control =
+                std::find_if(field->begin(), field->end(), [](char c) { return IsControlCharacter(c); });
+            if (control != field->end()) {
+                GatewayTextParse parse;
+                parse.problem = GatewayTextParse::Problem::Control;
+                parse.control = static_cast<unsigned char>(*control);
+                taken.problem = AtLine(value.line, TextProblemReason(parse));
+                return taken;
+            }
+        }
     return taken;
 }
 
@@ -98,25 +105,17 @@ ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePag
     const std::wstring text = DecodeFileText(bytes, codePage);
     ImportFile file;
     if (!StartsLikeRegFile(text)) {
-        const GatewayTextParse parse = ParseGatewayText(text, codePage.toAnsi);
+        const GatewayTextParse parse = ParseGatewayImport(text, codePage.toAnsi, kGatewayValueLimit);
+        if (parse.problem == GatewayTextParse::Problem::FieldCount)
+            throw RegFileError(parse.line, AnsiText(Msg::ImportNotReg, {TextProblemReason(parse)}));
         // A file of empty lines offers nothing.
         file.text.present = !parse.gateways.empty() || parse.problem != GatewayTextParse::Problem::None;
         file.text.list.m_strHeader1 = kDefaultHeader1;
         file.text.list.m_strHeader2 = kDefaultHeader2;
-        switch (parse.problem) {
-        case GatewayTextParse::Problem::None:
-            file.text.list.m_gateways = parse.gateways;
-            break;
-        case GatewayTextParse::Problem::FieldCount:
-            throw RegFileError(parse.line, "not a .reg file, and not a gateway of three fields separated by tabs (" +
-                                               std::to_string(parse.fields) + " fields)");
-        case GatewayTextParse::Problem::EmptyField:
-            file.text.problem = LineText(parse.line) + "a gateway with an empty field";
-            break;
-        case GatewayTextParse::Problem::Characters:
-            file.text.problem = LineText(parse.line) + "characters that the system's code page can't store";
-            break;
-        }
+        file.text.list.m_gateways = parse.gateways;
+        file.text.repeated = parse.repeated;
+        if (parse.problem != GatewayTextParse::Problem::None)
+            file.text.problem = AtLine(parse.line, TextProblemReason(parse));
         return file;
     }
 
@@ -158,7 +157,7 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
         if (!source.present)
             continue;
         if (!source.problem.empty()) {
-            result.refusal = GameName(game) + ": " + source.problem;
+            result.refusal = AnsiText(Msg::GameReason, {GameName(game), source.problem});
             return result;
         }
         anything = true;
@@ -169,25 +168,28 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
             merged[game].m_strHeader1 = source.list.m_strHeader1;
             merged[game].m_strHeader2 = source.list.m_strHeader2;
         }
+        // Linear, and stopped as soon as the list would pass the limit.
+        std::unordered_set<CGateway, GatewayHash, GatewayEqual> have(merged[game].m_gateways.begin(),
+                                                                     merged[game].m_gateways.end());
+        std::size_t size = EncodedGatewaySize(merged[game]);
+        counts.already = source.repeated;
         for (const CGateway& gateway : source.list.m_gateways) {
-            const auto& have = merged[game].m_gateways;
-            if (std::any_of(have.begin(), have.end(), [&](const CGateway& g) { return SameGateway(g, gateway); })) {
+            if (!have.insert(gateway).second) {
                 ++counts.already;
-            } else {
-                merged[game].AppendGateway(gateway);
-                ++counts.added;
+                continue;
             }
-        }
-        const std::size_t size = EncodedGatewaySize(merged[game]);
-        if (size > kGatewayValueLimit) {
-            result.refusal = GameName(game) + ": the list would grow to " + ByteCount(size) +
-                             " bytes, more than the " + ByteCount(kGatewayValueLimit) + " the game reads";
-            return result;
+            merged[game].AppendGateway(gateway);
+            ++counts.added;
+            size += EncodedGatewaySize(gateway);
+            if (size > kGatewayValueLimit) {
+                result.refusal = AnsiText(Msg::ImportGrowsPast, {GameName(game), ByteCount(kGatewayValueLimit)});
+                result.games = {};
+                return result;
+            }
         }
     }
     if (!anything) {
-        result.refusal = file.isReg ? "nothing to import: the file holds no \"Battle.net Gateways\" value of the game"
-                                    : "nothing to import: the file holds no gateways";
+        result.refusal = AnsiText(file.isReg ? Msg::ImportNoRegValue : Msg::ImportNoGateways);
         result.games = {};
         return result;
     }
@@ -199,17 +201,18 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
 
 std::string DescribeMerge(const MergeResult& result) {
     if (!result.Merged())
-        return "Nothing was imported. " + result.refusal + "\n";
+        return AnsiText(Msg::ImportRefused, {result.refusal}) + "\n";
     std::string text;
     for (int game = 0; game < kGameCount; ++game) {
         const GameMerge& counts = result.games[game];
         if (!counts.offered)
             continue;
-        text += GameName(game) + ": " + std::to_string(counts.added) + (counts.added == 1 ? " gateway" : " gateways") +
-                " added, " + std::to_string(counts.already) + " already there.\n";
+        text += AnsiText(counts.added == 1 ? Msg::ImportAdded1 : Msg::ImportAddedN,
+                         {GameName(game), std::to_string(counts.added), std::to_string(counts.already)}) +
+                "\n";
     }
     if (result.ignored > 0)
-        text += "The file's other keys and values (" + std::to_string(result.ignored) + ") were ignored.\n";
+        text += AnsiText(Msg::ImportIgnored, {std::to_string(result.ignored)}) + "\n";
     return text;
 }
 

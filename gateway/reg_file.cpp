@@ -1,5 +1,7 @@
 #include "reg_file.h"
 
+#include "messages.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -17,16 +19,19 @@ constexpr std::uint32_t kRegBinary = 3;
 constexpr std::uint32_t kRegDword = 4;
 constexpr std::uint32_t kRegMultiSz = 7;
 
-bool IsTextType(std::uint32_t type) {
-    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
-}
-
-int LineAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
-    return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+// The line that `offset` is on, with CRLF, CR and LF each ending one, as regedit reads them.
+template <typename Text>
+int LineAt(const Text& text, std::size_t offset) {
+    int line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
 }
 
 // Decodes UTF-8 from `start`; gives the offset of the first broken sequence instead when there is one.
 std::optional<std::size_t> DecodeUtf8(const std::vector<unsigned char>& bytes, std::size_t start, std::wstring& text) {
+    text.reserve(bytes.size() - start);
     for (std::size_t i = start; i < bytes.size();) {
         const unsigned char lead = bytes[i];
         int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
@@ -54,7 +59,29 @@ std::optional<std::size_t> DecodeUtf8(const std::vector<unsigned char>& bytes, s
     return std::nullopt;
 }
 
+// UTF-16LE without a byte-order mark, as some editors save it. Gateway files
+// are mostly ASCII, so most high bytes are zero; UTF-8 and the code pages
+// give no zero byte to text.
+bool IsUnmarkedUtf16(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return false;
+    std::size_t zeroHigh = 0, zeroLow = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        zeroLow += bytes[i] == 0;
+        zeroHigh += bytes[i + 1] == 0;
+    }
+    return zeroHigh * 2 >= bytes.size() / 2 && zeroLow * 4 <= zeroHigh;
+}
+
 }  // namespace
+
+bool IsTextType(std::uint32_t type) {
+    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
+}
+
+std::wstring Widen(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
 
 std::vector<unsigned char> ToUtf16Bytes(std::wstring_view text) {
     std::vector<unsigned char> bytes;
@@ -114,61 +141,69 @@ public:
         if (header == kHeader5)
             m_unicode = true;
         else if (header != kHeader4)
-            Fail("not a registry file: it must begin with \"Windows Registry Editor Version 5.00\" or \"REGEDIT4\"");
+            Fail(Msg::RegNotRegFile);
 
         RegFile file;
         while (NextLine(line)) {
             line = TrimLeft(line);
-            if (line.empty() || line.front() == L';')
+            // regedit takes both ; and # for a comment.
+            if (line.empty() || line.front() == L';' || line.front() == L'#')
                 continue;
             if (line.front() == L'[') {
                 file.keys.push_back(ParseKey(line));
             } else if (line.front() == L'"' || line.front() == L'@') {
                 if (file.keys.empty())
-                    Fail("a value before the first [key]");
+                    Fail(Msg::RegValueBeforeKey);
                 const int start = m_line;
                 RegValue value = ParseValue(line);
                 value.line = start;
                 file.keys.back().values.push_back(std::move(value));
             } else {
-                Fail("expected a [key], a \"value\"= or @=");
+                Fail(Msg::RegExpectedLine);
             }
         }
         return file;
     }
 
 private:
+    // CRLF, CR alone and LF alone each end a line, as regedit reads them.
     bool NextLine(std::wstring_view& line) {
         if (m_offset >= m_text.size())
             return false;
-        std::size_t end = m_text.find(L'\n', m_offset);
+        std::size_t end = m_text.find_first_of(L"\r\n", m_offset);
         if (end == std::wstring_view::npos)
             end = m_text.size();
         line = m_text.substr(m_offset, end - m_offset);
-        if (!line.empty() && line.back() == L'\r')
-            line.remove_suffix(1);
-        m_offset = end + 1;
+        m_offset = end + (end + 1 < m_text.size() && m_text[end] == L'\r' && m_text[end + 1] == L'\n' ? 2 : 1);
         ++m_line;
         return true;
     }
 
-    [[noreturn]] void Fail(const std::string& reason) const { throw RegFileError(m_line, reason); }
+    [[noreturn]] void Fail(Msg reason, std::initializer_list<std::string> args = {}) const {
+        throw RegFileError(m_line, AnsiText(reason, args));
+    }
 
     RegKey ParseKey(std::wstring_view line) {
         RegKey key;
         key.line = m_line;
         const std::size_t close = line.find(L']');
         if (close == std::wstring_view::npos)
-            Fail("a key without its closing ]");
+            Fail(Msg::RegKeyUnclosed);
         if (!OnlyCommentLeft(line.substr(close + 1)))
-            Fail("something after the key's ]");
+            Fail(Msg::RegAfterKey);
         std::wstring_view path = line.substr(1, close - 1);
         if (!path.empty() && path.front() == L'-') {
             key.deleted = true;
             path.remove_prefix(1);
         }
         if (path.empty())
-            Fail("a key without a name");
+            Fail(Msg::RegKeyUnnamed);
+        const std::wstring_view root = path.substr(0, path.find(L'\\'));
+        for (std::wstring_view abbreviation : {L"HKCU", L"HKLM", L"HKCR", L"HKU", L"HKCC"})
+            if (root.size() == abbreviation.size() &&
+                std::equal(root.begin(), root.end(), abbreviation.begin(),
+                           [](wchar_t a, wchar_t b) { return (a >= L'a' && a <= L'z' ? a - 32 : a) == b; }))
+                Fail(Msg::RegRootAbbreviated, {std::string(abbreviation.begin(), abbreviation.end())});
         key.path = path;
         return key;
     }
@@ -190,13 +225,13 @@ private:
                 case L'"': text += L'"'; break;
                 case L'n': text += L'\n'; break;  // Wine's regedit writes these
                 case L'r': text += L'\r'; break;
-                default: Fail("an unknown escape \\" + std::string(1, static_cast<char>(line[i] < 0x80 ? line[i] : '?')));
+                default: Fail(Msg::RegUnknownEscape, {std::string(1, static_cast<char>(line[i] < 0x80 ? line[i] : '?'))});
                 }
                 continue;
             }
             text += c;
         }
-        Fail("a string without its closing quote");
+        Fail(Msg::RegStringUnclosed);
     }
 
     RegValue ParseValue(std::wstring_view line) {
@@ -209,12 +244,12 @@ private:
         }
         line = TrimLeft(line);
         if (line.empty() || line.front() != L'=')
-            Fail("a value name without =");
+            Fail(Msg::RegNameWithoutEquals);
         line = TrimLeft(line.substr(1));
 
         if (!line.empty() && line.front() == L'-') {
             if (!OnlyCommentLeft(line.substr(1)))
-                Fail("something after =-");
+                Fail(Msg::RegAfterDelete);
             value.deleted = true;
             return value;
         }
@@ -222,7 +257,7 @@ private:
             line.remove_prefix(1);
             std::wstring text = ParseQuoted(line);
             if (!OnlyCommentLeft(line))
-                Fail("something after the string's closing quote");
+                Fail(Msg::RegAfterString);
             text += L'\0';
             value.type = kRegSz;
             value.data = ToUtf16Bytes(text);
@@ -234,11 +269,11 @@ private:
             std::size_t digits = 0;
             for (; digits < line.size() && HexDigit(line[digits]) >= 0; ++digits) {
                 if (digits == 8)
-                    Fail("a dword of more than 8 hex digits");
+                    Fail(Msg::RegDwordTooLong);
                 number = (number << 4) | static_cast<std::uint32_t>(HexDigit(line[digits]));
             }
             if (digits == 0 || !OnlyCommentLeft(line.substr(digits)))
-                Fail("a dword that is not 1 to 8 hex digits");
+                Fail(Msg::RegDwordDigits);
             value.type = kRegDword;
             for (int shift = 0; shift < 32; shift += 8)
                 value.data.push_back(static_cast<unsigned char>(number >> shift));
@@ -250,18 +285,18 @@ private:
             if (!line.empty() && line.front() == L'(') {
                 const std::size_t close = line.find(L')');
                 if (close == std::wstring_view::npos || close == 1 || close > 9)
-                    Fail("a hex(type) whose type is not 1 to 8 hex digits");
+                    Fail(Msg::RegHexTypeDigits);
                 std::uint32_t type = 0;
                 for (std::size_t i = 1; i < close; ++i) {
                     if (HexDigit(line[i]) < 0)
-                        Fail("a hex(type) whose type is not 1 to 8 hex digits");
+                        Fail(Msg::RegHexTypeDigits);
                     type = (type << 4) | static_cast<std::uint32_t>(HexDigit(line[i]));
                 }
                 value.type = type;
                 line.remove_prefix(close + 1);
             }
             if (line.empty() || line.front() != L':')
-                Fail("hex without its :");
+                Fail(Msg::RegHexWithoutColon);
             line.remove_prefix(1);
             value.data = ParseHexList(line);
             if (!m_unicode && IsTextType(value.type)) {
@@ -271,7 +306,7 @@ private:
             }
             return value;
         }
-        Fail("a value that is not \"text\", dword:, hex: or hex(type):, nor - to delete it");
+        Fail(Msg::RegUnknownValue);
     }
 
     // Comma-separated bytes, continued onto the next line by a final backslash.
@@ -285,12 +320,12 @@ private:
             if (line.front() == L'\\' && OnlyCommentLeft(line.substr(1))) {
                 std::wstring_view next;
                 if (!NextLine(next))
-                    Fail("the file ends inside a hex list continued with \\");
+                    Fail(Msg::RegEndsInHex);
                 line = next;
                 continue;
             }
             if (line.size() < 2 || HexDigit(line[0]) < 0 || HexDigit(line[1]) < 0 || (!data.empty() && !needByte))
-                Fail("a hex list that is not two-digit bytes separated by commas");
+                Fail(Msg::RegHexBytes);
             data.push_back(static_cast<unsigned char>(HexDigit(line[0]) * 16 + HexDigit(line[1])));
             line = TrimLeft(line.substr(2));
             needByte = !line.empty() && line.front() == L',';
@@ -367,24 +402,29 @@ void WriteValue(std::wstring& out, const RegValue& value) {
 }  // namespace
 
 RegFileError::RegFileError(int line, const std::string& reason)
-    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + reason : reason),
+    : std::runtime_error(line > 0 ? AnsiText(Msg::AtLine, {std::to_string(line), reason}) : reason),
       m_line(line),
       m_reason(reason) {}
 
 std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage) {
     std::wstring text;
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    const bool marked = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    if (marked || IsUnmarkedUtf16(bytes)) {
+        for (std::size_t i = marked ? 2 : 0; i + 1 < bytes.size(); i += 2)
             text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
         if (bytes.size() % 2 != 0)
-            throw RegFileError(1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n')),
-                               "the file ends inside a UTF-16 character");
+            throw RegFileError(LineAt(text, text.size()), AnsiText(Msg::RegEndsInUtf16));
         return text;
     }
+    if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        throw RegFileError(0, AnsiText(Msg::RegUtf16BigEndian));
+    if (const auto nul = std::find(bytes.begin(), bytes.end(), 0); nul != bytes.end())
+        throw RegFileError(LineAt(bytes, static_cast<std::size_t>(nul - bytes.begin())),
+                           AnsiText(Msg::RegNul));
     const bool bom = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     if (const auto broken = DecodeUtf8(bytes, bom ? 3 : 0, text)) {
         if (bom)
-            throw RegFileError(LineAt(bytes, *broken), "text that is not UTF-8 in a file marked as UTF-8");
+            throw RegFileError(LineAt(bytes, *broken), AnsiText(Msg::RegNotUtf8));
         // Not UTF-8, so 8-bit text in the code page, as REGEDIT4 and older editors write it.
         return codePage.toWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }

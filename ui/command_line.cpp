@@ -172,6 +172,9 @@ std::string DeclinedText(int nGame, const GameSaveReport& game) {
     switch (game.plan) {
     case SavePlan::AskChanged:
         return "another program changed the gateways of " + Quoted(nGame) + " meanwhile; run it again.";
+    case SavePlan::AskPartial:
+        return "only a part of the stored gateways of " + Quoted(nGame) +
+               " could be read; writing would lose the rest of the stored value.";
     case SavePlan::AskUnreadable:
         return "the stored gateways of " + Quoted(nGame) + " can't be read" +
                (game.now.Exists() ? " (they take " + ByteCount(game.now.bytes.size()) + " bytes; the game reads at most " +
@@ -220,17 +223,20 @@ std::string NotSavedText(const SaveReport& report) {
     return text;
 }
 
-void Save(Documents& documents) {
+void Save(Documents& documents, const GameSet& games) {
     // Nothing to do: no backup, no write.
     if (std::none_of(documents.begin(), documents.end(), [](const GameDocument& d) { return d.edited; }))
         return;
     AnswerNo answers;
-    const SaveReport report =
-        SaveDocuments(documents, answers, [](const StoredValues&) -> std::optional<std::wstring> {
-            if (const std::optional<std::wstring> problem = KeepBackup())
-                return L"no backup could be kept: " + *problem;
-            return std::nullopt;
-        });
+    SaveOptions options;
+    options.games = games;
+    options.rewriteUntouched = false;
+    options.backup = [](const StoredValues&) -> BackupKept {
+        if (const std::optional<std::wstring> problem = KeepBackup())
+            return {L"", L"no backup could be kept: " + *problem};
+        return {};
+    };
+    const SaveReport report = SaveDocuments(documents, answers, options, QuenlowSaveLock());
     if (!report.Complete())
         throw Refusal(NotSavedText(report));
 }
@@ -245,7 +251,7 @@ int ChangeGames(const Command& command, CommandOutput& output, Change change) {
     for (int nGame = 0; nGame < kGameCount; ++nGame)
         if (games[nGame])
             said += Quoted(nGame) + change(documents[nGame]) + "\n";
-    Save(documents);
+    Save(documents, games);
     output.out += said;
     return kExitDone;
 }
@@ -321,7 +327,7 @@ int Import(const Command& command, CommandOutput& output) {
         throw Refusal(merge.refusal);
     for (int nGame = 0; nGame < kGameCount; ++nGame)
         documents[nGame].edited = merge.games[nGame].added > 0;
-    Save(documents);
+    Save(documents, games);
     output.out += DescribeMerge(merge);
     return kExitDone;
 }

@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Same name, another address: a gateway of its own.
         CliCase{"AddSameNameElsewhere", L"/add Gamma g.example 2 /game 0", {kGammaOnly, std::nullopt}, 0,
                 "\"Warcraft III Expansion Beta\": added Gamma.\n", nullptr,
-                {Multi({"6000", "00", "g.example", "1", "Gamma", "g.example", "2", "Gamma"}), kEmpty}},
+                {Multi({"6000", "00", "g.example", "1", "Gamma", "g.example", "2", "Gamma"}), std::nullopt}},
         CliCase{"AddPastTheLimit", L"/add Gamma g.example 1", {kTwo, kNearlyFull}, 1, "",
                 "would need 10,008 bytes, but the game reads at most 10,000", {kTwo, kNearlyFull}},
         CliCase{"AddOutsideTheCodePage", L"/add \x0416 g.example 1", {kTwo, std::nullopt}, 1, "",
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {kTwo, kTooLargeToRead}},
         CliCase{"AddToMissingKey", L"/add \"Gamma Land\" \"g.example:6112\" 1 /GAME 1", {}, 0,
                 "\"Warcraft III\": added Gamma Land.\n", nullptr,
-                {kEmpty, Multi({"6000", "00", "g.example:6112", "1", "Gamma Land"})}},
+                {std::nullopt, Multi({"6000", "00", "g.example:6112", "1", "Gamma Land"})}},
         CliCase{"Remove", L"/remove Alpha", {kAlphas, kTwo}, 0,
                 "\"Warcraft III Expansion Beta\": removed 2 gateways named Alpha.\n"
                 "\"Warcraft III\": removed 1 gateway named Alpha.\n",
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Warcraft III: 0 gateways added, 1 already there.\n",
                 nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
         CliCase{"ImportPastTheLimit", L"/import FILE /game 1", {kTwo, kNearlyFull}, 1, "",
-                "the list would grow to", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
+                "the list would grow past the 10,000 bytes the game reads", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
         CliCase{"ImportMalformed", L"/import FILE", {kTwo, kTwo}, 2, "", ", line 2: not a .reg file", {kTwo, kTwo},
                 "Gamma\tg.example\t1\r\nDelta\td.example\r\n"},
         CliCase{"Export", L"/export FILE", {kAlphas, kTwo}, 0, "Exported the gateways of both games.\n", nullptr,

@@ -37,7 +37,7 @@ TEST_F(Store, FirstRunLoadsDefaultsAndSavingCreatesBothKeys) {
         EXPECT_EQ(list.m_strHeader1, "6000");
         EXPECT_EQ(list.m_strHeader2, "00");
         EXPECT_EQ(list.GetGatewayCount(), 0);
-        EXPECT_EQ(SaveGateways(game, list), SaveResult::Written);
+        EXPECT_EQ(GameKey(game).Write(EncodeGatewayValue(list)), ERROR_SUCCESS);
     }
     for (const std::string& key : {kKey0, kKey1}) {
         auto stored = registry.GetValue(key, kValue);
@@ -99,7 +99,7 @@ TEST_F(Store, UnchangedValueIsWrittenBackByteForByteAsMultiString) {
     for (DWORD type : {REG_MULTI_SZ, REG_BINARY}) {
         registry.PutValue(kKey0, kValue, type, stored);
         CGameGateways list = Load(0, LoadResult::Loaded);
-        ASSERT_EQ(SaveGateways(0, list), SaveResult::Written);
+        ASSERT_EQ(GameKey(0).Write(EncodeGatewayValue(list)), ERROR_SUCCESS);
         auto written = registry.GetValue(kKey0, kValue);
         ASSERT_TRUE(written);
         EXPECT_EQ(written->type, static_cast<DWORD>(REG_MULTI_SZ)) << "stored as type " << type;
@@ -112,7 +112,7 @@ TEST_F(Store, SavingOneGameLeavesTheOtherAlone) {
     registry.PutValue(kKey1, kValue, REG_MULTI_SZ, other);
     CGameGateways list = Load(0, LoadResult::Missing);
     list.AppendGateway(CGateway{"Mine", "-3", "mine.example"});
-    ASSERT_EQ(SaveGateways(0, list), SaveResult::Written);
+    ASSERT_EQ(GameKey(0).Write(EncodeGatewayValue(list)), ERROR_SUCCESS);
     EXPECT_EQ(registry.GetValue(kKey0, kValue)->bytes,
               MultiString({"6000", "00", "mine.example", "-3", "Mine"}));
     EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, other);
@@ -136,6 +136,31 @@ TEST_F(Store, ReadRegistryValueCodes) {
     registry.PutValue(kKey0, kValue, REG_BINARY, {1, 2, 3});
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kKey0, kValue, buffer, sizeof buffer, delivered, error), 0);
     EXPECT_EQ(std::vector<BYTE>(buffer, buffer + delivered), (std::vector<BYTE>{1, 2, 3}));
+}
+
+// Whether a value was shown whole: only NULs may follow the last whole gateway.
+TEST_F(Store, AValueIsPartialWhenSomethingFollowsTheLastWholeGateway) {
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        LoadResult expected;
+        int gateways;
+    };
+    const Case cases[] = {
+        {"well formed", MultiString({"6000", "00", "a.example", "1", "A"}), LoadResult::Loaded, 1},
+        {"without its final NUL", Bytes("6000\0"s "00\0"s "a.example\0"s "1\0"s "A\0"s), LoadResult::Loaded, 1},
+        {"NULs after the end", Bytes("6000\0"s "00\0"s "a\0"s "1\0"s "A\0\0\0\0"s), LoadResult::Loaded, 1},
+        {"headers only, one of them", Bytes("6000\0"s), LoadResult::Loaded, 0},
+        {"an empty timezone, then more", MultiString({"6000", "00", "a", "1", "A", "x", "", "X", "b", "2", "B"}),
+         LoadResult::Partial, 1},
+        {"the last gateway cut short", Bytes("6000\0"s "00\0"s "a\0"s "1\0"s "A\0"s "b\0"s "2\0"s),
+         LoadResult::Partial, 1},
+        {"an empty second header", MultiString({"6000", "", "a", "1", "A"}), LoadResult::Partial, 0},
+    };
+    for (const Case& c : cases) {
+        registry.PutValue(kKey0, kValue, REG_MULTI_SZ, c.bytes);
+        EXPECT_EQ(Load(0, c.expected).GetGatewayCount(), c.gateways) << c.name;
+    }
 }
 
 }  // namespace
