@@ -1,8 +1,8 @@
 #include "command_line.h"
 
-#include "gateway_files.h"
+#include "gateway_model.h"
 #include "gateway_text.h"
-#include "gateway_value.h"
+#include "messages.h"
 #include "reg_file.h"
 
 #include <algorithm>
@@ -11,26 +11,6 @@
 #include <stdexcept>
 
 namespace {
-
-const wchar_t kUsage[] =
-    L"Quenlow edits the Battle.net gateway lists of Warcraft III.\n"
-    L"\n"
-    L"Quenlow.exe                                 opens the window\n"
-    L"Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both]\n"
-    L"                                            adds the gateway, unless the game has it already\n"
-    L"Quenlow.exe /remove NAME [/game 0|1|both]   removes every gateway with that name\n"
-    L"Quenlow.exe /import FILE [/game 0|1|both]   merges a .reg or text file into the lists\n"
-    L"Quenlow.exe /export FILE                    writes both lists to a .reg file\n"
-    L"Quenlow.exe /list [/game 0|1]               prints a game's gateways: Name<TAB>Address<TAB>Timezone\n"
-    L"Quenlow.exe /?                              prints this\n"
-    L"\n"
-    L"Game 0 is \"Warcraft III Expansion Beta\", game 1 \"Warcraft III\"; the commands that\n"
-    L"write take both unless told otherwise, /list takes game 1. Options may begin with\n"
-    L"/ or -, in any case. Everything Quenlow prints is UTF-8; /list begins with a\n"
-    L"byte-order mark, so that its output imports back unchanged.\n"
-    L"\n"
-    L"Exit status: 0 done or nothing to do, 1 refused (nothing was written) or the\n"
-    L"output could not be written, 2 a usage error or a file that can't be read.\n";
 
 class UsageError : public std::invalid_argument {
 public:
@@ -41,7 +21,7 @@ private:
     std::wstring m_what;
 };
 
-// Nothing was written, and this is why; `status` says how a script learns of it.
+// The command failed, and this is why; `status` says how a script learns of it.
 class Failure : public std::runtime_error {
 public:
     Failure(int status, const std::wstring& what) : std::runtime_error("failure"), m_status(status), m_what(what) {}
@@ -53,8 +33,9 @@ private:
     std::wstring m_what;
 };
 
-Failure Refusal(const std::wstring& what) {
-    return Failure(kExitRefused, L"nothing was written: " + what);
+// Refused with nothing written.
+Failure Refusal(const std::wstring& why) {
+    return Failure(kExitRefused, Text(Msg::CliNothingWritten, {why}));
 }
 
 enum class Kind { Add, Remove, Import, Export, List, Help };
@@ -70,17 +51,11 @@ const CommandInfo kCommands[] = {
     {L"export", Kind::Export, 1, false}, {L"list", Kind::List, 0, true},    {L"?", Kind::Help, 0, false},
 };
 
-using GameSet = std::array<bool, kGameCount>;
-
 struct Command {
     const CommandInfo* info = nullptr;
     std::vector<std::wstring> operands;
     std::optional<std::wstring> game;
 };
-
-std::wstring Widen(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
 
 std::wstring Lower(std::wstring_view text) {
     std::wstring lower(text);
@@ -99,38 +74,38 @@ Command Parse(const std::vector<std::wstring>& args) {
     for (std::size_t at = 0; at < args.size(); ++at) {
         const std::wstring& arg = args[at];
         if (!IsOption(arg))
-            throw UsageError(L"\"" + arg + L"\" is not an option.");
+            throw UsageError(Text(Msg::CliNotAnOption, {arg}));
         const std::wstring name = Lower(arg.substr(1));
         if (name == L"game") {
             if (at + 1 >= args.size())
-                throw UsageError(L"/game needs 0, 1 or both.");
+                throw UsageError(Text(Msg::CliGameNeedsValue));
             if (command.game)
-                throw UsageError(L"/game is given twice.");
+                throw UsageError(Text(Msg::CliGameTwice));
             command.game = Lower(args[++at]);
             continue;
         }
         const auto info = std::find_if(std::begin(kCommands), std::end(kCommands),
                                        [&](const CommandInfo& c) { return name == c.name; });
         if (info == std::end(kCommands))
-            throw UsageError(L"unknown option \"" + arg + L"\".");
+            throw UsageError(Text(Msg::CliUnknownOption, {arg}));
         // The usage, whatever else is asked.
         if (info->kind == Kind::Help)
             return Command{info, {}, {}};
         if (command.info)
-            throw UsageError(L"one command at a time.");
+            throw UsageError(Text(Msg::CliOneCommand));
         command.info = info;
         // Operands are taken as they stand, so that a name may begin with "-".
         if (args.size() - at - 1 < info->operands)
-            throw UsageError(L"/" + std::wstring(info->name) + L" needs " + std::to_wstring(info->operands) +
-                             (info->operands == 1 ? L" argument." : L" arguments."));
+            throw UsageError(Text(info->operands == 1 ? Msg::CliNeedsArgument1 : Msg::CliNeedsArgumentN,
+                                  {info->name, std::to_wstring(info->operands)}));
         command.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at) + 1,
                                 args.begin() + static_cast<std::ptrdiff_t>(at + 1 + info->operands));
         at += info->operands;
     }
     if (!command.info)
-        throw UsageError(L"no command given.");
+        throw UsageError(Text(Msg::CliNoCommand));
     if (command.game && !command.info->takesGame)
-        throw UsageError(L"/" + std::wstring(command.info->name) + L" takes no /game.");
+        throw UsageError(Text(Msg::CliTakesNoGame, {command.info->name}));
     return command;
 }
 
@@ -142,11 +117,14 @@ GameSet Games(const Command& command, bool listing) {
         return {false, true};
     if (game == L"both" && !listing)
         return {true, true};
-    throw UsageError(listing ? L"/list takes /game 0 or /game 1." : L"/game takes 0, 1 or both.");
+    throw UsageError(Text(listing ? Msg::CliListGame : Msg::CliGameValues));
 }
 
-std::wstring Quoted(int nGame) {
-    return L"\"" + Widen(GetGameInfo(nGame).displayName) + L"\"";
+// The model's messages may run over paragraphs; a script's reader gets them on one line.
+std::wstring OneLine(std::wstring text) {
+    for (std::size_t at; (at = text.find(L"\n\n")) != std::wstring::npos;)
+        text.replace(at, 2, L" ");
+    return text;
 }
 
 // No one is there to ask: every question is answered No, and the report says why.
@@ -155,10 +133,10 @@ public:
     bool Replace(SavePlan, int, const StoredValue&) override { return false; }
 };
 
-// One run of one command: the system it works on and what it has to say.
+// One run of one command: the model it drives, and what it has to say.
 class Run {
 public:
-    Run(const CommandSystem& system) : m_system(system) {}
+    explicit Run(const CommandSystem& system) : m_system(system), m_model(system.codePage) {}
 
     int Dispatch(const Command& command) {
         switch (command.info->kind) {
@@ -173,208 +151,158 @@ public:
         case Kind::List:
             return List(command);
         default:
-            Say(kUsage);
+            Say(Text(Msg::CliUsage));
             return kExitDone;
         }
     }
 
+    // Standard output, once the command is done.
     const std::string& Said() const { return m_said; }
+    // Warnings for standard error, a line each.
+    const std::vector<std::wstring>& Warnings() const { return m_warnings; }
 
 private:
     void Say(std::wstring_view text) { m_said += ToUtf8(text); }
 
     std::wstring Wide(std::string_view ansi) const { return m_system.codePage.toWide(ansi); }
 
-    // A gateway's text in the code page, or a refusal naming what can't be held there.
-    std::string ToGatewayText(const std::wstring& text, const wchar_t* what) const {
-        if (text.empty())
-            throw Refusal(std::wstring(L"the ") + what + L" is empty.");
-        std::optional<std::string> ansi = m_system.codePage.toAnsi(text);
-        if (!ansi)
-            throw Refusal(std::wstring(L"the ") + what + L" holds characters that this system's code page can't store.");
-        if (IsEmptyText(*ansi))
-            throw Refusal(std::wstring(L"the ") + what + L" is empty.");
-        return std::move(*ansi);
-    }
-
-    std::wstring DeclinedText(int nGame, const GameSaveReport& game) const {
-        switch (game.plan) {
-        case SavePlan::AskChanged:
-            return L"another program changed the gateways of " + Quoted(nGame) + L" meanwhile; run it again.";
-        case SavePlan::AskUnreadable:
-            return L"the stored gateways of " + Quoted(nGame) + L" can't be read" +
-                   (game.now.Exists() ? L" (they take " + Widen(ByteCount(game.now.bytes.size())) +
-                                            L" bytes; the game reads at most " + Widen(ByteCount(kGatewayValueLimit)) +
-                                            L")"
-                                      : std::wstring()) +
-                   L", and Quenlow never replaces what it can't read.";
-        default:
-            return L"the stored gateways of " + Quoted(nGame) +
-                   L" hold characters that this system's code page can't store; writing them would turn those into "
-                   L"\"?\".";
-        }
-    }
-
-    // Why the save wrote nothing, one reason a line.
-    std::wstring NotSavedText(const SaveReport& report) const {
-        std::wstring text;
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
-            const GameSaveReport& game = report.games[nGame];
-            std::wstring why;
-            switch (game.reason) {
-            case NotSavedReason::TooLarge:
-                why = L"the gateways of " + Quoted(nGame) + L" would need " + Widen(ByteCount(game.valueSize)) +
-                      L" bytes, but the game reads at most " + Widen(ByteCount(kGatewayValueLimit)) + L".";
-                break;
-            case NotSavedReason::Declined:
-                why = DeclinedText(nGame, game);
-                break;
-            case NotSavedReason::KeyFailed:
-                why = L"the registry key of " + Quoted(nGame) + L" could not be opened or created (error " +
-                      std::to_wstring(game.error) + L").";
-                break;
-            case NotSavedReason::WriteFailed:
-                why = L"the gateways of " + Quoted(nGame) + L" could not be written (error " +
-                      std::to_wstring(game.error) + L").";
-                break;
-            case NotSavedReason::KeptChanging:
-                why = L"the stored gateways of " + Quoted(nGame) + L" kept changing while Quenlow saved; run it again.";
-                break;
-            default:
-                break;
-            }
-            if (!why.empty())
-                text += (text.empty() ? L"" : L"\n") + why;
-        }
-        if (!report.refusal.empty())
-            text += (text.empty() ? L"" : L"\n") + report.refusal;
-        return text;
-    }
-
-    void Save(Documents& documents) const {
-        // Nothing to do: no backup, no write.
-        if (std::none_of(documents.begin(), documents.end(), [](const GameDocument& d) { return d.edited; }))
+    // Writes the games it changed, and only those; nothing when nothing changed.
+    void Save(const GameSet& games) {
+        if (!m_model.IsModified())
             return;
         AnswerNo answers;
-        const SaveReport report = SaveDocuments(documents, answers, m_system.keepBackup);
-        if (!report.Complete())
-            throw Refusal(NotSavedText(report));
+        SaveOptions options;
+        options.games = games;
+        options.rewriteUntouched = false;
+        options.backup = m_system.keepBackup;
+        const SaveReport report = m_model.Save(answers, options);
+        if (report.Complete())
+            return;
+        const bool halfWritten = std::any_of(report.games.begin(), report.games.end(),
+                                             [](const GameSaveReport& game) { return game.putBackError != 0; });
+        const std::wstring why = OneLine(m_model.DescribeRefusal(report));
+        throw halfWritten ? Failure(kExitRefused, why) : Refusal(why);
     }
 
-    // Loads both games, lets `change` edit each chosen one and say what it did,
-    // then saves; what was said is printed only once it is saved.
-    template <typename Change>
-    int ChangeGames(const Command& command, Change change) {
+    int Add(const Command& command) {
         const GameSet games = Games(command, false);
-        Documents documents = LoadDocuments();
+        const GatewayFields fields{command.operands[0], command.operands[1], command.operands[2]};
+        CGateway gateway;
+        if (const EditResult read = m_model.ReadFields(fields, gateway); !read.Done())
+            throw Refusal(OneLine(read.message));
+        // No other Quenlow writes between this load and the save.
+        const SaveTurn turn = m_model.TakeSaveTurn();
+        m_model.Load();
         std::wstring said;
-        for (int nGame = 0; nGame < kGameCount; ++nGame)
-            if (games[nGame])
-                said += Quoted(nGame) + change(documents[nGame]) + L"\n";
-        Save(documents);
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            if (!games[nGame])
+                continue;
+            if (m_model.FindGateway(nGame, gateway) >= 0) {
+                said += Text(Msg::CommandHasAlready, {Quoted(nGame), fields.name}) + L"\n";
+                continue;
+            }
+            if (const EditResult added = m_model.Add(nGame, fields); !added.Done())
+                throw Refusal(OneLine(added.message));
+            said += Text(Msg::CommandAdded, {Quoted(nGame), fields.name}) + L"\n";
+        }
+        Save(games);
         Say(said);
         return kExitDone;
     }
 
-    int Add(const Command& command) {
-        CGateway gateway;
-        gateway.m_strName = ToGatewayText(command.operands[0], L"name");
-        gateway.m_strAddress = ToGatewayText(command.operands[1], L"address");
-        gateway.m_strTimezone = ToGatewayText(command.operands[2], L"timezone");
-        const std::wstring name = Wide(gateway.m_strName);
-        return ChangeGames(command, [&](GameDocument& document) {
-            const auto& list = document.gateways.m_gateways;
-            if (std::any_of(list.begin(), list.end(), [&](const CGateway& g) { return SameGateway(g, gateway); }))
-                return L" has " + name + L" already.";
-            document.gateways.AppendGateway(gateway);
-            document.edited = true;
-            return L": added " + name + L".";
-        });
-    }
-
     int Remove(const Command& command) {
-        const std::string name = ToGatewayText(command.operands[0], L"name");
-        return ChangeGames(command, [&](GameDocument& document) {
-            const auto removed =
-                std::erase_if(document.gateways.m_gateways, [&](const CGateway& g) { return g.m_strName == name; });
-            if (removed == 0)
-                return L" has no gateway named " + Wide(name) + L".";
-            document.edited = true;
-            return L": removed " + std::to_wstring(removed) + (removed == 1 ? L" gateway" : L" gateways") +
-                   L" named " + Wide(name) + L".";
-        });
+        const GameSet games = Games(command, false);
+        const std::wstring& name = command.operands[0];
+        const SaveTurn turn = m_model.TakeSaveTurn();
+        m_model.Load();
+        std::wstring said;
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            if (!games[nGame])
+                continue;
+            const int removed = m_model.RemoveNamed(nGame, name);
+            said += (removed == 0 ? Text(Msg::CommandNoSuchName, {Quoted(nGame), name})
+                                  : Text(Msg::CommandRemoved, {Quoted(nGame), GatewayCount(removed), name})) +
+                    L"\n";
+        }
+        Save(games);
+        Say(said);
+        return kExitDone;
     }
 
-    std::vector<unsigned char> ReadFile(const std::wstring& path) const {
+    ImportFile ReadImport(const std::wstring& path) const {
         std::vector<unsigned char> bytes;
         if (const std::optional<std::wstring> problem = m_system.readFile(path, bytes))
-            throw Failure(kExitUsage, L"can't read " + path + L": " + *problem + L". Nothing was written.");
-        return bytes;
+            throw Failure(kExitUsage, Text(Msg::CliCantRead, {path, *problem}));
+        try {
+            return ReadImportFile(bytes, m_system.codePage);
+        } catch (const RegFileError& e) {
+            throw Failure(kExitUsage, e.Line() > 0
+                                          ? Text(Msg::CliFileLine, {path, std::to_wstring(e.Line()), Wide(e.Reason())})
+                                          : Text(Msg::CliFileProblem, {path, Wide(e.Reason())}));
+        }
     }
 
     int Import(const Command& command) {
         const GameSet games = Games(command, false);
-        const std::wstring& path = command.operands[0];
-        ImportFile file;
-        try {
-            file = ReadImportFile(ReadFile(path), m_system.codePage);
-        } catch (const RegFileError& e) {
-            throw Failure(kExitUsage, path +
-                                          (e.Line() > 0 ? L", line " + std::to_wstring(e.Line()) : std::wstring()) +
-                                          L": " + Wide(e.Reason()) + L". Nothing was written.");
-        }
-        Documents documents = LoadDocuments();
-        std::array<CGameGateways*, kGameCount> lists{};
-        std::array<bool, kGameCount> stored{};
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
-            lists[nGame] = games[nGame] ? &documents[nGame].gateways : nullptr;
-            stored[nGame] = documents[nGame].seen.Exists();
-        }
-        const MergeResult merge = MergeImport(file, lists, stored);
+        const ImportFile file = ReadImport(command.operands[0]);
+        const SaveTurn turn = m_model.TakeSaveTurn();
+        m_model.Load();
+        const MergeResult merge = m_model.Import(file, games);
         if (!merge.Merged())
             throw Refusal(Wide(merge.refusal));
-        for (int nGame = 0; nGame < kGameCount; ++nGame)
-            documents[nGame].edited = merge.games[nGame].added > 0;
-        Save(documents);
+        Save(games);
         Say(Wide(DescribeMerge(merge)));
         return kExitDone;
     }
 
     int Export(const Command& command) {
-        const Documents documents = LoadDocuments();
-        for (int nGame = 0; nGame < kGameCount; ++nGame)
-            if (documents[nGame].loaded == LoadResult::Unreadable)
-                throw Refusal(L"the stored gateways of " + Quoted(nGame) + L" can't be read, so they can't be exported.");
-        const std::vector<unsigned char> bytes =
-            ExportRegFile({&documents[0].gateways, &documents[1].gateways}, m_system.codePage);
+        m_model.Load();
+        const ExportResult exported = m_model.Export(ExportFormat::Reg, 0);
+        if (!exported.refusal.empty())
+            throw Failure(kExitRefused, Text(Msg::NothingExported) + L" " + OneLine(exported.refusal));
         const std::wstring& path = command.operands[0];
-        if (const std::optional<std::wstring> problem = m_system.writeFile(path, bytes))
-            throw Failure(kExitRefused, L"can't write " + path + L": " + *problem + L".");
-        Say(L"Exported the gateways of both games.\n");
+        if (const std::optional<std::wstring> problem = m_system.writeFile(path, exported.bytes))
+            throw Failure(kExitRefused, Text(Msg::CliCantWrite, {path, *problem}));
+        int nExported = -1;
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            if (exported.leftOut[nGame])
+                m_warnings.push_back(Text(Msg::CommandLeftOut, {Quoted(nGame)}));
+            else
+                nExported = nExported < 0 ? nGame : kGameCount;
+        }
+        Say(Text(Msg::CommandExported, {nExported == kGameCount ? Text(Msg::CliBothGames) : Quoted(nExported)}) +
+            L"\n");
         return kExitDone;
     }
 
     int List(const Command& command) {
         const GameSet games = Games(command, true);
         const int nGame = games[1] ? 1 : 0;
-        CGameGateways gateways;
-        StoredValue found;
-        if (LoadGateways(nGame, gateways, found) == LoadResult::Unreadable)
-            throw Refusal(L"the stored gateways of " + Quoted(nGame) + L" can't be read.");
+        m_model.Load();
+        const GameDocument& document = m_model.GetDocument(nGame);
+        if (document.loaded == LoadResult::Unreadable)
+            throw Failure(kExitRefused, Text(Msg::CliListUnreadable, {Quoted(nGame)}));
+        if (document.loaded == LoadResult::Partial)
+            m_warnings.push_back(
+                Text(Msg::CliListPartial, {Quoted(nGame), GatewayCount(document.gateways.m_gateways.size())}));
         // UTF-8 with its byte-order mark: /import takes it back to the same bytes.
-        const std::vector<unsigned char> text = ExportTextFile(gateways, m_system.codePage);
+        const std::vector<unsigned char> text = ExportTextFile(document.gateways, m_system.codePage);
         m_said.append(text.begin(), text.end());
         return kExitDone;
     }
 
     const CommandSystem& m_system;
-    std::string m_said;  // standard output, once the command is done
+    GatewayModel m_model;
+    std::string m_said;
+    std::vector<std::wstring> m_warnings;
 };
 
-// A line on standard error, "Quenlow: " first; false when it could not be written.
-bool Complain(OutputSink& output, const std::wstring& text) noexcept {
+// A line on standard error, "Quenlow: " first, worded by `words` here, where
+// running out of memory is caught too; false when it could not be written.
+template <typename Words>
+bool Complain(OutputSink& output, Words words) noexcept {
     try {
-        return output.Err(ToUtf8(L"Quenlow: " + text + L"\n"));
+        return output.Err(ToUtf8(Text(Msg::CliLine, {words()})));
     } catch (...) {
         // No memory left to word it: the fixed line needs none.
         return output.Err("Quenlow: out of memory.\n");
@@ -446,26 +374,27 @@ int RunCommand(const std::vector<std::wstring>& args, const CommandSystem& syste
         Run run(system);
         status = run.Dispatch(Parse(args));
         said = run.Said();
+        for (const std::wstring& warning : run.Warnings())
+            Complain(output, [&] { return warning; });
     } catch (const UsageError& e) {
-        Complain(output, e.Text() + L" Quenlow.exe /? shows the usage.");
+        Complain(output, [&] { return Text(Msg::CliUsageHint, {e.Text()}); });
         return kExitUsage;
     } catch (const Failure& e) {
-        Complain(output, e.Text());
+        Complain(output, [&] { return e.Text(); });
         return e.Status();
     } catch (const std::bad_alloc&) {
-        Complain(output, L"out of memory; nothing was written.");
+        Complain(output, [] { return Text(Msg::CliOutOfMemory); });
         return kExitRefused;
     } catch (const std::exception& e) {
         // A failure nobody foresaw: before any write, or the save's own all-or-nothing.
-        const std::string what = e.what();
-        Complain(output, L"nothing was written: " + std::wstring(what.begin(), what.end()));
+        Complain(output, [&] { return Text(Msg::CliNothingWritten, {system.codePage.toWide(e.what())}); });
         return kExitRefused;
     } catch (...) {
-        Complain(output, L"an unexpected error occurred; nothing was written.");
+        Complain(output, [] { return Text(Msg::CliUnexpected); });
         return kExitRefused;
     }
     if (!said.empty() && !output.Out(said)) {
-        Complain(output, L"the output could not be written to standard output.");
+        Complain(output, [] { return Text(Msg::CliOutputFailed); });
         return kExitRefused;
     }
     return status;

@@ -4,6 +4,7 @@
 #include "backup.h"
 #include "command_line.h"
 #include "file_io.h"
+#include "messages.h"
 
 #include <windows.h>
 
@@ -86,10 +87,10 @@ CommandSystem TheSystem() {
         SystemCodePage(),
         [](const std::wstring& path, std::vector<unsigned char>& bytes) { return ReadWholeFile(path, bytes); },
         WriteWholeFile,
-        [](const StoredValues&) -> std::optional<std::wstring> {
+        [](const StoredValues&) -> BackupKept {
             if (const std::optional<std::wstring> problem = KeepBackup())
-                return L"no backup could be kept: " + *problem;
-            return std::nullopt;
+                return {L"", Text(Msg::NotSavedNoBackup, {*problem})};
+            return {};
         },
     };
 }

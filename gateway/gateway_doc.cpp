@@ -97,19 +97,25 @@ bool SaveReport::Complete() const {
     return true;
 }
 
-SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const BeforeWrite& beforeWrite) {
+SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const SaveOptions& options,
+                         SaveLock& lock) {
     SaveReport report;
     std::array<std::vector<unsigned char>, kGameCount> values;
+    std::array<bool, kGameCount> mayWrite{};
     for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        values[nGame] = EncodeGatewayValue(documents[nGame].gateways);
-        report.games[nGame].edited = documents[nGame].edited;
+        const GameDocument& document = documents[nGame];
+        values[nGame] = EncodeGatewayValue(document.gateways);
+        report.games[nGame].edited = options.games[nGame] && document.edited;
         report.games[nGame].valueSize = values[nGame].size();
+        mayWrite[nGame] = options.games[nGame] && (document.edited || options.rewriteUntouched);
     }
 
     std::vector<Answer> answers;
     std::array<std::optional<GameKey>, kGameCount> keys;
+    std::optional<SaveTurn> turn;
     StoredValues basis = ReadBoth();
     for (int round = 0;; ++round) {
+        turn.reset();
         if (round == kMaxRounds)
             return Stop(report, NotSavedReason::KeptChanging);
         for (int nGame = 0; nGame < kGameCount; ++nGame) {
@@ -117,7 +123,9 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const B
             GameSaveReport& game = report.games[nGame];
             game.now = basis[nGame];
             game.error = ERROR_SUCCESS;
-            game.plan = PlanSave(document.loaded, document.seen, basis[nGame], document.edited, values[nGame]);
+            game.plan = mayWrite[nGame] ? PlanSave(document.loaded, document.seen, basis[nGame], document.edited,
+                                                   values[nGame])
+                                        : SavePlan::Keep;
             if (game.plan == SavePlan::TooLarge)
                 game.reason = NotSavedReason::TooLarge;
         }
@@ -152,6 +160,13 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const B
             continue;
         }
 
+        // No other Quenlow writes from here to the last write; the read below
+        // catches anyone else.
+        turn.emplace(lock);
+        if (!turn->Held()) {
+            turn.reset();
+            return Stop(report, NotSavedReason::Busy);
+        }
         // Keys first, so that the last read is followed by nothing but the writes.
         for (int nGame = 0; nGame < kGameCount; ++nGame) {
             GameSaveReport& game = report.games[nGame];
@@ -169,11 +184,13 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const B
         // The backup holds the values as read so far; the final read then
         // shows that nothing changed since, and the writes follow at once.
         const bool writes = std::any_of(keys.begin(), keys.end(), [](const auto& key) { return key.has_value(); });
-        if (beforeWrite && writes) {
-            if (std::optional<std::wstring> refusal = beforeWrite(basis)) {
-                report.refusal = std::move(*refusal);
+        if (options.backup && writes) {
+            BackupKept backup = options.backup(basis);
+            if (backup.problem) {
+                report.refusal = std::move(*backup.problem);
                 return Stop(report, NotSavedReason::Refused);
             }
+            report.backup = std::move(backup.where);
         }
         StoredValues last = ReadBoth();
         if (SameValues(last, basis))
@@ -182,23 +199,42 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const B
     }
 
     // The edited games first: a failure there leaves the untouched ones alone too.
+    std::vector<int> written;
+    bool failed = false;
     for (bool edited : {true, false}) {
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        for (int nGame = 0; nGame < kGameCount && !failed; ++nGame) {
             GameSaveReport& game = report.games[nGame];
             if (game.edited != edited || !keys[nGame])
                 continue;
             if (const LONG error = keys[nGame]->Write(values[nGame]); error != ERROR_SUCCESS) {
                 game.error = error;
-                if (edited)
-                    return Stop(report, nGame, NotSavedReason::WriteFailed);
-                continue;
+                if (!edited)
+                    continue;
+                // All or nothing: what this save wrote goes back to what it replaced.
+                for (int back : written) {
+                    GameSaveReport& undone = report.games[back];
+                    undone.putBackError = keys[back]->PutBack(basis[back]);
+                    if (undone.putBackError == ERROR_SUCCESS) {
+                        undone.putBack = true;
+                        undone.status = undone.edited ? SaveStatus::NotSaved : SaveStatus::LeftAsStored;
+                    }
+                }
+                Stop(report, nGame, NotSavedReason::WriteFailed);
+                failed = true;
+                break;
             }
             game.status = SaveStatus::Written;
-            GameDocument& document = documents[nGame];
-            document.seen = StoredValue{ERROR_SUCCESS, REG_MULTI_SZ, std::move(values[nGame]), false};
-            document.loaded = LoadResult::Loaded;
-            document.edited = false;
+            written.push_back(nGame);
         }
+    }
+    for (int nGame : written) {
+        GameSaveReport& game = report.games[nGame];
+        if (game.status != SaveStatus::Written)
+            continue;
+        GameDocument& document = documents[nGame];
+        document.seen = StoredValue{ERROR_SUCCESS, REG_MULTI_SZ, std::move(values[nGame]), false};
+        document.loaded = LoadResult::Loaded;
+        document.edited = false;
     }
     return report;
 }

@@ -5,6 +5,7 @@
 
 #include "gateway_store.h"
 #include "gateways.h"
+#include "save_lock.h"
 
 #include <array>
 #include <cstddef>
@@ -51,10 +52,27 @@ public:
     virtual bool Replace(SavePlan plan, int nGame, const StoredValue& now) = 0;
 };
 
+// The backup before the writes: where it was kept, or why none could be.
+struct BackupKept {
+    std::wstring where;
+    std::optional<std::wstring> problem;  // for the player; stops the save with nothing written
+};
+
 // Called with both values as last read, right before the final read (and
-// again when that read finds a change); a reason returned, for the player,
-// stops the save with nothing written.
-using BeforeWrite = std::function<std::optional<std::wstring>(const StoredValues& about)>;
+// again when that read finds a change).
+using BeforeWrite = std::function<BackupKept(const StoredValues& about)>;
+
+using GameSet = std::array<bool, kGameCount>;
+
+// Which games a save may write.
+struct SaveOptions {
+    GameSet games{true, true};
+    // Also (re)writes the given games that were not edited, where that loses
+    // nothing: a missing value is created. The window does; a command writes
+    // the games it changed and no other.
+    bool rewriteUntouched = true;
+    BeforeWrite backup;
+};
 
 enum class SaveStatus {
     Written,       // the list's value is stored now
@@ -71,6 +89,7 @@ enum class NotSavedReason {
     OtherGame,    // another edited game could not be saved, so none was written
     Refused,      // the BeforeWrite hook refused (SaveReport::refusal)
     KeptChanging, // the stored values changed at every read
+    Busy,         // another Quenlow held the save's turn too long
 };
 
 struct GameSaveReport {
@@ -83,20 +102,27 @@ struct GameSaveReport {
                                  // untouched game whose key or write failed
     std::size_t valueSize = 0;   // of the list's encoding
     StoredValue now;             // the stored value the save acted on
+    // Written, then put back as `now` when a later write failed.
+    bool putBack = false;
+    // Written, and putting it back failed with this code: it holds the list shown.
+    LONG putBackError = ERROR_SUCCESS;
 };
 
 struct SaveReport {
     std::array<GameSaveReport, kGameCount> games;
     std::wstring refusal;  // the hook's reason, when it refused
+    std::wstring backup;   // where the last backup was kept
 
     // Every edited game was written.
     bool Complete() const;
 };
 
-// Saves both games. Questions come first; after the last answer both values
-// are read again, and the save is planned again on any change. Keys are
-// opened and the hook called before that last read, and the writes follow it
-// at once. An edited game that can't be saved stops the save of every edited
-// game; an untouched game never stops it. Written documents are updated:
-// seen = what was written, edited = false.
-SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const BeforeWrite& beforeWrite = {});
+// Saves the games that `options` gives. Questions come first; after the last
+// answer the save's turn is taken and both values are read again, and the
+// save is planned again on any change. Keys are opened and the backup kept
+// before that last read, and the writes follow it at once. An edited game
+// that can't be saved stops the save of every edited game, and a failed write
+// puts back what the save wrote before it; an untouched game never stops it.
+// Written documents are updated: seen = what was written, edited = false.
+SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const SaveOptions& options,
+                         SaveLock& lock);

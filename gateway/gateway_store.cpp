@@ -29,21 +29,21 @@ bool IsTextType(DWORD type) {
 
 #ifdef _WIN32
 // The ANSI functions hand back "?" for what the code page can't hold, so the
-// value's own text is read too and checked.
-bool HoldsTextOutsideCodePage(int nGame) {
+// value's own text is read too and checked; a lossy value keeps it.
+void CheckTextOutsideCodePage(int nGame, StoredValue& value) {
     DWORD type = REG_NONE;
     std::vector<unsigned char> data;
     if (ReadGameValueW(nGame, type, data) != ERROR_SUCCESS)
-        return false;
+        return;
     std::wstring text(data.size() / sizeof(wchar_t), L'\0');
     std::copy_n(data.data(), text.size() * sizeof(wchar_t), reinterpret_cast<BYTE*>(text.data()));
-    return !ToAnsiLossless(text);
+    value.lossy = !ToAnsiLossless(text);
+    if (value.lossy)
+        value.wide = std::move(data);
 }
 #else
 // The stand-in keeps only the ANSI bytes: there is nothing they could have lost.
-bool HoldsTextOutsideCodePage(int) {
-    return false;
-}
+void CheckTextOutsideCodePage(int, StoredValue&) {}
 #endif
 
 }  // namespace
@@ -112,7 +112,8 @@ StoredValue ReadStoredValue(int nGame) {
         }
         value.bytes.resize(delivered);
     }
-    value.lossy = value.Exists() && IsTextType(value.type) && HoldsTextOutsideCodePage(nGame);
+    if (value.Exists() && IsTextType(value.type))
+        CheckTextOutsideCodePage(nGame, value);
     return value;
 }
 
@@ -125,8 +126,11 @@ LoadResult DecodeStoredValue(const StoredValue& found, CGameGateways& gateways) 
         return LoadResult::Unreadable;
     unsigned char readArea[kGatewayReadArea];
     std::copy(found.bytes.begin(), found.bytes.end(), readArea);
-    DecodeGatewayValue(readArea, found.bytes.size(), gateways);
-    return LoadResult::Loaded;
+    const std::size_t taken = DecodeGatewayValue(readArea, found.bytes.size(), gateways);
+    // Trailing NULs hold nothing; any other byte left is a part of the list not shown.
+    const bool whole = std::all_of(found.bytes.begin() + static_cast<std::ptrdiff_t>(taken), found.bytes.end(),
+                                   [](unsigned char byte) { return byte == 0; });
+    return whole ? LoadResult::Loaded : LoadResult::Partial;
 }
 
 LoadResult LoadGateways(int nGame, CGameGateways& gateways, StoredValue& found) {
@@ -156,6 +160,8 @@ SavePlan PlanSave(LoadResult loaded, const StoredValue& seen, const StoredValue&
         return SavePlan::AskChanged;
     if (loaded == LoadResult::Unreadable)
         return SavePlan::AskUnreadable;
+    if (loaded == LoadResult::Partial)
+        return SavePlan::AskPartial;
     if (now.lossy)
         return SavePlan::AskLossy;
     return SavePlan::Write;
@@ -177,6 +183,24 @@ LONG GameKey::Write(const std::vector<unsigned char>& value) const {
     if (!m_key)
         return m_error;
     return RegSetValueExA(m_key, kGatewayValueName, 0, REG_MULTI_SZ, value.data(), static_cast<DWORD>(value.size()));
+}
+
+LONG GameKey::PutBack(const StoredValue& value) const {
+    if (!m_key)
+        return m_error;
+    if (!value.Exists()) {
+        const LONG error = RegDeleteValueA(m_key, kGatewayValueName);
+        return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
+    }
+#ifdef _WIN32
+    if (value.lossy) {
+        const std::string_view name = kGatewayValueName;
+        return RegSetValueExW(m_key, std::wstring(name.begin(), name.end()).c_str(), 0, value.type, value.wide.data(),
+                              static_cast<DWORD>(value.wide.size()));
+    }
+#endif
+    return RegSetValueExA(m_key, kGatewayValueName, 0, value.type, value.bytes.data(),
+                          static_cast<DWORD>(value.bytes.size()));
 }
 
 SaveResult SaveGateways(int nGame, const CGameGateways& gateways) {

@@ -28,6 +28,11 @@ struct StoredValue {
     // Holds characters that the ANSI code page can't represent: its ANSI
     // bytes carry "?" where the stored text has something else.
     bool lossy = false;
+#ifdef _WIN32
+    // A lossy value's own bytes, as the Unicode functions read them: what
+    // putting it back writes, since its ANSI bytes have lost text.
+    std::vector<unsigned char> wide;
+#endif
 
     bool Exists() const { return error == ERROR_SUCCESS; }
     // Whether `other` is the same version: both failed alike, or the same type and bytes (and text).
@@ -44,6 +49,7 @@ LONG ReadGameValueW(int nGame, DWORD& type, std::vector<unsigned char>& data);
 
 enum class LoadResult {
     Loaded,      // the value was read and decoded
+    Partial,     // read, but decoded only in part: what follows the last whole gateway was not taken
     Missing,     // no key or no value: saving creates it
     Unreadable,  // it exists but can't be read (more than 10000 bytes, or refused)
 };
@@ -63,6 +69,7 @@ enum class SavePlan {
     AskChanged,     // edited here, and another program changed the value since it was loaded
     AskUnreadable,  // edited here, and the stored value could not be read at load
     AskLossy,       // edited here, and the stored value holds characters that would become "?"
+    AskPartial,     // edited here, and only a part of the stored value was shown
 };
 
 // `seen` is the value as loaded, `now` as it stands; `value` is the list's
@@ -82,6 +89,8 @@ public:
     LONG Error() const { return m_error; }  // ERROR_SUCCESS when open
     // Replaces the value with these bytes, as a multi-string.
     LONG Write(const std::vector<unsigned char>& value) const;
+    // Makes the value what `value` read: its type and bytes, or no value.
+    LONG PutBack(const StoredValue& value) const;
 
 private:
     HKEY m_key = nullptr;

@@ -40,6 +40,8 @@ public:
         return true;
     }
 
+    std::size_t Offset() const { return m_offset; }
+
 private:
     const unsigned char* m_area;
     std::size_t m_limit;  // a NUL must lie below this offset
@@ -48,16 +50,18 @@ private:
 
 }  // namespace
 
-void DecodeGatewayValue(const unsigned char (&readArea)[kGatewayReadArea], std::size_t delivered,
-                        CGameGateways& gateways) {
+std::size_t DecodeGatewayValue(const unsigned char (&readArea)[kGatewayReadArea], std::size_t delivered,
+                               CGameGateways& gateways) {
     Walk walk(readArea, delivered);
     if (!walk.Next(gateways.m_strHeader1) || !walk.Next(gateways.m_strHeader2))
-        return;
+        return walk.Offset();
     for (;;) {
+        // A gateway cut short is not taken, so what was not taken starts where it does.
+        const std::size_t start = walk.Offset();
         CGateway gateway;
         if (!walk.Next(gateway.m_strAddress) || !walk.Next(gateway.m_strTimezone) ||
             !walk.Next(gateway.m_strName))
-            return;
+            return start;
         gateways.AppendGateway(std::move(gateway));
     }
 }

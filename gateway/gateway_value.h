@@ -11,8 +11,9 @@ inline constexpr std::size_t kGatewayReadArea = 10000;
 inline constexpr std::size_t kGatewayValueLimit = kGatewayReadArea;
 
 // Appends to `gateways` what the first `delivered` bytes of `readArea` hold;
-// may replace the header strings. `readArea` is the full read area.
-void DecodeGatewayValue(const unsigned char (&readArea)[kGatewayReadArea], std::size_t delivered,
+// may replace the header strings. `readArea` is the full read area. Gives the
+// offset where the walk stopped: what lies after it was not taken.
+std::size_t DecodeGatewayValue(const unsigned char (&readArea)[kGatewayReadArea], std::size_t delivered,
                         CGameGateways& gateways);
 
 std::vector<unsigned char> EncodeGatewayValue(const CGameGateways& gateways);

@@ -1,5 +1,5 @@
 #pragma once
-// The five registry functions the store calls. On Windows they are the
+// The registry functions the store calls. On Windows they are the
 // system's; elsewhere the tests link an in-process stand-in with the same
 // names and meaning (tests/support/registry_standin.cpp).
 
@@ -49,6 +49,7 @@ LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD reserved, char* keyCla
                      REGSAM access, void* security, HKEY* result, DWORD* disposition);
 LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD size);
+LONG RegDeleteValueA(HKEY key, const char* valueName);
 LONG RegCloseKey(HKEY key);
 
 #endif

@@ -624,12 +624,13 @@ void CGatewayDlg::OnSaveAndExit() {
         return;
     SaveQuestionBoxes questions(*this);
     // Every save keeps what it replaces, as the values stand right before the write.
-    const BeforeWrite backup = [this](const StoredValues&) -> std::optional<std::wstring> {
+    SaveOptions options;
+    options.backup = [this](const StoredValues&) -> BackupKept {
         if (!m_strBackupFolder)
-            return L"The system names no application-data folder to keep the backup in.";
-        return KeepBackup(*m_strBackupFolder);
+            return {L"", L"The system names no application-data folder to keep the backup in."};
+        return {L"", KeepBackup(*m_strBackupFolder)};
     };
-    const SaveReport report = SaveDocuments(m_docs, questions, backup);
+    const SaveReport report = SaveDocuments(m_docs, questions, options, QuenlowSaveLock());
     if (report.Complete()) {
         DestroyWindow();
         return;

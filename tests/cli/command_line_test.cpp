@@ -35,6 +35,9 @@ const RawValue kBetaOnly = Multi({"7000", "01", "b.example", "8", "Beta"});
 const RawValue kEmpty = Multi({"6000", "00"});
 const RawValue kGammaOnly = Multi({"6000", "00", "g.example", "1", "Gamma"});
 // Code-page bytes that also read as UTF-8 ("Ã©" is "é" in UTF-8).
+// As another tool may write it: Xray's timezone is empty, so the list reads as Alpha alone.
+const RawValue kPartial =
+    Multi({"6000", "00", "a.example", "1", "Alpha", "x.example", "", "Xray", "b.example", "2", "Bravo"});
 const RawValue kLookalike = Multi({"6000", "00", "q.example", "-1", "\xC3\xA9quipe"});
 
 RawValue WellFormed(std::size_t size) {
@@ -104,9 +107,9 @@ struct TestSystem {
                 files[path] = bytes;
                 return std::nullopt;
             },
-            [this](const StoredValues&) -> std::optional<std::wstring> {
+            [this](const StoredValues&) -> BackupKept {
                 ++backups;
-                return backupRefusal;
+                return {L"", backupRefusal};
             },
         };
     }
@@ -186,12 +189,26 @@ INSTANTIATE_TEST_SUITE_P(
         // Same name, another address: a gateway of its own.
         CliCase{"AddSameNameElsewhere", {L"/add", L"Gamma", L"g.example", L"2", L"/game", L"0"},
                 {kGammaOnly, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Gamma.\n", nullptr,
-                {Multi({"6000", "00", "g.example", "1", "Gamma", "g.example", "2", "Gamma"}), kEmpty}},
+                {Multi({"6000", "00", "g.example", "1", "Gamma", "g.example", "2", "Gamma"}), std::nullopt}},
+        // A command writes the games it names: game 0 gets no value of defaults.
+        CliCase{"AddWritesOnlyTheNamedGame", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"},
+                {std::nullopt, kTwo}, 0, "\"Warcraft III\": added Gamma.\n", nullptr, {std::nullopt, kTwoAndGamma}},
+        // The window refuses these, and so does the command line.
+        CliCase{"AddTab", {L"/add", L"Gamma\tLand", L"g.example", L"1"}, {kTwo, kTwo}, 1, "",
+                "The Name field holds a tab, a line break or another control character", {kTwo, kTwo}},
+        CliCase{"AddLineBreak", {L"/add", L"Gamma", L"g.example", L"1\n2"}, {kTwo, kTwo}, 1, "",
+                "The Timezone field holds a tab, a line break or another control character", {kTwo, kTwo}},
+        // The rest of the stored value, past what could be read, would be lost.
+        CliCase{"AddToPartial", {L"/add", L"New", L"new.example", L"0", L"/game", L"1"}, {std::nullopt, kPartial}, 1,
+                "", "only 1 gateway of the stored list of \"Warcraft III\" could be read; writing would lose the rest",
+                {std::nullopt, kPartial}},
+        CliCase{"RemoveFromPartial", {L"/remove", L"Alpha"}, {kTwo, kPartial}, 1, "",
+                "only 1 gateway of the stored list of \"Warcraft III\" could be read", {kTwo, kPartial}},
         CliCase{"AddPastTheLimit", {L"/add", L"Gamma", L"g.example", L"1"}, {kTwo, kNearlyFull}, 1, "",
-                "would need 10,008 bytes, but the game reads at most 10,000", {kTwo, kNearlyFull}},
+                "would need 10,008 bytes, but the game can read at most 10,000", {kTwo, kNearlyFull}},
         CliCase{"AddOutsideTheCodePage", {L"/add", L"\x0416", L"g.example", L"1"}, {kTwo, std::nullopt}, 1, "",
-                "the name holds characters that this system's code page can't store", {kTwo, std::nullopt}},
-        CliCase{"AddEmptyField", {L"/add", L"Gamma", L"", L"1"}, {kTwo, kTwo}, 1, "", "the address is empty",
+                "The Name field holds characters that this system's code page cannot store", {kTwo, std::nullopt}},
+        CliCase{"AddEmptyField", {L"/add", L"Gamma", L"", L"1"}, {kTwo, kTwo}, 1, "", "The Address field is empty",
                 {kTwo, kTwo}},
         CliCase{"AddToUnreadable", {L"/add", L"Gamma", L"g.example", L"1"}, {kTwo, kTooLargeToRead}, 1, "",
                 "the stored gateways of \"Warcraft III\" can't be read (they take 10,500 bytes",
@@ -210,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr, {kGammaOnly, kAlphas}},
         CliCase{"ListLookalike", {L"/list", L"/game", L"0"}, {kLookalike, std::nullopt}, 0,
                 kBom + "\xC3\x83\xC2\xA9quipe\tq.example\t-1\r\n", nullptr, {kLookalike, std::nullopt}},
+        CliCase{"ListPartial", {L"/list"}, {std::nullopt, kPartial}, 0, kBom + "Alpha\ta.example\t1\r\n",
+                "only 1 gateway of the stored list of \"Warcraft III\" could be read; the rest of the stored value is "
+                "not listed",
+                {std::nullopt, kPartial}},
         CliCase{"ListUnreadable", {L"/list"}, {kTwo, kTooLargeToRead}, 1, "",
                 "the stored gateways of \"Warcraft III\" can't be read", {kTwo, kTooLargeToRead}},
         CliCase{"ListBothIsAUsageError", {L"/list", L"/game", L"both"}, {kTwo, kTwo}, 2, "",
@@ -251,8 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "can't read Z:\\nonexistent\\servers.reg: The system cannot find the file specified", {kTwo, kTwo}},
         CliCase{"ExportUnwritable", {L"/export", L"Z:\\readonly\\servers.reg"}, {kTwo, kTwo}, 1, "",
                 "can't write Z:\\readonly\\servers.reg: Access is denied", {kTwo, kTwo}},
-        CliCase{"ExportUnreadable", {L"/export", L"FILE"}, {kTwo, kTooLargeToRead}, 1, "", "can't be exported",
-                {kTwo, kTooLargeToRead}}),
+        CliCase{"ExportLeavesOutUnreadable", {L"/export", L"FILE"}, {kTwo, kTooLargeToRead}, 0,
+                "Exported the gateways of \"Warcraft III Expansion Beta\".\n",
+                "\"Warcraft III\" was left out: Quenlow can't read its stored list as it is", {kTwo, kTooLargeToRead}},
+        CliCase{"ExportNothingToRestore", {L"/export", L"FILE"}, {kPartial, kTooLargeToRead}, 1, "",
+                "Nothing was exported. \"Warcraft III Expansion Beta\" was left out", {kPartial, kTooLargeToRead}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLineTest, UsageWhateverElseIsAsked) {

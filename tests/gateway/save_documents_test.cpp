@@ -77,6 +77,7 @@ struct Row {
     // Written elsewhere while the first backup is taken: game, value.
     std::optional<std::pair<int, Value>> duringBackup{};
     int backups = -1;  // calls of the hook; -1: one when the save got to its writes
+    std::optional<Operation> failToo{};  // fails once as well
 };
 
 class TableQuestions : public SaveQuestions {
@@ -206,9 +207,18 @@ const Row kRows[] = {
      {Multi(kAlpha), Binary(kAlpha)}, {Edit::Add, Edit::Add}, {}, {}, {},
      {NotSaved(NotSavedReason::WriteFailed, Multi(kAlpha)), NotSaved(NotSavedReason::OtherGame, Binary(kAlpha))},
      {}, Operation::SetValue, 0},
-    {"the second edited write fails: the first stays written",
+    {"the second edited write fails: the first is put back as it was read",
      {Multi(kAlpha), Binary(kAlpha)}, {Edit::Add, Edit::Add}, {}, {}, {},
-     {Saved(kAlphaMine), NotSaved(NotSavedReason::WriteFailed, Binary(kAlpha))}, {}, Operation::SetValue, 1},
+     {NotSaved(NotSavedReason::OtherGame, Multi(kAlpha)), NotSaved(NotSavedReason::WriteFailed, Binary(kAlpha))},
+     {}, Operation::SetValue, 1},
+    {"the second edited write fails: a value the first created is deleted again",
+     {kMissing, Binary(kAlpha)}, {Edit::Add, Edit::Add}, {}, {}, {},
+     {NotSaved(NotSavedReason::OtherGame, kMissing), NotSaved(NotSavedReason::WriteFailed, Binary(kAlpha))},
+     {}, Operation::SetValue, 1},
+    {"the second edited write fails and the first can't be put back: it stays written",
+     {kMissing, Binary(kAlpha)}, {Edit::Add, Edit::Add}, {}, {}, {},
+     {Saved(kDefaultsMine), NotSaved(NotSavedReason::WriteFailed, Binary(kAlpha))},
+     {}, Operation::SetValue, 1, nullptr, std::nullopt, -1, Operation::DeleteValue},
     {"the hook's refusal writes nothing",
      {Binary(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {}, {}, {},
      {Left(Binary(kAlpha)), NotSaved(NotSavedReason::Refused, Multi(kAlpha))}, {}, std::nullopt, 0,
@@ -255,11 +265,14 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
             registry_standin::DenyWrite(GetGameInfo(nGame).keyPath);
     if (row.fail)
         registry_standin::FailNext(*row.fail, ERROR_ACCESS_DENIED, row.failAfter);
+    if (row.failToo)
+        registry_standin::FailNext(*row.failToo, ERROR_ACCESS_DENIED);
 
     TableQuestions questions(row, registry);
     int hookCalls = 0;
     std::size_t hookFrom = 0, hookTo = 0;  // the last hook's own reads, in the stand-in's calls
-    const BeforeWrite hook = [&](const StoredValues& about) -> std::optional<std::wstring> {
+    SaveOptions options;
+    options.backup = [&](const StoredValues& about) -> BackupKept {
         ++hookCalls;
         hookFrom = registry_standin::Calls().size();
         for (int nGame = 0; nGame < kGameCount; ++nGame)
@@ -268,11 +281,11 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
         if (row.duringBackup && hookCalls == 1)
             Put(registry, row.duringBackup->first, row.duringBackup->second);
         if (row.refusal)
-            return row.refusal;
-        return std::nullopt;
+            return {L"", row.refusal};
+        return {L"backup.reg", std::nullopt};
     };
     const std::size_t callsBefore = registry_standin::Calls().size();
-    const SaveReport report = SaveDocuments(documents, questions, hook);
+    const SaveReport report = SaveDocuments(documents, questions, options, QuenlowSaveLock());
 
     EXPECT_EQ(questions.asked, row.asked);
     EXPECT_EQ(registry_standin::OpenKeyCount(), 0) << "a key was left open";
@@ -303,6 +316,11 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
         if (game.reason == NotSavedReason::KeyFailed || game.reason == NotSavedReason::WriteFailed) {
             EXPECT_EQ(game.error, ERROR_ACCESS_DENIED);
         }
+        // Written and then put back, or written and stuck there: the report says which.
+        EXPECT_EQ(game.putBackError, row.failToo && game.status == SaveStatus::Written ? ERROR_ACCESS_DENIED
+                                                                                       : ERROR_SUCCESS);
+        EXPECT_EQ(game.putBack, row.fail == Operation::SetValue && row.failAfter == 1 && !row.failToo &&
+                                    game.reason == NotSavedReason::OtherGame);
         complete = complete && (!game.edited || game.status == SaveStatus::Written);
     }
     EXPECT_EQ(report.Complete(), complete);
@@ -323,7 +341,7 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
     ASSERT_NE(finalRead, firstWrite) << "no read between the backup and the writes";
     const auto lastRead = std::find(calls.rbegin(), calls.rend(), Operation::QueryValue);
     for (auto call = calls.rbegin(); call != lastRead; ++call)
-        EXPECT_TRUE(*call == Operation::SetValue || *call == Operation::CloseKey)
+        EXPECT_TRUE(*call == Operation::SetValue || *call == Operation::DeleteValue || *call == Operation::CloseKey)
             << "call " << static_cast<int>(*call) << " after the final read";
 }
 

@@ -188,6 +188,20 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD, DWORD type, const BY
     return ERROR_SUCCESS;
 }
 
+LONG RegDeleteValueA(HKEY key, const char* valueName) {
+    LONG error;
+    if (TakeFailure(Operation::DeleteValue, error))
+        return error;
+    if (!key)
+        return ERROR_INVALID_HANDLE;
+    if (!(key->access & KEY_SET_VALUE))
+        return ERROR_ACCESS_DENIED;
+    auto k = TheStore().keys.find(key->path);
+    if (k == TheStore().keys.end())
+        return ERROR_FILE_NOT_FOUND;
+    return k->second.values.erase(valueName ? valueName : "") ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
 LONG RegCloseKey(HKEY key) {
     LONG error;
     if (TakeFailure(Operation::CloseKey, error))

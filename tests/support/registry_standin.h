@@ -10,7 +10,7 @@
 
 namespace registry_standin {
 
-enum class Operation { OpenKey, QueryValue, CreateKey, SetValue, CloseKey };
+enum class Operation { OpenKey, QueryValue, CreateKey, SetValue, DeleteValue, CloseKey };
 
 struct StoredValue {
     DWORD type = REG_NONE;

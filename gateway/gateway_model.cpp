@@ -1,0 +1,440 @@
+#include "gateway_model.h"
+
+#include "gateway_text.h"
+#include "gateway_value.h"
+#include "messages.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// C0 and C1 controls and DEL: a NUL would end the string when stored, a tab
+// or a line break would split the gateway when its text is pasted back.
+bool IsControl(wchar_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+bool HasControl(std::wstring_view text) {
+    return std::any_of(text.begin(), text.end(), IsControl);
+}
+
+bool HasControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+}
+
+bool HasControl(const CGateway& gateway) {
+    return HasControl(gateway.m_strName) || HasControl(gateway.m_strAddress) || HasControl(gateway.m_strTimezone);
+}
+
+const Msg kFieldLabels[] = {Msg::FieldName, Msg::FieldAddress, Msg::FieldTimezone};
+
+EditResult FieldProblem(EditResult::Problem problem, GatewayField field, Msg text) {
+    return {problem, field, Text(text, {Text(kFieldLabels[static_cast<int>(field)])})};
+}
+
+// The line of the first control character other than a line break or a tab,
+// counted as the copy format counts lines; 0 when there is none.
+int LineWithControl(std::wstring_view text) {
+    int line = 1;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        if (c == L'\r' || c == L'\n') {
+            if (c == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n')
+                ++at;
+            ++line;
+        } else if (c != L'\t' && IsControl(c)) {
+            return line;
+        }
+    }
+    return 0;
+}
+
+std::wstring PasteProblem(const GatewayTextParse& parse) {
+    const std::wstring line = std::to_wstring(parse.line);
+    switch (parse.problem) {
+    case GatewayTextParse::Problem::FieldCount:
+        return Text(parse.fields == 1 ? Msg::PasteFieldCount1 : Msg::PasteFieldCountN,
+                    {line, std::to_wstring(parse.fields)});
+    case GatewayTextParse::Problem::EmptyField:
+        return Text(Msg::PasteEmptyField, {line});
+    default:
+        return Text(Msg::PasteCodePage, {line});
+    }
+}
+
+std::size_t GatewayCountIn(const StoredValue& value) {
+    CGameGateways list;
+    DecodeStoredValue(value, list);
+    return list.m_gateways.size();
+}
+
+}  // namespace
+
+GatewayModel::GatewayModel(CodePage codePage, SaveLock& lock) : m_codePage(std::move(codePage)), m_lock(lock) {}
+
+void GatewayModel::Load() {
+    m_docs = LoadDocuments();
+}
+
+bool GatewayModel::IsModified() const {
+    return std::any_of(m_docs.begin(), m_docs.end(), [](const GameDocument& document) { return document.edited; });
+}
+
+int GatewayModel::StartGame() const {
+    // Almost no install has the Expansion Beta: its empty list would hide the game's.
+    return GetDocument(0).loaded == LoadResult::Missing && GetDocument(1).loaded != LoadResult::Missing ? 1 : 0;
+}
+
+bool GatewayModel::NothingStored() const {
+    return std::all_of(m_docs.begin(), m_docs.end(),
+                       [](const GameDocument& document) { return document.loaded == LoadResult::Missing; });
+}
+
+EditResult GatewayModel::ReadFields(const GatewayFields& fields, CGateway& gateway) const {
+    const std::wstring* texts[] = {&fields.name, &fields.address, &fields.timezone};
+    std::string ansi[3];
+    for (int i = 0; i < 3; ++i) {
+        const GatewayField field = static_cast<GatewayField>(i);
+        if (texts[i]->empty())
+            return FieldProblem(EditResult::Problem::EmptyField, field, Msg::FieldEmpty);
+        if (HasControl(*texts[i]))
+            return FieldProblem(EditResult::Problem::ControlField, field, Msg::FieldControl);
+        std::optional<std::string> converted = m_codePage.toAnsi(*texts[i]);
+        if (!converted)
+            return FieldProblem(EditResult::Problem::CodePageField, field, Msg::FieldCodePage);
+        if (IsEmptyText(*converted))
+            return FieldProblem(EditResult::Problem::EmptyField, field, Msg::FieldEmpty);
+        ansi[i] = std::move(*converted);
+    }
+    gateway.m_strName = std::move(ansi[0]);
+    gateway.m_strAddress = std::move(ansi[1]);
+    gateway.m_strTimezone = std::move(ansi[2]);
+    return {};
+}
+
+bool GatewayModel::HoldsGateway(const GatewayFields& fields) const {
+    const std::optional<std::string> name = m_codePage.toAnsi(fields.name);
+    const std::optional<std::string> address = m_codePage.toAnsi(fields.address);
+    const std::optional<std::string> timezone = m_codePage.toAnsi(fields.timezone);
+    if (!name || !address || !timezone)
+        return false;
+    const CGateway gateway{*name, *timezone, *address};
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        if (FindGateway(nGame, gateway) >= 0)
+            return true;
+    return false;
+}
+
+int GatewayModel::FindGateway(int nGame, const CGateway& gateway) const {
+    const std::vector<CGateway>& list = GetGateways(nGame).m_gateways;
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const CGateway& held) { return SameGateway(held, gateway); });
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+CGameGateways& GatewayModel::Change(int nGame) {
+    GameDocument& document = DocumentAt(m_docs, nGame);
+    document.edited = true;
+    return document.gateways;
+}
+
+EditResult GatewayModel::CheckSize(int nGame, std::size_t size) const {
+    if (size <= kGatewayValueLimit)
+        return {};
+    return {EditResult::Problem::TooLarge, GatewayField::Name,
+            Text(Msg::TooLarge, {Quoted(nGame), Bytes(size), Bytes(kGatewayValueLimit)}) + L"\n\n" +
+                Text(Msg::TooLargeHint)};
+}
+
+EditResult GatewayModel::Add(int nGame, const GatewayFields& fields) {
+    CGateway gateway;
+    if (EditResult result = ReadFields(fields, gateway); !result.Done())
+        return result;
+    if (EditResult result = CheckSize(nGame, EncodedGatewaySize(GetGateways(nGame)) + EncodedGatewaySize(gateway));
+        !result.Done())
+        return result;
+    Change(nGame).AppendGateway(std::move(gateway));
+    return {};
+}
+
+EditResult GatewayModel::Update(int nGame, int index, const GatewayFields& fields) {
+    // The fields are looked at before the selection, as the seed's Update does.
+    CGateway gateway;
+    if (EditResult result = ReadFields(fields, gateway); !result.Done())
+        return result;
+    const CGameGateways& list = GetGateways(nGame);
+    if (index < 0 || index >= list.GetGatewayCount())
+        return {EditResult::Problem::NoGateway, GatewayField::Name, {}};
+    const std::size_t size =
+        EncodedGatewaySize(list) - EncodedGatewaySize(list.m_gateways[static_cast<std::size_t>(index)]) +
+        EncodedGatewaySize(gateway);
+    if (EditResult result = CheckSize(nGame, size); !result.Done())
+        return result;
+    CGameGateways& changed = Change(nGame);
+    changed.RemoveGateway(index);
+    changed.InsertGateway(index, std::move(gateway));
+    return {};
+}
+
+EditResult GatewayModel::Remove(int nGame, int index) {
+    if (index < 0 || index >= GetGateways(nGame).GetGatewayCount())
+        return {EditResult::Problem::NoGateway, GatewayField::Name, {}};
+    Change(nGame).RemoveGateway(index);
+    return {};
+}
+
+int GatewayModel::RemoveNamed(int nGame, std::wstring_view name) {
+    const std::optional<std::string> ansi = m_codePage.toAnsi(name);
+    if (!ansi)
+        return 0;
+    const std::vector<CGateway>& list = GetGateways(nGame).m_gateways;
+    const auto count = std::count_if(list.begin(), list.end(), [&](const CGateway& g) { return g.m_strName == *ansi; });
+    if (count == 0)
+        return 0;
+    std::erase_if(Change(nGame).m_gateways, [&](const CGateway& g) { return g.m_strName == *ansi; });
+    return static_cast<int>(count);
+}
+
+bool GatewayModel::Move(int nGame, int index, int offset) {
+    const int target = index + offset;
+    const int count = GetGateways(nGame).GetGatewayCount();
+    if (index < 0 || index >= count || target < 0 || target >= count || offset == 0)
+        return false;
+    Change(nGame).SwapGateways(index, target);
+    return true;
+}
+
+EditResult GatewayModel::Paste(int nGame, std::wstring_view text) {
+    if (const int line = LineWithControl(text))
+        return {EditResult::Problem::BadText, GatewayField::Name,
+                Text(Msg::NothingPasted) + L"\n\n" + Text(Msg::PasteControl, {std::to_wstring(line)})};
+    GatewayTextParse parse = ParseGatewayText(text, m_codePage.toAnsi);
+    if (parse.problem != GatewayTextParse::Problem::None)
+        return {EditResult::Problem::BadText, GatewayField::Name, Text(Msg::NothingPasted) + L"\n\n" + PasteProblem(parse)};
+    if (parse.gateways.empty())
+        return {EditResult::Problem::NothingToPaste, GatewayField::Name, {}};
+    std::size_t size = EncodedGatewaySize(GetGateways(nGame));
+    for (const CGateway& gateway : parse.gateways)
+        size += EncodedGatewaySize(gateway);
+    if (EditResult result = CheckSize(nGame, size); !result.Done()) {
+        result.message = Text(Msg::NothingPasted) + L"\n\n" + result.message;
+        return result;
+    }
+    // Room first: moving records into it cannot fail, so the list takes all or none.
+    std::vector<CGateway>& list = DocumentAt(m_docs, nGame).gateways.m_gateways;
+    list.reserve(list.size() + parse.gateways.size());
+    CGameGateways& changed = Change(nGame);
+    for (CGateway& gateway : parse.gateways)
+        changed.AppendGateway(std::move(gateway));
+    return {};
+}
+
+std::optional<std::wstring> GatewayModel::CopyProblem(const std::vector<CGateway>& gateways) const {
+    // Refused rather than escaped: the text stays what players pass around, read the same everywhere.
+    const auto broken = std::find_if(gateways.begin(), gateways.end(), [](const CGateway& g) { return HasControl(g); });
+    if (broken == gateways.end())
+        return std::nullopt;
+    std::string name = broken->m_strName;
+    std::replace_if(name.begin(), name.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); }, ' ');
+    return Text(Msg::NothingCopiedBreak, {ToWide(name)});
+}
+
+MergeResult GatewayModel::Import(const ImportFile& file, const GameSet& games) {
+    std::array<CGameGateways, kGameCount> lists{GetGateways(0), GetGateways(1)};
+    std::array<CGameGateways*, kGameCount> into{};
+    std::array<bool, kGameCount> stored{};
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        if (games[nGame])
+            into[nGame] = &lists[nGame];
+        stored[nGame] = GetDocument(nGame).loaded != LoadResult::Missing;
+    }
+    MergeResult result = MergeImport(file, into, stored);
+    if (!result.Merged())
+        return result;
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        if (EncodeGatewayValue(lists[nGame]) != EncodeGatewayValue(GetGateways(nGame)))
+            Change(nGame) = std::move(lists[nGame]);
+    return result;
+}
+
+std::optional<std::wstring> GatewayModel::Restore(const ImportFile& file, std::wstring& summary) {
+    if (!file.isReg)
+        return Text(Msg::NotABackup);
+    std::array<CGameGateways, kGameCount> lists;
+    summary.clear();
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const ImportedList& game = file.games[nGame];
+        if (!game.problem.empty())
+            return Quoted(nGame) + L": " + ToWide(game.problem);
+        if (game.present) {
+            lists[nGame] = game.list;
+            summary += Text(Msg::BackupGameCount, {Quoted(nGame), GatewayCount(game.list.m_gateways.size())}) + L"\n";
+        } else {
+            // As a save of a list that was never stored writes it.
+            lists[nGame].m_strHeader1 = kDefaultHeader1;
+            lists[nGame].m_strHeader2 = kDefaultHeader2;
+            summary += Text(Msg::BackupGameEmpty, {Quoted(nGame)}) + L"\n";
+        }
+    }
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        if (EncodeGatewayValue(lists[nGame]) != EncodeGatewayValue(GetGateways(nGame)))
+            Change(nGame) = std::move(lists[nGame]);
+    return std::nullopt;
+}
+
+bool GatewayModel::CanExport(int nGame) const {
+    // As the save would write it: a list it would leave as stored is one the file could not restore.
+    const GameDocument& document = GetDocument(nGame);
+    return document.edited || PlanSave(document.loaded, document.seen, document.seen, false,
+                                       EncodeGatewayValue(document.gateways)) != SavePlan::Keep;
+}
+
+ExportResult GatewayModel::Export(ExportFormat format, int nShown) const {
+    ExportResult result;
+    std::array<const CGameGateways*, kGameCount> lists{};
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        if (format == ExportFormat::Text && nGame != nShown)
+            continue;
+        if (CanExport(nGame)) {
+            lists[nGame] = &GetGateways(nGame);
+            continue;
+        }
+        result.leftOut[nGame] = true;
+        result.notice += (result.notice.empty() ? L"" : L"\n") + Text(Msg::LeftOutOfExport, {Quoted(nGame)});
+    }
+    if (!lists[0] && !lists[1]) {
+        result.refusal = std::move(result.notice);
+        result.notice.clear();
+        return result;
+    }
+    result.bytes = format == ExportFormat::Text ? ExportTextFile(*lists[nShown], m_codePage)
+                                                : ExportRegFile(lists, m_codePage);
+    return result;
+}
+
+FollowResult GatewayModel::FollowStoredValues() {
+    FollowResult result;
+    std::wstring games;  // edited here and changed elsewhere; one changed back is no longer in question
+    int count = 0;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        result.changes[nGame] = FollowStoredValue(DocumentAt(m_docs, nGame), ReadStoredValue(nGame));
+        if (result.changes[nGame] == StoredChange::ChangedElsewhere) {
+            games = count++ ? Text(Msg::GameAnd, {games, Quoted(nGame)}) : Quoted(nGame);
+        }
+    }
+    if (count > 0)
+        result.notice = Text(count > 1 ? Msg::ChangedElsewhereN : Msg::ChangedElsewhere1, {games});
+    return result;
+}
+
+SaveReport GatewayModel::Save(SaveQuestions& questions, const SaveOptions& options) {
+    return SaveDocuments(m_docs, questions, options, m_lock);
+}
+
+std::wstring GatewayModel::Question(SavePlan plan, int nGame, const StoredValue& now) const {
+    switch (plan) {
+    case SavePlan::AskChanged:
+        return Text(Msg::AskChanged, {Quoted(nGame)});
+    case SavePlan::AskUnreadable:
+        return now.Exists() ? Text(Msg::AskUnreadableSize,
+                                   {Quoted(nGame), Bytes(now.bytes.size()), Bytes(kGatewayValueLimit)})
+                            : Text(Msg::AskUnreadable, {Quoted(nGame)});
+    case SavePlan::AskPartial:
+        return Text(Msg::AskPartial, {Quoted(nGame), GatewayCount(GatewayCountIn(now))});
+    default:
+        return Text(Msg::AskLossy, {Quoted(nGame)});
+    }
+}
+
+namespace {
+
+// Why an edited game was not saved, naming it; empty when its own No or another game's failure says it.
+std::wstring NotSavedText(int nGame, const GameSaveReport& game) {
+    switch (game.reason) {
+    case NotSavedReason::TooLarge:
+        return Text(Msg::NotSavedTooLarge, {Quoted(nGame), Bytes(game.valueSize), Bytes(kGatewayValueLimit)});
+    case NotSavedReason::KeyFailed:
+        return Text(Msg::NotSavedKeyFailed, {Quoted(nGame), SystemReason(game.error)});
+    case NotSavedReason::WriteFailed:
+        return Text(Msg::NotSavedWriteFailed, {Quoted(nGame), SystemReason(game.error)});
+    case NotSavedReason::Refused:
+        return Text(Msg::NotSavedRefused, {Quoted(nGame)});
+    case NotSavedReason::KeptChanging:
+        return Text(Msg::NotSavedKeptChanging, {Quoted(nGame)});
+    case NotSavedReason::Busy:
+        return Text(Msg::NotSavedBusy, {Quoted(nGame)});
+    default:
+        return {};
+    }
+}
+
+std::wstring DeclinedText(int nGame, const GameSaveReport& game) {
+    switch (game.plan) {
+    case SavePlan::AskChanged:
+        return Text(Msg::RefusedChanged, {Quoted(nGame)});
+    case SavePlan::AskUnreadable:
+        return game.now.Exists() ? Text(Msg::RefusedUnreadableSize, {Quoted(nGame), Bytes(game.now.bytes.size()),
+                                                                     Bytes(kGatewayValueLimit)})
+                                 : Text(Msg::RefusedUnreadable, {Quoted(nGame)});
+    case SavePlan::AskPartial:
+        return Text(Msg::RefusedPartial, {Quoted(nGame), GatewayCount(GatewayCountIn(game.now))});
+    default:
+        return Text(Msg::RefusedLossy, {Quoted(nGame)});
+    }
+}
+
+void AddLine(std::wstring& text, const std::wstring& line) {
+    if (!line.empty())
+        text += (text.empty() ? L"" : L"\n") + line;
+}
+
+}  // namespace
+
+std::wstring GatewayModel::DescribeSave(const SaveReport& report) const {
+    if (report.Complete())
+        return {};
+    std::wstring reasons;
+    bool failed = false, putBack = false, stuck = false;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const GameSaveReport& game = report.games[nGame];
+        putBack = putBack || game.putBack;
+        stuck = stuck || game.putBackError != ERROR_SUCCESS;
+        if (!game.edited)
+            continue;
+        AddLine(reasons, NotSavedText(nGame, game));
+        failed = failed || (game.status != SaveStatus::Written && game.reason != NotSavedReason::Declined &&
+                            game.reason != NotSavedReason::OtherGame);
+    }
+    // After the player's own No the question has said it all.
+    if (!failed)
+        return {};
+    AddLine(reasons, report.refusal);
+    if (!stuck)
+        return Text(putBack ? Msg::NothingChanged : Msg::NothingSaved) + L"\n\n" + reasons + L"\n\n" +
+               Text(Msg::StillOpen);
+    // Which game holds what, exactly, and where the values before the save are.
+    std::wstring holds;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const GameSaveReport& game = report.games[nGame];
+        AddLine(holds, game.putBackError != ERROR_SUCCESS
+                           ? Text(Msg::NowHoldsShown, {Quoted(nGame), SystemReason(game.putBackError)})
+                           : Text(Msg::NowHoldsStored, {Quoted(nGame)}));
+    }
+    return Text(Msg::PutBackFailed) + L"\n" + holds + L"\n\n" + reasons + L"\n\n" +
+           (report.backup.empty() ? Text(Msg::BackupNone) : Text(Msg::BackupAt, {report.backup}));
+}
+
+std::wstring GatewayModel::DescribeRefusal(const SaveReport& report) const {
+    // Something was written after all: the player must know exactly what.
+    if (std::any_of(report.games.begin(), report.games.end(),
+                    [](const GameSaveReport& game) { return game.putBackError != ERROR_SUCCESS; }))
+        return DescribeSave(report);
+    std::wstring text;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const GameSaveReport& game = report.games[nGame];
+        AddLine(text, game.reason == NotSavedReason::Declined ? DeclinedText(nGame, game) : NotSavedText(nGame, game));
+    }
+    AddLine(text, report.refusal);
+    return text;
+}

@@ -1,0 +1,151 @@
+#pragma once
+// Both games' gateway lists as the window and the command line see them, and
+// every rule about them: what is loaded, which texts a gateway may hold, the
+// changes, imports, restores and exports, and the save. A front end converts
+// text, shows, asks and prints; what it shows and asks comes from here, worded
+// by messages.h.
+
+#include "code_page.h"
+#include "gateway_doc.h"
+#include "gateway_files.h"
+#include "gateways.h"
+#include "save_lock.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A gateway's fields as typed, pasted or given on the command line.
+struct GatewayFields {
+    std::wstring name;
+    std::wstring address;
+    std::wstring timezone;
+};
+
+enum class GatewayField { Name, Address, Timezone };
+
+// What became of a change asked of the model.
+struct EditResult {
+    enum class Problem {
+        None,
+        EmptyField,      // `field` is empty
+        ControlField,    // `field` holds a NUL, a tab, a line break or another control character
+        CodePageField,   // `field` holds characters the code page can't
+        TooLarge,        // the list's value would pass what the game reads
+        NoGateway,       // the index is no gateway of the list (nothing selected)
+        BadText,         // a pasted line can't be taken: `message` names it
+        NothingToPaste,  // the text holds no gateway
+    };
+    Problem problem = Problem::None;
+    GatewayField field = GatewayField::Name;  // for the field problems
+    std::wstring message;                     // why not, for the player; empty when done
+
+    bool Done() const { return problem == Problem::None; }
+};
+
+// What File > Export and /export write, and what they leave out.
+struct ExportResult {
+    std::vector<unsigned char> bytes;  // the file's contents; empty when nothing can be exported
+    GameSet leftOut{};                 // games whose stored list the file could not restore
+    std::wstring refusal;              // why nothing is exported
+    std::wstring notice;               // what was left out, one line a game
+};
+
+enum class ExportFormat {
+    Reg,   // both games, as a .reg file
+    Text,  // one game, in the copy format
+};
+
+// What a check of the stored values found.
+struct FollowResult {
+    std::array<StoredChange, kGameCount> changes{};
+    // For the notice line: the edited games changed elsewhere; empty when there are none.
+    std::wstring notice;
+};
+
+class GatewayModel {
+public:
+    explicit GatewayModel(CodePage codePage, SaveLock& lock = QuenlowSaveLock());
+
+    // Both games from the registry; any edits are forgotten.
+    void Load();
+
+    const Documents& GetDocuments() const { return m_docs; }
+    const GameDocument& GetDocument(int nGame) const { return DocumentAt(m_docs, nGame); }
+    const CGameGateways& GetGateways(int nGame) const { return GetDocument(nGame).gateways; }
+    bool IsEdited(int nGame) const { return GetDocument(nGame).edited; }
+    bool IsModified() const;
+    // The game to show first: the Expansion Beta, unless only Warcraft III has a stored list.
+    int StartGame() const;
+    // Neither game has a stored list (or Quenlow runs outside the game's Wine prefix).
+    bool NothingStored() const;
+
+    // The one check of a gateway's texts, from whatever source: each field in
+    // the code page, not empty and free of control characters. The first
+    // field that fails, in the order Name, Address, Timezone, is named.
+    EditResult ReadFields(const GatewayFields& fields, CGateway& gateway) const;
+    // The fields hold the texts of a gateway of either game.
+    bool HoldsGateway(const GatewayFields& fields) const;
+    // The first gateway of the game with these three texts, or -1.
+    int FindGateway(int nGame, const CGateway& gateway) const;
+    // A gateway's text as the player reads it.
+    std::wstring ToWide(std::string_view text) const { return m_codePage.toWide(text); }
+
+    // Each change takes all or nothing, and marks the game edited when it changed.
+    EditResult Add(int nGame, const GatewayFields& fields);
+    EditResult Update(int nGame, int index, const GatewayFields& fields);
+    EditResult Remove(int nGame, int index);
+    // Every gateway of that name; how many went.
+    int RemoveNamed(int nGame, std::wstring_view name);
+    // With the gateway `offset` places away; false when either is no gateway.
+    bool Move(int nGame, int index, int offset);
+    // The copy format's lines, appended.
+    EditResult Paste(int nGame, std::wstring_view text);
+    // The copy format of the given gateways, or why it can't be: a text with a break would split.
+    std::optional<std::wstring> CopyProblem(const std::vector<CGateway>& gateways) const;
+
+    // Merges a file into the chosen games: a .reg file's lists go to their
+    // games, a text file's gateways into each chosen game. On a refusal
+    // nothing changed.
+    MergeResult Import(const ImportFile& file, const GameSet& games);
+    // Both lists become the backup's; `summary` says what each now holds. The
+    // refusal, when nothing changed.
+    std::optional<std::wstring> Restore(const ImportFile& file, std::wstring& summary);
+
+    // The one rule for what may be exported: a list the file would restore as
+    // it is stored or edited. An unedited list shown only in part, or whose
+    // stored text the code page can't hold, is left out.
+    bool CanExport(int nGame) const;
+    ExportResult Export(ExportFormat format, int nShown) const;
+
+    // Compares both stored values with what the documents have seen: an
+    // unedited game takes the new value, an edited one is named in `notice`.
+    FollowResult FollowStoredValues();
+
+    // Holds the save's turn across a load and a save, so that no other
+    // Quenlow writes in between: what a command does.
+    SaveTurn TakeSaveTurn() { return SaveTurn(m_lock); }
+    // Questions first (the window asks, a command answers No); then, holding
+    // the turn, the backup, the last read and the writes. All or nothing: a
+    // failed write puts back what this save wrote before it.
+    SaveReport Save(SaveQuestions& questions, const SaveOptions& options = {});
+    // What the player is told after a save that did not write every edited
+    // game; empty when the only reason is the player's own No.
+    std::wstring DescribeSave(const SaveReport& report) const;
+    // Why a command's save wrote nothing, one reason a line; declined questions included.
+    std::wstring DescribeRefusal(const SaveReport& report) const;
+    // The window's question about a game before its stored value is replaced.
+    std::wstring Question(SavePlan plan, int nGame, const StoredValue& now) const;
+
+private:
+    // The game's list, about to be changed: the game counts as edited.
+    CGameGateways& Change(int nGame);
+    EditResult CheckSize(int nGame, std::size_t size) const;
+
+    CodePage m_codePage;
+    SaveLock& m_lock;
+    Documents m_docs;
+};

@@ -1,0 +1,132 @@
+#pragma once
+// Every text the model, the window and the command line give the player, in
+// one table (messages.cpp), apart from the code that uses them: a translation
+// changes that table and nothing else.
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+
+enum class Msg {
+    Caption,
+    NoListsNotice,
+    // Fields: %1 the field's label.
+    FieldName,
+    FieldAddress,
+    FieldTimezone,
+    FieldEmpty,
+    FieldControl,
+    FieldCodePage,
+    // %1 the game, %2 the bytes needed, %3 the limit.
+    TooLarge,
+    TooLargeHint,
+    // Paste: %1 the line, %2 the field count.
+    NothingPasted,
+    PasteFieldCount1,
+    PasteFieldCountN,
+    PasteEmptyField,
+    PasteCodePage,
+    PasteControl,
+    ClipboardBusy,
+    NothingCopiedBusy,
+    NothingPastedBusy,
+    NothingCopiedBreak,
+    // Save questions, the window's: %1 the game.
+    AskChanged,
+    AskUnreadable,
+    AskUnreadableSize,
+    AskLossy,
+    AskPartial,
+    // The same refused where no one can be asked.
+    RefusedChanged,
+    RefusedUnreadable,
+    RefusedUnreadableSize,
+    RefusedLossy,
+    RefusedPartial,
+    // Why an edited game was not saved: %1 the game, %2 the system's reason or a size.
+    NotSavedTooLarge,
+    NotSavedKeyFailed,
+    NotSavedWriteFailed,
+    NotSavedRefused,
+    NotSavedKeptChanging,
+    NotSavedBusy,
+    NotSavedNoBackupFolder,
+    NotSavedNoBackup,
+    NothingSaved,
+    NothingChanged,
+    StillOpen,
+    // After a failed write that could not be undone.
+    PutBackFailed,
+    NowHoldsShown,
+    NowHoldsStored,
+    BackupAt,
+    BackupNone,
+    // Closing.
+    DiscardChanges,
+    ClosingCaption,
+    TypedGatewayNotAdded,
+    // Changes made elsewhere.
+    ChangedElsewhere1,
+    ChangedElsewhereN,
+    GameAnd,
+    // Files.
+    NothingExported,
+    NothingImported,
+    NothingRestored,
+    ExportedTo,
+    LeftOutOfExport,
+    NotABackup,
+    BackupShown,
+    BackupGameCount,
+    BackupGameEmpty,
+    NothingWrittenUntilSave,
+    DropOneFile,
+    // Counts.
+    Gateway1,
+    GatewayN,
+    // The command line's save.
+    CommandAdded,
+    CommandHasAlready,
+    CommandRemoved,
+    CommandNoSuchName,
+    CommandExported,
+    CommandLeftOut,
+    // The command line's own: usage, its errors, files and output.
+    CliUsage,
+    CliLine,  // %1 what is said, on standard error
+    CliUsageHint,
+    CliNotAnOption,
+    CliUnknownOption,
+    CliGameNeedsValue,
+    CliGameTwice,
+    CliOneCommand,
+    CliNeedsArgument1,
+    CliNeedsArgumentN,
+    CliNoCommand,
+    CliTakesNoGame,
+    CliListGame,
+    CliGameValues,
+    CliNothingWritten,
+    CliCantRead,
+    CliFileLine,
+    CliFileProblem,
+    CliCantWrite,
+    CliOutputFailed,
+    CliOutOfMemory,
+    CliUnexpected,
+    CliBothGames,
+    CliListUnreadable,
+    CliListPartial,
+};
+
+// The text of `id`, with %1 to %9 replaced by `args` in order.
+std::wstring Text(Msg id, std::initializer_list<std::wstring> args = {});
+
+// A game's name in quotes, as every message names it.
+std::wstring Quoted(int nGame);
+// "1 gateway", "2 gateways".
+std::wstring GatewayCount(std::size_t count);
+// A byte count as players read it: 10,000.
+std::wstring Bytes(std::size_t count);
+// The system's words for an error code (a registry function's result).
+std::wstring SystemReason(long error);
