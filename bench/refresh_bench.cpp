@@ -213,7 +213,7 @@ int main() {
 
     // An Add that makes the 900th gateway, against filling 900 names.
     {
-        CGameGateways& gateways = dlg.GetCurrentGateways();
+        CGameGateways& gateways = dlg.GetModel().Change(0);
         gateways.m_gateways.assign(nearLimit.begin(), nearLimit.end() - 1);
         dlg.RefreshGatewayList();
         SetDlgItemTextW(dlg.m_hWnd, IDC_NAME, L"G899");
@@ -241,7 +241,7 @@ int main() {
 
     for (int count : {1000, 10000, 100000}) {
         const std::vector<CGateway> many = MakeGateways(count);
-        dlg.GetCurrentGateways().m_gateways = many;
+        dlg.GetModel().Change(0).m_gateways = many;
         // A selection in the middle, as after an update there.
         dlg.RefreshGatewayList();
         SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(count / 2), 0);

@@ -14,7 +14,8 @@ namespace {
 constexpr int kMaxRounds = 16;
 
 bool IsQuestion(SavePlan plan) {
-    return plan == SavePlan::AskChanged || plan == SavePlan::AskUnreadable || plan == SavePlan::AskLossy;
+    return plan == SavePlan::AskChanged || plan == SavePlan::AskUnreadable || plan == SavePlan::AskLossy ||
+           plan == SavePlan::AskPartial;
 }
 
 StoredValues ReadBoth() {

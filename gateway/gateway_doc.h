@@ -43,7 +43,7 @@ enum class StoredChange {
 StoredChange FollowStoredValue(GameDocument& document, const StoredValue& now);
 
 // How the save asks the player. It asks only about an edited game, and only
-// for the plans AskChanged, AskUnreadable and AskLossy; `now` is the stored
+// for the plans AskChanged, AskUnreadable, AskPartial and AskLossy; `now` is the stored
 // value the question is about.
 class SaveQuestions {
 public:
@@ -124,5 +124,5 @@ struct SaveReport {
 // that can't be saved stops the save of every edited game, and a failed write
 // puts back what the save wrote before it; an untouched game never stops it.
 // Written documents are updated: seen = what was written, edited = false.
-SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const SaveOptions& options,
-                         SaveLock& lock);
+SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const SaveOptions& options = {},
+                         SaveLock& lock = QuenlowSaveLock());

@@ -140,9 +140,11 @@ public:
     // The window's question about a game before its stored value is replaced.
     std::wstring Question(SavePlan plan, int nGame, const StoredValue& now) const;
 
-private:
-    // The game's list, about to be changed: the game counts as edited.
+    // The game's list, about to be changed in place: the game counts as
+    // edited. What every command above goes through.
     CGameGateways& Change(int nGame);
+
+private:
     EditResult CheckSize(int nGame, std::size_t size) const;
 
     CodePage m_codePage;

@@ -8,13 +8,12 @@
 #include "file_io.h"
 #include "gateway_files.h"
 #include "gateway_text.h"
-#include "gateway_value.h"
+#include "messages.h"
 #include "resource.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,97 +27,20 @@ HINSTANCE ResourceInstance() {
     return GetModuleHandleA(nullptr);
 }
 
-const wchar_t kCaption[] = L"Quenlow";
-const wchar_t kNoListsNotice[] = L"No gateways are stored for either game. Under Wine, Quenlow must run in the "
-                                 L"game's own prefix (WINEPREFIX) to see them.";
-
-std::string Quoted(int nGame) {
-    return std::string("\"") + GetGameInfo(nGame).displayName + "\"";
-}
-
-// The system's words for a registry error, to stand in parentheses.
-std::wstring ErrorInParentheses(LONG error) {
-    std::wstring text = SystemMessage(static_cast<DWORD>(error));
-    if (!text.empty() && text.back() == L'.')
-        text.pop_back();
-    return L"(" + text + L")";
-}
-
-std::string TooLargeText(int nGame, std::size_t size) {
-    return "The gateways of " + Quoted(nGame) + " would need " + ByteCount(size) +
-           " bytes, but the game can read at most " + ByteCount(kGatewayValueLimit) + " bytes.";
-}
-
-std::string QuestionText(SavePlan plan, int nGame, const StoredValue& now) {
-    switch (plan) {
-    case SavePlan::AskChanged:
-        return "Another program has changed the gateways of " + Quoted(nGame) +
-               " since Quenlow opened them.\n\nYes replaces the list that the other program saved with the "
-               "one shown here. No keeps it, and nothing is saved.";
-    case SavePlan::AskUnreadable:
-        return "The stored gateways of " + Quoted(nGame) + " could not be read" +
-               (now.Exists() ? " (they take " + ByteCount(now.bytes.size()) + " bytes; at most " +
-                                   ByteCount(kGatewayValueLimit) + " can be read)"
-                             : std::string()) +
-               ", so this window never showed them.\n\nYes replaces them with the list shown here. No keeps "
-               "them, and nothing is saved.";
-    default:
-        return "The stored gateways of " + Quoted(nGame) +
-               " hold characters that this system's code page cannot show; saving your changes turns "
-               "them into \"?\".\n\nYes saves the list shown here, with \"?\" in their place. No keeps the "
-               "stored list, and nothing is saved.";
-    }
-}
-
-// Why an edited game was not saved, for the one message after the save; empty
-// when the player's own No says it all.
-std::wstring NotSavedText(const GameSaveReport& game) {
-    switch (game.reason) {
-    case NotSavedReason::TooLarge:
-        return ToWide("its gateways would need " + ByteCount(game.valueSize) +
-                      " bytes, but the game can read at most " + ByteCount(kGatewayValueLimit) + ".");
-    case NotSavedReason::KeyFailed:
-        return L"its registry key could not be opened or created " + ErrorInParentheses(game.error) + L".";
-    case NotSavedReason::WriteFailed:
-        return L"its gateways could not be written " + ErrorInParentheses(game.error) + L".";
-    case NotSavedReason::Refused:
-        return L"no backup of the stored gateways could be kept, and Quenlow writes nothing without one.";
-    case NotSavedReason::KeptChanging:
-        return L"another program kept changing the stored gateways while Quenlow saved.";
-    default:
-        return {};
-    }
-}
-
-// The window's side of the save: message boxes.
+// The window's side of the save: message boxes, No the default.
 class SaveQuestionBoxes : public SaveQuestions {
 public:
-    explicit SaveQuestionBoxes(const CWnd& owner) : m_owner(owner) {}
+    SaveQuestionBoxes(const CWnd& owner, const GatewayModel& model) : m_owner(owner), m_model(model) {}
 
     bool Replace(SavePlan plan, int nGame, const StoredValue& now) override {
-        return m_owner.MessageBox(ToWide(QuestionText(plan, nGame, now)), kCaption,
+        return m_owner.MessageBox(m_model.Question(plan, nGame, now), Text(Msg::Caption),
                                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
     }
 
 private:
     const CWnd& m_owner;
+    const GatewayModel& m_model;
 };
-
-// Another program kept the clipboard open through every try.
-std::wstring ClipboardBusyText(const wchar_t* outcome) {
-    return std::wstring(L"The clipboard is in use by another program, so ") + outcome +
-           L".\n\nPlease try again in a moment.";
-}
-
-// A tab or a line break would split a gateway when its text is pasted back.
-bool HasTextBreak(std::string_view text) {
-    return text.find_first_of("\t\r\n") != std::string_view::npos;
-}
-
-bool HasTextBreak(const CGateway& gateway) {
-    return HasTextBreak(gateway.m_strName) || HasTextBreak(gateway.m_strAddress) ||
-           HasTextBreak(gateway.m_strTimezone);
-}
 
 // Wider than the list: it scrolls sideways rather than cut long names off.
 void FitHorizontalExtent(HWND list, const std::vector<CGateway>& gateways) {
@@ -151,19 +73,6 @@ void FitHorizontalExtent(HWND list, const std::vector<CGateway>& gateways) {
     ::SendMessageA(list, LB_SETHORIZONTALEXTENT, widest ? static_cast<WPARAM>(widest + metrics.tmAveCharWidth) : 0, 0);
 }
 
-std::string PasteProblemText(const GatewayTextParse& parse) {
-    const std::string line = "Line " + std::to_string(parse.line);
-    switch (parse.problem) {
-    case GatewayTextParse::Problem::FieldCount:
-        return line + " has " + std::to_string(parse.fields) + (parse.fields == 1 ? " field" : " fields") +
-               ". Each line needs three, separated by tabs: name, address and timezone.";
-    case GatewayTextParse::Problem::EmptyField:
-        return line + " has an empty field. Each gateway needs a name, an address and a timezone.";
-    default:
-        return line + " holds characters that this system's code page cannot store.";
-    }
-}
-
 const wchar_t kExportFilter[] = L"Registration files (*.reg)\0*.reg\0Text files (*.txt)\0*.txt\0";
 const wchar_t kImportFilter[] =
     L"Gateway lists (*.reg, *.txt)\0*.reg;*.txt\0Registration files (*.reg)\0*.reg\0Text files (*.txt)\0*.txt\0"
@@ -178,13 +87,12 @@ bool HasTextExtension(const std::wstring& path) {
 }
 
 // A file that was not taken: what did not happen, the file, and why.
-void ShowFileProblem(const CWnd& owner, const wchar_t* outcome, const std::wstring& path,
-                     const std::wstring& problem) {
-    owner.MessageBox(std::wstring(outcome) + L"\n\n" + path + L"\n" + problem, kCaption, MB_OK | MB_ICONWARNING);
+void ShowFileProblem(const CWnd& owner, Msg outcome, const std::wstring& path, const std::wstring& problem) {
+    owner.MessageBox(Text(outcome) + L"\n\n" + path + L"\n" + problem, Text(Msg::Caption), MB_OK | MB_ICONWARNING);
 }
 
 // The file's gateway lists, or nothing after the player was told why not.
-std::optional<ImportFile> ReadGatewayFile(const CWnd& owner, const std::wstring& path, const wchar_t* outcome) {
+std::optional<ImportFile> ReadGatewayFile(const CWnd& owner, const std::wstring& path, Msg outcome) {
     std::vector<unsigned char> bytes;
     if (const std::optional<std::wstring> problem = ReadWholeFile(path, bytes)) {
         ShowFileProblem(owner, outcome, path, *problem);
@@ -198,14 +106,11 @@ std::optional<ImportFile> ReadGatewayFile(const CWnd& owner, const std::wstring&
     }
 }
 
-std::wstring GatewayCount(int count) {
-    return std::to_wstring(count) + (count == 1 ? L" gateway" : L" gateways");
-}
-
 }  // namespace
 
 CGatewayDlg::CGatewayDlg()
     : CDialog(IDD_GATEWAY_DIALOG, nullptr),
+      m_model(SystemCodePage()),
       m_hIcon(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_APP_ICON))),
       m_strBackupFolder(BackupFolder()) {}
 
@@ -268,7 +173,7 @@ BOOL CGatewayDlg::OnInitDialog() {
 
     m_nGame = 0;
     WatchStoredValues();
-    m_docs = LoadDocuments();
+    m_model.Load();
     ChooseStartGame();
 
     RefreshGatewayList();
@@ -276,27 +181,11 @@ BOOL CGatewayDlg::OnInitDialog() {
     return TRUE;
 }
 
-CGameGateways& CGatewayDlg::GetGateways(int nGame) {
-    return DocumentAt(m_docs, nGame).gateways;
-}
-
-bool CGatewayDlg::IsModified() const {
-    for (const GameDocument& document : m_docs)
-        if (document.edited)
-            return true;
-    return false;
-}
-
 void CGatewayDlg::ChooseStartGame() {
-    const bool stored[] = {DocumentAt(m_docs, 0).loaded != LoadResult::Missing,
-                           DocumentAt(m_docs, 1).loaded != LoadResult::Missing};
-    // Almost no install has the Expansion Beta: its empty list would hide the game's.
-    if (!stored[0] && stored[1]) {
-        m_nGame = 1;
-        SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 1);
-    }
-    if (!stored[0] && !stored[1])
-        ShowNotice(kNoListsNotice);
+    m_nGame = m_model.StartGame();
+    SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, static_cast<WPARAM>(m_nGame));
+    if (m_model.NothingStored())
+        ShowNotice(Text(Msg::NoListsNotice));
 }
 
 void CGatewayDlg::WatchStoredValues() {
@@ -316,29 +205,28 @@ void CGatewayDlg::OnStoredValueChanged(int nGame) {
 }
 
 void CGatewayDlg::FollowStoredValues() {
-    bool followed = false;
-    std::string games;  // edited here and changed elsewhere; one changed back is no longer in question
-    int count = 0;
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        const StoredChange change = FollowStoredValue(DocumentAt(m_docs, nGame), ReadStoredValue(nGame));
-        if (change == StoredChange::Followed) {
-            followed = true;
-            // The selected index stays where it exists, the fields stay as they are.
-            if (nGame == m_nGame)
-                RefreshGatewayList();
-        }
-        if (change == StoredChange::ChangedElsewhere)
-            games += (count++ ? " and " : "") + Quoted(nGame);
+    const int index = GetSelectedIndex();
+    const std::optional<CGateway> selected =
+        index >= 0 ? std::optional<CGateway>(GetCurrentGateways().GetGateway(index)) : std::nullopt;
+    const FollowResult result = m_model.FollowStoredValues();
+    if (result.changes[m_nGame] == StoredChange::Followed) {
+        // The selection follows its gateway, found by its texts; the fields stay as they are.
+        RefreshGatewayList();
+        const int found = selected ? m_model.FindGateway(m_nGame, *selected) : -1;
+        SendDlgItemMessage(IDC_GATEWAY_LIST, LB_SETCURSEL, static_cast<WPARAM>(found));
+        // Gone: what the fields hold is no longer shown in the list, so it counts as typed.
+        if (selected && found < 0)
+            m_bFieldsTyped = true;
     }
 
+    const bool followed = std::find(result.changes.begin(), result.changes.end(), StoredChange::Followed) !=
+                          result.changes.end();
     const std::wstring shown = GetDlgItemText(IDC_NOTICE);
-    static const std::wstring kChangedStart = L"Another program changed the stored list";
-    if (count > 0) {
-        ShowNotice(kChangedStart + (count > 1 ? L"s of " : L" of ") + ToWide(games) +
-                   L". \"Save and Exit\" asks before replacing " + (count > 1 ? L"them." : L"it."));
-    } else if (shown.starts_with(kChangedStart) ||
-               (followed && shown == kNoListsNotice && (DocumentAt(m_docs, 0).loaded != LoadResult::Missing ||
-                                                        DocumentAt(m_docs, 1).loaded != LoadResult::Missing))) {
+    if (!result.notice.empty()) {
+        ShowNotice(result.notice);
+        m_strFollowNotice = result.notice;
+    } else if ((!m_strFollowNotice.empty() && shown == m_strFollowNotice) ||
+               (followed && shown == Text(Msg::NoListsNotice) && !m_model.NothingStored())) {
         // What the line said no longer holds.
         ShowNotice(L"");
     }
@@ -402,76 +290,44 @@ void CGatewayDlg::FitDropDownHeight(HWND comboBox, int cap) {
                    SWP_NOMOVE | SWP_NOZORDER);
 }
 
-int CGatewayDlg::ReadGatewayFields(CGateway& gateway) {
-    // Checked in the order the fields appear on screen. The edits hold the
-    // typed text itself: its ANSI form would show a character the code page
-    // lacks as "?", which would pass unnoticed.
-    struct Field {
-        int id;
-        const wchar_t* label;
-        std::string text;
-    } fields[] = {{IDC_NAME, L"Name", {}}, {IDC_ADDRESS, L"Address", {}}, {IDC_TIMEZONE, L"Timezone", {}}};
-    for (Field& field : fields) {
-        const std::optional<std::string> text = ToAnsiLossless(GetDlgItemText(field.id));
-        if (text && !IsEmptyText(*text) && !HasTextBreak(*text)) {
-            field.text = *text;
-            continue;
-        }
-        GotoDlgCtrl(field.id);
-        if (text && HasTextBreak(*text)) {
-            MessageBox(std::wstring(L"The ") + field.label +
-                           L" field holds a tab or a line break, which would split the gateway when it is "
-                           L"copied and pasted.\n\nPlease remove it.",
-                       kCaption, MB_OK | MB_ICONWARNING);
-        } else if (text) {
-            MessageBeep(MB_ICONWARNING);
-        } else {
-            // The warning box sounds the warning beep itself.
-            MessageBox(std::wstring(L"The ") + field.label +
-                           L" field holds characters that this system's code page cannot store; the game "
-                           L"would show them as \"?\".\n\nPlease use other characters.",
-                       kCaption, MB_OK | MB_ICONWARNING);
-        }
-        return -1;
-    }
-
-    gateway.m_strName = std::move(fields[0].text);
-    gateway.m_strAddress = std::move(fields[1].text);
-    gateway.m_strTimezone = std::move(fields[2].text);
-    return 0;
+GatewayFields CGatewayDlg::GetFields() const {
+    return {GetDlgItemText(IDC_NAME), GetDlgItemText(IDC_ADDRESS), GetDlgItemText(IDC_TIMEZONE)};
 }
 
-void CGatewayDlg::MarkCurrentGameEdited() {
-    DocumentAt(m_docs, m_nGame).edited = true;
-}
-
-bool CGatewayDlg::FitsValueLimit(std::size_t size) {
-    if (size <= kGatewayValueLimit)
+bool CGatewayDlg::Done(const EditResult& result) {
+    static const int kFieldIds[] = {IDC_NAME, IDC_ADDRESS, IDC_TIMEZONE};
+    switch (result.problem) {
+    case EditResult::Problem::None:
         return true;
-    // The warning box sounds the warning beep itself.
-    MessageBox(ToWide(TooLargeText(m_nGame, size) + "\n\nRemove or shorten some gateways first."), kCaption,
-               MB_OK | MB_ICONWARNING);
+    case EditResult::Problem::EmptyField:
+        GotoDlgCtrl(kFieldIds[static_cast<int>(result.field)]);
+        MessageBeep(MB_ICONWARNING);
+        break;
+    case EditResult::Problem::ControlField:
+    case EditResult::Problem::CodePageField:
+        GotoDlgCtrl(kFieldIds[static_cast<int>(result.field)]);
+        // The warning box sounds the warning beep itself.
+        MessageBox(result.message, Text(Msg::Caption), MB_OK | MB_ICONWARNING);
+        break;
+    case EditResult::Problem::NothingToPaste:
+        MessageBeep(MB_ICONWARNING);
+        break;
+    case EditResult::Problem::NoGateway:
+        break;
+    default:
+        MessageBox(result.message, Text(Msg::Caption), MB_OK | MB_ICONWARNING);
+        break;
+    }
     return false;
 }
 
 bool CGatewayDlg::HasTypedGateway() const {
     if (!m_bFieldsTyped)
         return false;
-    const std::wstring texts[] = {GetDlgItemText(IDC_NAME), GetDlgItemText(IDC_ADDRESS),
-                                  GetDlgItemText(IDC_TIMEZONE)};
-    if (texts[0].empty() && texts[1].empty() && texts[2].empty())
+    const GatewayFields fields = GetFields();
+    if (fields.name.empty() && fields.address.empty() && fields.timezone.empty())
         return false;
-    const std::optional<std::string> name = ToAnsiLossless(texts[0]);
-    const std::optional<std::string> address = ToAnsiLossless(texts[1]);
-    const std::optional<std::string> timezone = ToAnsiLossless(texts[2]);
-    if (!name || !address || !timezone)
-        return true;
-    const CGateway typed{*name, *timezone, *address};
-    for (const GameDocument& document : m_docs)
-        for (const CGateway& gateway : document.gateways.m_gateways)
-            if (SameGateway(gateway, typed))
-                return false;
-    return true;
+    return !m_model.HoldsGateway(fields);
 }
 
 // The system menu, or its keyboard and mouse shortcuts, chose a command.
@@ -538,49 +394,30 @@ void CGatewayDlg::OnChangeField() {
 
 // "Add": the fields become a new last gateway of the current game.
 void CGatewayDlg::OnAdd() {
-    CGateway gateway;
-    if (ReadGatewayFields(gateway) != 0)
+    if (!Done(m_model.Add(m_nGame, GetFields())))
         return;
-    if (!FitsValueLimit(EncodedGatewaySize(GetCurrentGateways()) + EncodedGatewaySize(gateway)))
-        return;
-    MarkCurrentGameEdited();
-    GetCurrentGateways().AppendGateway(gateway);
     m_bFieldsTyped = false;
     RefreshGatewayList();
 }
 
 // "Update": the fields replace the selected gateway where it stands.
 void CGatewayDlg::OnUpdate() {
-    CGateway gateway;
-    if (ReadGatewayFields(gateway) != 0)
+    if (!Done(m_model.Update(m_nGame, GetSelectedIndex(), GetFields())))
         return;
-    const int index = GetSelectedIndex();
-    if (index < 0)
-        return;
-    CGameGateways& gateways = GetCurrentGateways();
-    if (!FitsValueLimit(EncodedGatewaySize(gateways) - EncodedGatewaySize(gateways.GetGateway(index)) +
-                        EncodedGatewaySize(gateway)))
-        return;
-    MarkCurrentGameEdited();
-    gateways.RemoveGateway(index);
-    gateways.InsertGateway(index, std::move(gateway));
     m_bFieldsTyped = false;
     RefreshGatewayList();
 }
 
 // "Remove": the selected gateway goes; the fields keep its texts.
 void CGatewayDlg::OnRemove() {
-    const int index = GetSelectedIndex();
-    if (index < 0)
-        return;
-    MarkCurrentGameEdited();
-    GetCurrentGateways().RemoveGateway(index);
-    RefreshGatewayList();
+    if (Done(m_model.Remove(m_nGame, GetSelectedIndex())))
+        RefreshGatewayList();
 }
 
 bool CGatewayDlg::ConfirmDiscard(bool ask) {
     // No is the default: Enter twice must not throw edits away.
-    return !ask || MessageBox(L"Discard Changes?", L"Closing...", MB_YESNO | MB_DEFBUTTON2) == IDYES;
+    return !ask ||
+           MessageBox(Text(Msg::DiscardChanges), Text(Msg::ClosingCaption), MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 // The close box, Alt+F4, the system menu's Close, and File > Exit.
@@ -604,11 +441,8 @@ void CGatewayDlg::OnCancel() {
 bool CGatewayDlg::AddTypedGatewayFirst() {
     if (!HasTypedGateway())
         return true;
-    const std::wstring name = GetDlgItemText(IDC_NAME);
-    const int answer = MessageBox(L"The fields hold a gateway that was not added: \"" + name + L"\".\n\n"
-                                      L"Yes adds it to " + ToWide(Quoted(m_nGame)) + L" and saves. No saves "
-                                      L"without it. Cancel goes back, and nothing is saved.",
-                                  kCaption, MB_YESNOCANCEL | MB_ICONWARNING);
+    const int answer = MessageBox(Text(Msg::TypedGatewayNotAdded, {GetDlgItemText(IDC_NAME), Quoted(m_nGame)}),
+                                  Text(Msg::Caption), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDNO)
         return true;
     if (answer != IDYES)
@@ -622,43 +456,24 @@ bool CGatewayDlg::AddTypedGatewayFirst() {
 void CGatewayDlg::OnSaveAndExit() {
     if (!AddTypedGatewayFirst())
         return;
-    SaveQuestionBoxes questions(*this);
-    // Every save keeps what it replaces, as the values stand right before the write.
+    SaveQuestionBoxes questions(*this, m_model);
     SaveOptions options;
+    // Every save keeps what it replaces, as the values stand right before the write.
     options.backup = [this](const StoredValues&) -> BackupKept {
         if (!m_strBackupFolder)
-            return {L"", L"The system names no application-data folder to keep the backup in."};
-        return {L"", KeepBackup(*m_strBackupFolder)};
+            return {L"", Text(Msg::NotSavedNoBackupFolder)};
+        if (std::optional<std::wstring> problem = KeepBackup(*m_strBackupFolder))
+            return {L"", std::move(problem)};
+        const std::vector<std::wstring> kept = ListBackups(*m_strBackupFolder);
+        return {kept.empty() ? *m_strBackupFolder : kept.front(), std::nullopt};
     };
-    const SaveReport report = SaveDocuments(m_docs, questions, options, QuenlowSaveLock());
+    const SaveReport report = m_model.Save(questions, options);
     if (report.Complete()) {
         DestroyWindow();
         return;
     }
-
-    // One message, about the games that were meant to change.
-    std::wstring saved, notSaved;
-    bool failed = false;
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        const GameSaveReport& game = report.games[nGame];
-        if (!game.edited)
-            continue;
-        if (game.status == SaveStatus::Written) {
-            saved += ToWide(Quoted(nGame)) + L" was saved.\n";
-            continue;
-        }
-        const std::wstring why = NotSavedText(game);
-        if (!why.empty())
-            notSaved += ToWide(Quoted(nGame)) + L" was not saved: " + why + L"\n";
-        failed = failed || (game.reason != NotSavedReason::Declined && game.reason != NotSavedReason::OtherGame);
-    }
-    // After the player's own No the question has said it all.
-    if (!failed)
-        return;
-    const std::wstring refusal = report.refusal.empty() ? std::wstring() : L"\n" + report.refusal + L"\n";
-    MessageBox((saved.empty() ? L"Nothing was saved.\n\n" + notSaved : saved + notSaved) + refusal +
-                   L"\nYour unsaved changes are still open in this window.",
-               kCaption, MB_OK | MB_ICONERROR);
+    if (const std::wstring text = m_model.DescribeSave(report); !text.empty())
+        MessageBox(text, Text(Msg::Caption), MB_OK | MB_ICONERROR);
 }
 
 // The selector's list is about to drop down.
@@ -674,23 +489,16 @@ void CGatewayDlg::OnSelchangeGame() {
 }
 
 void CGatewayDlg::CopyGateways(const std::vector<CGateway>& gateways) {
-    // Refused rather than escaped: the text stays what players pass around, read the same everywhere.
-    const auto broken = std::find_if(gateways.begin(), gateways.end(),
-                                     [](const CGateway& gateway) { return HasTextBreak(gateway); });
-    if (broken != gateways.end()) {
-        std::string name = broken->m_strName;
-        std::replace_if(name.begin(), name.end(), [](char c) { return HasTextBreak({&c, 1}); }, ' ');
-        MessageBox(ToWide("Nothing was copied.\n\nThe gateway \"" + name +
-                       "\" holds a tab or a line break, which would split it when pasted. Remove it from "
-                       "the gateway's fields and update it first."),
-                   kCaption, MB_OK | MB_ICONWARNING);
+    if (const std::optional<std::wstring> problem = m_model.CopyProblem(gateways)) {
+        MessageBox(*problem, Text(Msg::Caption), MB_OK | MB_ICONWARNING);
         return;
     }
     switch (PutClipboardText(m_hWnd, GatewaysToText(gateways))) {
     case ClipboardResult::Done:
         break;
     case ClipboardResult::Busy:
-        MessageBox(ClipboardBusyText(L"nothing was copied"), kCaption, MB_OK | MB_ICONWARNING);
+        MessageBox(Text(Msg::ClipboardBusy, {Text(Msg::NothingCopiedBusy)}), Text(Msg::Caption),
+                   MB_OK | MB_ICONWARNING);
         break;
     case ClipboardResult::Failed:
         MessageBeep(MB_ICONWARNING);
@@ -714,49 +522,24 @@ void CGatewayDlg::OnCopyAllGateways() {
 // Ctrl+V in the list, and its "Paste": every line is a gateway, or none is added.
 void CGatewayDlg::OnPasteGateways() {
     std::optional<std::wstring> text;
-    const ClipboardResult result = GetClipboardText(m_hWnd, text);
-    if (result == ClipboardResult::Busy) {
-        MessageBox(ClipboardBusyText(L"nothing was pasted"), kCaption, MB_OK | MB_ICONWARNING);
+    if (GetClipboardText(m_hWnd, text) == ClipboardResult::Busy) {
+        MessageBox(Text(Msg::ClipboardBusy, {Text(Msg::NothingPastedBusy)}), Text(Msg::Caption),
+                   MB_OK | MB_ICONWARNING);
         return;
     }
     if (!text) {
         MessageBeep(MB_ICONWARNING);
         return;
     }
-    GatewayTextParse parse = ParseGatewayText(*text, ToAnsiLossless);
-    if (parse.problem != GatewayTextParse::Problem::None) {
-        // The warning box sounds the warning beep itself.
-        MessageBox(ToWide("Nothing was pasted.\n\n" + PasteProblemText(parse)), kCaption, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    if (parse.gateways.empty()) {
-        MessageBeep(MB_ICONWARNING);
-        return;
-    }
-    CGameGateways& gateways = GetCurrentGateways();
-    std::size_t size = EncodedGatewaySize(gateways);
-    for (const CGateway& gateway : parse.gateways)
-        size += EncodedGatewaySize(gateway);
-    if (size > kGatewayValueLimit) {
-        MessageBox(ToWide("Nothing was pasted.\n\n" + TooLargeText(m_nGame, size)), kCaption, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    // Room first: moving records into it cannot fail, so the list takes all or none.
-    gateways.m_gateways.reserve(gateways.m_gateways.size() + parse.gateways.size());
-    MarkCurrentGameEdited();
-    for (CGateway& gateway : parse.gateways)
-        gateways.AppendGateway(std::move(gateway));
-    RefreshGatewayList();
+    if (Done(m_model.Paste(m_nGame, *text)))
+        RefreshGatewayList();
 }
 
 void CGatewayDlg::MoveSelectedGateway(int offset) {
     const int index = GetSelectedIndex();
-    const int target = index + offset;
-    if (index < 0 || target < 0 || target >= GetCurrentGateways().GetGatewayCount())
+    if (!m_model.Move(m_nGame, index, offset))
         return;
-    MarkCurrentGameEdited();
-    GetCurrentGateways().SwapGateways(index, target);
-    SendDlgItemMessage(IDC_GATEWAY_LIST, LB_SETCURSEL, static_cast<WPARAM>(target));
+    SendDlgItemMessage(IDC_GATEWAY_LIST, LB_SETCURSEL, static_cast<WPARAM>(index + offset));
     RefreshGatewayList();
 }
 
@@ -770,106 +553,56 @@ void CGatewayDlg::OnMoveGatewayDown() {
     MoveSelectedGateway(1);
 }
 
-void CGatewayDlg::TakeLists(std::array<CGameGateways, kGameCount> lists) {
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        GameDocument& document = DocumentAt(m_docs, nGame);
-        if (EncodeGatewayValue(lists[nGame]) == EncodeGatewayValue(document.gateways))
-            continue;
-        document.gateways = std::move(lists[nGame]);
-        document.edited = true;
-    }
+void CGatewayDlg::ShowLists() {
     RefreshGatewayList();
     ShowSelectedGateway();
 }
 
 bool CGatewayDlg::ExportTo(const std::wstring& path) {
-    std::vector<unsigned char> bytes;
-    std::wstring leftOut;
-    if (HasTextExtension(path)) {
-        bytes = ExportTextFile(GetCurrentGateways(), SystemCodePage());
-    } else {
-        // As the save would write them: a list it would leave as stored (shown
-        // only in part, say) is left out, so that importing the file loses nothing.
-        std::array<const CGameGateways*, kGameCount> lists{};
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
-            const GameDocument& document = DocumentAt(m_docs, nGame);
-            if (document.edited || PlanSave(document.loaded, document.seen, document.seen, false,
-                                            EncodeGatewayValue(document.gateways)) != SavePlan::Keep)
-                lists[nGame] = &document.gateways;
-            else
-                leftOut += L"\n" + ToWide(Quoted(nGame)) + L" was left out: Quenlow can't show its stored list "
-                                                             L"as it is, so the file would not restore it.";
-        }
-        if (!lists[0] && !lists[1]) {
-            ShowFileProblem(*this, L"Nothing was exported.", path, leftOut.substr(1));
-            return false;
-        }
-        bytes = ExportRegFile(lists, SystemCodePage());
-    }
-    if (const std::optional<std::wstring> problem = WriteWholeFile(path, bytes)) {
-        ShowFileProblem(*this, L"Nothing was exported.", path, *problem);
+    const ExportResult result = m_model.Export(HasTextExtension(path) ? ExportFormat::Text : ExportFormat::Reg, m_nGame);
+    if (!result.refusal.empty()) {
+        ShowFileProblem(*this, Msg::NothingExported, path, result.refusal);
         return false;
     }
-    if (!leftOut.empty())
-        MessageBox(L"The gateways were exported to " + path + L"." + leftOut, kCaption, MB_OK | MB_ICONINFORMATION);
+    if (const std::optional<std::wstring> problem = WriteWholeFile(path, result.bytes)) {
+        ShowFileProblem(*this, Msg::NothingExported, path, *problem);
+        return false;
+    }
+    if (!result.notice.empty())
+        MessageBox(Text(Msg::ExportedTo, {path}) + L"\n" + result.notice, Text(Msg::Caption),
+                   MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
 bool CGatewayDlg::ImportFrom(const std::wstring& path) {
-    const std::optional<ImportFile> file = ReadGatewayFile(*this, path, L"Nothing was imported.");
+    const std::optional<ImportFile> file = ReadGatewayFile(*this, path, Msg::NothingImported);
     if (!file)
         return false;
-    std::array<CGameGateways, kGameCount> lists{GetGateways(0), GetGateways(1)};
-    std::array<CGameGateways*, kGameCount> into{};
-    std::array<bool, kGameCount> stored{};
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        // A text file's gateways go into the game shown.
-        if (file->isReg || nGame == m_nGame)
-            into[nGame] = &lists[nGame];
-        stored[nGame] = DocumentAt(m_docs, nGame).loaded != LoadResult::Missing;
-    }
-    const MergeResult result = MergeImport(*file, into, stored);
+    // A text file's gateways go into the game shown.
+    const GameSet games{file->isReg || m_nGame == 0, file->isReg || m_nGame == 1};
+    const MergeResult result = m_model.Import(*file, games);
     if (!result.Merged()) {
-        ShowFileProblem(*this, L"Nothing was imported.", path, ToWide(result.refusal));
+        ShowFileProblem(*this, Msg::NothingImported, path, ToWide(result.refusal));
         return false;
     }
-    TakeLists(std::move(lists));
-    MessageBox(ToWide(DescribeMerge(result)) + L"\nNothing is written until \"Save and Exit\".", kCaption,
+    ShowLists();
+    MessageBox(ToWide(DescribeMerge(result)) + L"\n" + Text(Msg::NothingWrittenUntilSave), Text(Msg::Caption),
                MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
 bool CGatewayDlg::RestoreFrom(const std::wstring& path) {
-    const std::optional<ImportFile> file = ReadGatewayFile(*this, path, L"Nothing was restored.");
+    const std::optional<ImportFile> file = ReadGatewayFile(*this, path, Msg::NothingRestored);
     if (!file)
         return false;
-    if (!file->isReg) {
-        ShowFileProblem(*this, L"Nothing was restored.", path, L"This is no backup: backups are .reg files.");
+    std::wstring summary;
+    if (const std::optional<std::wstring> problem = m_model.Restore(*file, summary)) {
+        ShowFileProblem(*this, Msg::NothingRestored, path, *problem);
         return false;
     }
-    std::array<CGameGateways, kGameCount> lists;
-    std::wstring summary;
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        const ImportedList& game = file->games[nGame];
-        if (!game.problem.empty()) {
-            ShowFileProblem(*this, L"Nothing was restored.", path,
-                            ToWide(Quoted(nGame) + ": " + game.problem));
-            return false;
-        }
-        if (game.present) {
-            lists[nGame] = game.list;
-            summary += ToWide(Quoted(nGame)) + L": " + GatewayCount(game.list.GetGatewayCount()) + L".\n";
-        } else {
-            // As a save of a list that was never stored writes it.
-            lists[nGame].m_strHeader1 = kDefaultHeader1;
-            lists[nGame].m_strHeader2 = kDefaultHeader2;
-            summary += ToWide(Quoted(nGame)) + L": the backup holds no list, so its list is now empty.\n";
-        }
-    }
-    TakeLists(std::move(lists));
-    MessageBox(L"The lists of the backup are shown now.\n\n" + summary +
-                   L"\nNothing is written until \"Save and Exit\".",
-               kCaption, MB_OK | MB_ICONINFORMATION);
+    ShowLists();
+    MessageBox(Text(Msg::BackupShown) + L"\n\n" + summary + L"\n" + Text(Msg::NothingWrittenUntilSave),
+               Text(Msg::Caption), MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
@@ -915,7 +648,7 @@ LRESULT CGatewayDlg::OnDropFiles(WPARAM wParam, LPARAM /*lParam*/) {
     }
     DragFinish(drop);
     if (count != 1) {
-        MessageBox(L"Nothing was imported.\n\nPlease drop one file at a time.", kCaption, MB_OK | MB_ICONWARNING);
+        MessageBox(Text(Msg::DropOneFile), Text(Msg::Caption), MB_OK | MB_ICONWARNING);
         return 0;
     }
     ImportFrom(path);

@@ -2,8 +2,8 @@
 // The main window: both games' gateway lists, shown and edited one game at a time.
 
 #include "dialog.h"
-#include "gateway_doc.h"
 #include "gateway_list.h"
+#include "gateway_model.h"
 #include "gateways.h"
 #include "key_watch.h"
 
@@ -25,19 +25,18 @@ public:
     void OnOK() override;
     void OnCancel() override;
 
+    // Both games' lists and their rules; the window shows them and asks.
+    GatewayModel& GetModel() { return m_model; }
     // A game's list, and the list of the game chosen in the selector, on which every command works.
-    CGameGateways& GetGateways(int nGame);
-    CGameGateways& GetCurrentGateways() { return GetGateways(m_nGame); }
+    const CGameGateways& GetGateways(int nGame) const { return m_model.GetGateways(nGame); }
+    const CGameGateways& GetCurrentGateways() const { return GetGateways(m_nGame); }
     // Whether any list was changed here and not saved.
-    bool IsModified() const;
+    bool IsModified() const { return m_model.IsModified(); }
 
     void RefreshGatewayList();
     void ShowSelectedGateway();
     // Sizes a combo box, list dropped, to its entries (at least 2, at most `cap`) plus 2 entry heights.
     static void FitDropDownHeight(HWND comboBox, int cap);
-    // 0 with `gateway` filled, or -1 after pointing the user at the first
-    // field that is empty or holds what the code page can't, a tab or a line break.
-    int ReadGatewayFields(CGateway& gateway);
     // One line under the fields for what the player should know but need not answer.
     void ShowNotice(const std::wstring& text);
 
@@ -79,28 +78,29 @@ protected:
     void OnRestoreBackup();
     LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
 
-    Documents m_docs;
+    GatewayModel m_model;
     CGatewayList m_list;
     int m_nGame = 0;
     HICON m_hIcon = nullptr;
     bool m_bFieldsTyped = false;  // the player changed the fields since the program filled them
     std::optional<std::wstring> m_strBackupFolder;
     std::array<GameKeyWatch, kGameCount> m_keyWatches;
+    std::wstring m_strFollowNotice;  // what the notice line last said about changes made elsewhere
 
 private:
     int GetSelectedIndex() const;
+    GatewayFields GetFields() const;
+    // True when the model did it; otherwise shows why, and points at the field in question.
+    bool Done(const EditResult& result);
     // After loading: the game to show first, and a word when neither has a list.
     void ChooseStartGame();
-    void MarkCurrentGameEdited();
     // Watches both games' keys while the window is open; started before they are loaded.
     void WatchStoredValues();
     // A game's key, or its parent, changed.
     void OnStoredValueChanged(int nGame);
-    // Compares both stored values with the documents: lists not edited here
-    // follow them, changes to edited ones are told on the notice line.
+    // Lists not edited here follow the stored values, keeping the selected
+    // gateway selected; changes to edited ones are told on the notice line.
     void FollowStoredValues();
-    // False, after telling the user, when the current game's value would outgrow the limit.
-    bool FitsValueLimit(std::size_t size);
     // The fields, changed by the player since the program last filled them,
     // hold texts that are no gateway of either game.
     bool HasTypedGateway() const;
@@ -110,6 +110,6 @@ private:
     void ClearFields();
     void CopyGateways(const std::vector<CGateway>& gateways);
     void MoveSelectedGateway(int offset);
-    // The lists after an import or a restore: each game whose list changed is edited.
-    void TakeLists(std::array<CGameGateways, kGameCount> lists);
+    // Both lists shown again after an import or a restore.
+    void ShowLists();
 };

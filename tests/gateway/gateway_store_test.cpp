@@ -138,4 +138,29 @@ TEST_F(Store, ReadRegistryValueCodes) {
     EXPECT_EQ(std::vector<BYTE>(buffer, buffer + delivered), (std::vector<BYTE>{1, 2, 3}));
 }
 
+// Whether a value was shown whole: only NULs may follow the last whole gateway.
+TEST_F(Store, AValueIsPartialWhenSomethingFollowsTheLastWholeGateway) {
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+        LoadResult expected;
+        int gateways;
+    };
+    const Case cases[] = {
+        {"well formed", MultiString({"6000", "00", "a.example", "1", "A"}), LoadResult::Loaded, 1},
+        {"without its final NUL", Bytes("6000\0"s "00\0"s "a.example\0"s "1\0"s "A\0"s), LoadResult::Loaded, 1},
+        {"NULs after the end", Bytes("6000\0"s "00\0"s "a\0"s "1\0"s "A\0\0\0\0"s), LoadResult::Loaded, 1},
+        {"headers only, one of them", Bytes("6000\0"s), LoadResult::Loaded, 0},
+        {"an empty timezone, then more", MultiString({"6000", "00", "a", "1", "A", "x", "", "X", "b", "2", "B"}),
+         LoadResult::Partial, 1},
+        {"the last gateway cut short", Bytes("6000\0"s "00\0"s "a\0"s "1\0"s "A\0"s "b\0"s "2\0"s),
+         LoadResult::Partial, 1},
+        {"an empty second header", MultiString({"6000", "", "a", "1", "A"}), LoadResult::Partial, 0},
+    };
+    for (const Case& c : cases) {
+        registry.PutValue(kKey0, kValue, REG_MULTI_SZ, c.bytes);
+        EXPECT_EQ(Load(0, c.expected).GetGatewayCount(), c.gateways) << c.name;
+    }
+}
+
 }  // namespace

@@ -41,7 +41,10 @@ TEST(SavePlan, DecidesEachSituation) {
     const std::vector<unsigned char> over(kGatewayValueLimit + 1, 'x');
     const PlanCase cases[] = {
         {"unchanged, unedited: rewritten", LoadResult::Loaded, kOurs, kOurs, false, ours, SavePlan::Write},
-        {"unedited, decoded only in part", LoadResult::Loaded, kOurs, kOurs, false, mine, SavePlan::Keep},
+        {"unedited, decoded only in part", LoadResult::Partial, kOurs, kOurs, false, mine, SavePlan::Keep},
+        {"edited, decoded only in part", LoadResult::Partial, kOurs, kOurs, true, mine, SavePlan::AskPartial},
+        {"edited, decoded only in part, changed elsewhere", LoadResult::Partial, kOurs, kTheirs, true, mine,
+         SavePlan::AskChanged},
         {"unedited, same bytes as another type", LoadResult::Loaded, kOursAsBinary, kOursAsBinary, false, ours,
          SavePlan::Write},
         {"unchanged, edited", LoadResult::Loaded, kOurs, kOurs, true, mine, SavePlan::Write},

@@ -115,9 +115,9 @@ protected:
 
 struct UneditedCase {
     const char* name;
-    int selected;           // before the change
-    bool typed;             // the player typed into the fields after selecting
-    int theirCount;         // gateways in the list stored elsewhere
+    int selected;  // before the change; -1: none
+    bool typed;    // the player typed into the fields after selecting
+    bool stays;    // the list stored elsewhere holds the selected gateway, first
     int selectedAfterwards;
 };
 void PrintTo(const UneditedCase& c, std::ostream* os) {
@@ -126,17 +126,23 @@ void PrintTo(const UneditedCase& c, std::ostream* os) {
 
 class UneditedTest : public LiveListTest, public ::testing::WithParamInterface<UneditedCase> {};
 
+// The selection follows the selected gateway, found by its texts; when it is
+// gone nothing is selected, and the fields, left as they were, count as typed.
 TEST_P(UneditedTest, TheListFollowsAndTheSaveLeavesTheNewBytes) {
     const UneditedCase& c = GetParam();
-    Store(0, NumberedGateways(0, 3));
+    const auto ours = NumberedGateways(0, 3);
+    Store(0, ours);
     Store(1, NumberedGateways(1, 2));
-    const auto theirs = Theirs("theirs", c.theirCount);
+    auto theirs = Theirs("theirs", 3);
+    if (c.stays)
+        theirs.insert(theirs.begin(), ours[static_cast<std::size_t>(c.selected)]);
     Fields before;
     Asked asked;
 
     EXPECT_TRUE(RunModal({
         [&] {
-            SelectGateway(c.selected);
+            if (c.selected >= 0)
+                SelectGateway(c.selected);
             if (c.typed)
                 Type(kTyped);
             before = ShownFields();
@@ -150,12 +156,13 @@ TEST_P(UneditedTest, TheListFollowsAndTheSaveLeavesTheNewBytes) {
             EXPECT_EQ(Notice(), "");
             return true;
         },
-        // Typed fields still count as a gateway not added: No saves without it.
+        // Typed fields, and those of a gateway now gone, count as a gateway not added: No saves without it.
         SaveAndExit(IDNO, asked),
     }));
 
-    EXPECT_EQ(asked.count, c.typed ? 1 : 0) << asked.text;
-    if (c.typed) {
+    const bool typed = c.typed || (c.selected >= 0 && !c.stays);
+    EXPECT_EQ(asked.count, typed ? 1 : 0) << asked.text;
+    if (typed) {
         EXPECT_NE(asked.text.find("not added"), std::string::npos) << asked.text;
     }
     EXPECT_FALSE(IsWindow(hwnd));
@@ -167,9 +174,10 @@ TEST_P(UneditedTest, TheListFollowsAndTheSaveLeavesTheNewBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Follow, UneditedTest,
-                         ::testing::Values(UneditedCase{"SelectionKept", 1, false, 4, 1},
-                                           UneditedCase{"TypedFieldsKept", 1, true, 4, 1},
-                                           UneditedCase{"SelectionPastTheNewList", 2, false, 1, -1}),
+                         ::testing::Values(UneditedCase{"SelectionFollowsItsGateway", 2, false, true, 0},
+                                           UneditedCase{"TypedFieldsKept", 2, true, true, 0},
+                                           UneditedCase{"SelectedGatewayGone", 1, false, false, -1},
+                                           UneditedCase{"NothingSelected", -1, false, false, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class EditedTest : public LiveListTest, public ::testing::WithParamInterface<int> {};

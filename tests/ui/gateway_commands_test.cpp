@@ -389,6 +389,9 @@ const std::vector<BYTE> kTheirs = GatewayValue({{"theirs", "+1", "theirs.example
 const std::vector<BYTE> kOursAdded = GatewayValue({NumberedGateways(1, 2)[0], NumberedGateways(1, 2)[1],
                                                    {"Lordaeron", "-5", "server.example.net"}});
 const std::vector<BYTE> kLarge = MultiString({"6000", "00", std::string(10000, 'x'), "zone", "name"});
+// As another tool may write it: only Alpha is read, Xray's empty timezone stops the rest.
+const std::vector<BYTE> kPartial = MultiString(
+    {"6000", "00", "alpha.example", "1", "Alpha", "xray.example", "", "Xray", "bravo.example", "2", "Bravo"});
 
 class SaveTest : public DialogTest, public ::testing::WithParamInterface<SaveCase> {};
 
@@ -404,7 +407,7 @@ TEST_P(SaveTest, DecidesForBothGamesBeforeWriting) {
         AddGateway(kTyped);
     if (c.edit == Edit::Overfill) {
         // Past what the commands allow, as a value of another program could be.
-        CGameGateways& gateways = dlg->GetGateways(1);
+        CGameGateways& gateways = dlg->GetModel().Change(1);
         while (EncodedGatewaySize(gateways) <= kGatewayValueLimit)
             gateways.AppendGateway({std::string(100, 'n'), "0", "overfill.example"});
     }
@@ -494,7 +497,12 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, kLarge},
         SaveCase{"UnreadableEditedYes", kLarge, Edit::Add, Elsewhere::Nothing, IDYES, "could not be read",
                  nullptr, GatewayValue({{"Lordaeron", "-5", "server.example.net"}})},
-        SaveCase{"TooLarge", kOurs, Edit::Overfill, Elsewhere::Nothing, 0, nullptr, "at most 10,000", kOurs}),
+        SaveCase{"TooLarge", kOurs, Edit::Overfill, Elsewhere::Nothing, 0, nullptr, "at most 10,000", kOurs},
+        SaveCase{"PartialUnedited", kPartial, Edit::None, Elsewhere::Nothing, 0, nullptr, nullptr, kPartial},
+        SaveCase{"PartialEditedNo", kPartial, Edit::Add, Elsewhere::Nothing, IDNO,
+                 "Only 1 gateway of the stored list of \"Warcraft III\" could be read", nullptr, kPartial},
+        SaveCase{"PartialEditedYes", kPartial, Edit::Add, Elsewhere::Nothing, IDYES, "the rest of it is lost",
+                 nullptr, GatewayValue({{"Alpha", "1", "alpha.example"}, {"Lordaeron", "-5", "server.example.net"}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs an action when a box of this thread is activated, before it is

@@ -1,0 +1,372 @@
+// The model both front ends drive: the one check of a gateway's fields, the
+// changes, what may be exported, and what a save writes, asks and says.
+
+#include "gateway_model.h"
+#include "gateway_value.h"
+#include "latin1_code_page.h"
+#include "registry_sandbox.h"
+#include "registry_standin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using registry_standin::Operation;
+using Problem = EditResult::Problem;
+
+const std::vector<BYTE> kAlpha = MultiString({"6000", "00", "alpha.example", "1", "Alpha"});
+// As another tool may write it: the decoder stops at Xray's empty timezone.
+const std::vector<BYTE> kPartial = MultiString(
+    {"6000", "00", "alpha.example", "1", "Alpha", "xray.example", "", "Xray", "bravo.example", "2", "Bravo"});
+
+const GatewayFields kNew{L"New", L"new.example", L"0"};
+
+std::vector<std::string> Names(const CGameGateways& list) {
+    std::vector<std::string> names;
+    for (const CGateway& gateway : list.m_gateways)
+        names.push_back(gateway.m_strName);
+    return names;
+}
+
+class Model : public testing::Test {
+protected:
+    RegistrySandbox registry;
+    GatewayModel model{Latin1CodePage()};
+
+    void Put(int nGame, const std::vector<BYTE>& bytes, DWORD type = REG_MULTI_SZ) {
+        registry.PutValue(GetGameInfo(nGame).keyPath, kGatewayValueName, type, bytes);
+    }
+    std::optional<RawValue> Stored(int nGame) const {
+        return registry.GetValue(GetGameInfo(nGame).keyPath, kGatewayValueName);
+    }
+};
+
+// No one there to ask, as on the command line; the questions are recorded.
+class AnswerAlways : public SaveQuestions {
+public:
+    explicit AnswerAlways(bool replace) : m_replace(replace) {}
+    bool Replace(SavePlan plan, int nGame, const StoredValue&) override {
+        asked.emplace_back(nGame, plan);
+        return m_replace;
+    }
+    std::vector<std::pair<int, SavePlan>> asked;
+
+private:
+    bool m_replace;
+};
+
+struct FieldCase {
+    const char* name;
+    GatewayFields fields;
+    Problem problem;
+    GatewayField field;
+};
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FieldCheck : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldCheck, RefusesTheFirstBadFieldAndTakesGoodOnes) {
+    const FieldCase& c = GetParam();
+    RegistrySandbox registry;
+    GatewayModel model(Latin1CodePage());
+    model.Load();
+    CGateway gateway{"kept", "kept", "kept"};
+    const EditResult result = model.ReadFields(c.fields, gateway);
+    EXPECT_EQ(result.problem, c.problem);
+    if (c.problem == Problem::None) {
+        EXPECT_TRUE(result.message.empty());
+        EXPECT_EQ(model.ToWide(gateway.m_strName), c.fields.name);
+        EXPECT_EQ(model.ToWide(gateway.m_strAddress), c.fields.address);
+        EXPECT_EQ(model.ToWide(gateway.m_strTimezone), c.fields.timezone);
+        return;
+    }
+    EXPECT_EQ(result.field, c.field);
+    EXPECT_EQ(gateway.m_strName, "kept") << "a refused read leaves the gateway alone";
+    const std::wstring label[] = {L"Name", L"Address", L"Timezone"};
+    EXPECT_NE(result.message.find(L"The " + label[static_cast<int>(c.field)] + L" field"), std::wstring::npos)
+        << "the message names the field";
+    // Add and Update take the same check: nothing changes.
+    EXPECT_EQ(model.Add(1, c.fields).problem, c.problem);
+    EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 0);
+    EXPECT_FALSE(model.IsModified());
+}
+
+using namespace std::string_literals;
+INSTANTIATE_TEST_SUITE_P(
+    Sources, FieldCheck,
+    testing::Values(
+        FieldCase{"plain texts, blanks and all", {L" Name ", L"a.example:6112", L"-1"}, Problem::None, {}},
+        FieldCase{"Latin-1 letters", {L"\u00c9quipe", L"e.example", L"1"}, Problem::None, {}},
+        FieldCase{"all empty: the name first", {L"", L"", L""}, Problem::EmptyField, GatewayField::Name},
+        FieldCase{"the address empty", {L"N", L"", L"1"}, Problem::EmptyField, GatewayField::Address},
+        FieldCase{"the timezone empty", {L"N", L"a", L""}, Problem::EmptyField, GatewayField::Timezone},
+        FieldCase{"a tab", {L"Gamma\tLand", L"g.example", L"1"}, Problem::ControlField, GatewayField::Name},
+        FieldCase{"a NUL", {L"N", L"a\0b"s, L"1"}, Problem::ControlField, GatewayField::Address},
+        FieldCase{"a carriage return", {L"N", L"a", L"1\r"}, Problem::ControlField, GatewayField::Timezone},
+        FieldCase{"a line feed", {L"N\nM", L"a", L"1"}, Problem::ControlField, GatewayField::Name},
+        FieldCase{"another C0 control", {L"N", L"a\x01", L"1"}, Problem::ControlField, GatewayField::Address},
+        FieldCase{"DEL", {L"N\x7f", L"a", L"1"}, Problem::ControlField, GatewayField::Name},
+        FieldCase{"a C1 control", {L"N", L"a", L"\x85"}, Problem::ControlField, GatewayField::Timezone},
+        FieldCase{"outside the code page", {L"N", L"\u0141\u00f3d\u017a", L"1"}, Problem::CodePageField,
+                  GatewayField::Address},
+        FieldCase{"the first bad field is named", {L"N", L"a\tb", L""}, Problem::ControlField,
+                  GatewayField::Address}));
+
+TEST_F(Model, ChangesStopAtTheLimitAndTakeAllOrNothing) {
+    model.Load();
+    // A name that leaves room for exactly one byte less than a further gateway needs.
+    CGameGateways& list = model.Change(1);
+    list.AppendGateway({std::string(kGatewayValueLimit - EncodedGatewaySize(list) - 20, 'x'), "0", "a"});
+    const std::size_t room = kGatewayValueLimit - EncodedGatewaySize(model.GetGateways(1));
+    const GatewayFields fits{std::wstring(room - 3 - 2, L'n'), L"a", L"0"};
+    const GatewayFields past{std::wstring(room - 3 - 1, L'n'), L"a", L"0"};
+
+    const EditResult refused = model.Add(1, past);
+    EXPECT_EQ(refused.problem, Problem::TooLarge);
+    EXPECT_NE(refused.message.find(L"10,001 bytes"), std::wstring::npos) << std::string(refused.message.begin(), refused.message.end());
+    EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 1);
+    ASSERT_TRUE(model.Add(1, fits).Done());
+    EXPECT_EQ(EncodedGatewaySize(model.GetGateways(1)), kGatewayValueLimit);
+    // An update may grow a gateway only within the limit too.
+    EXPECT_EQ(model.Update(1, 1, past).problem, Problem::TooLarge);
+    EXPECT_TRUE(model.Update(1, 1, fits).Done());
+
+    // A paste that would pass the limit adds none of its lines.
+    EXPECT_EQ(model.Paste(1, L"A\ta\t1\r\n").problem, Problem::TooLarge);
+    EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 2);
+}
+
+TEST_F(Model, PasteRefusesAControlCharacterNamingItsLine) {
+    model.Load();
+    const EditResult result = model.Paste(0, L"West\tw.example\t-8\r\nNa\0me\tn.example\t2\r\n"s);
+    EXPECT_EQ(result.problem, Problem::BadText);
+    EXPECT_NE(result.message.find(L"Line 2 "), std::wstring::npos);
+    EXPECT_EQ(model.GetGateways(0).GetGatewayCount(), 0);
+    EXPECT_FALSE(model.IsModified());
+    EXPECT_TRUE(model.Paste(0, L"West\tw.example\t-8\nEast\te.example\t-1").Done());
+    EXPECT_EQ(Names(model.GetGateways(0)), (std::vector<std::string>{"West", "East"}));
+}
+
+TEST_F(Model, AnIndexThatIsNoGatewayChangesNothing) {
+    Put(1, kAlpha);
+    model.Load();
+    // The fields are looked at before the selection.
+    EXPECT_EQ(model.Update(1, -1, {L"", L"a", L"1"}).problem, Problem::EmptyField);
+    EXPECT_EQ(model.Update(1, -1, kNew).problem, Problem::NoGateway);
+    EXPECT_EQ(model.Remove(1, 1).problem, Problem::NoGateway);
+    EXPECT_FALSE(model.Move(1, 0, -1));
+    EXPECT_FALSE(model.Move(1, 0, 1));
+    EXPECT_FALSE(model.IsModified());
+}
+
+// A list that decoded only in part is never replaced unasked: the window asks,
+// with No the default; a command, which answers No, writes nothing and says why.
+TEST_F(Model, AnEditedListShownOnlyInPartIsAskedAboutBeforeItIsReplaced) {
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        Put(0, kAlpha);
+        Put(1, kPartial);
+        model.Load();
+        EXPECT_EQ(model.GetDocument(1).loaded, LoadResult::Partial);
+        EXPECT_EQ(Names(model.GetGateways(1)), (std::vector<std::string>{"Alpha"}));
+        ASSERT_TRUE(model.Add(1, kNew).Done());
+
+        const std::wstring question = model.Question(SavePlan::AskPartial, 1, model.GetDocument(1).seen);
+        EXPECT_NE(question.find(L"Only 1 gateway of the stored list of \"Warcraft III\""), std::wstring::npos);
+        EXPECT_NE(question.find(L"the rest of it is lost"), std::wstring::npos);
+
+        AnswerAlways answers(replace);
+        const SaveReport report = model.Save(answers);
+        EXPECT_EQ(answers.asked, (std::vector<std::pair<int, SavePlan>>{{1, SavePlan::AskPartial}}));
+        ASSERT_TRUE(Stored(1));
+        if (replace) {
+            EXPECT_TRUE(report.Complete());
+            EXPECT_EQ(Stored(1)->bytes, MultiString({"6000", "00", "alpha.example", "1", "Alpha", "new.example", "0", "New"}));
+            continue;
+        }
+        EXPECT_FALSE(report.Complete());
+        EXPECT_EQ(Stored(1)->bytes, kPartial);
+        const std::wstring why = model.DescribeRefusal(report);
+        EXPECT_EQ(why, L"only 1 gateway of the stored list of \"Warcraft III\" could be read; writing would lose the "
+                       L"rest of the stored value.");
+        EXPECT_TRUE(model.DescribeSave(report).empty()) << "the window's question said it all";
+    }
+}
+
+TEST_F(Model, ExportLeavesOutWhatItCouldNotRestore) {
+    Put(0, kAlpha);
+    Put(1, kPartial);
+    model.Load();
+    EXPECT_TRUE(model.CanExport(0));
+    EXPECT_FALSE(model.CanExport(1));
+    const ExportResult reg = model.Export(ExportFormat::Reg, 1);
+    EXPECT_FALSE(reg.bytes.empty());
+    EXPECT_EQ(reg.leftOut, (GameSet{false, true}));
+    EXPECT_NE(reg.notice.find(L"\"Warcraft III\" was left out"), std::wstring::npos);
+    const ExportResult text = model.Export(ExportFormat::Text, 1);
+    EXPECT_TRUE(text.bytes.empty());
+    EXPECT_NE(text.refusal.find(L"\"Warcraft III\" was left out"), std::wstring::npos);
+    // Edited, the list is the player's own: it is exported.
+    ASSERT_TRUE(model.Add(1, kNew).Done());
+    EXPECT_TRUE(model.CanExport(1));
+    EXPECT_EQ(model.Export(ExportFormat::Reg, 1).leftOut, (GameSet{false, false}));
+}
+
+struct ScopeCase {
+    const char* name;
+    GameSet games;
+    bool rewriteUntouched;
+    bool game0Created;
+};
+
+// A command writes the games it changed; the window's save also creates a missing value.
+TEST_F(Model, ASaveWritesOnlyTheGamesItMay) {
+    const ScopeCase cases[] = {
+        {"the window", {true, true}, true, true},
+        {"a command for game 1", {false, true}, false, false},
+        {"a command for both, game 0 unchanged", {true, true}, false, false},
+    };
+    for (const ScopeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry.DeleteValue(GetGameInfo(0).keyPath, kGatewayValueName);
+        Put(1, kAlpha);
+        model.Load();
+        ASSERT_TRUE(model.Add(1, kNew).Done());
+        AnswerAlways answers(false);
+        SaveOptions options;
+        options.games = c.games;
+        options.rewriteUntouched = c.rewriteUntouched;
+        EXPECT_TRUE(model.Save(answers, options).Complete());
+        EXPECT_EQ(Stored(0).has_value(), c.game0Created);
+        EXPECT_EQ(Names(model.GetGateways(1)), (std::vector<std::string>{"Alpha", "New"}));
+        EXPECT_FALSE(model.IsEdited(1));
+    }
+}
+
+// After a failed write the player learns that nothing changed, or, when
+// putting back failed too, exactly what each game holds and where the backup is.
+TEST_F(Model, AFailedWriteIsToldAsNothingChangedOrWhatEachGameNowHolds) {
+    for (const bool putBackFails : {false, true}) {
+        SCOPED_TRACE(putBackFails ? "put back fails" : "put back");
+        registry.DeleteValue(GetGameInfo(0).keyPath, kGatewayValueName);
+        Put(1, kAlpha, REG_BINARY);
+        model.Load();
+        ASSERT_TRUE(model.Add(0, kNew).Done());
+        ASSERT_TRUE(model.Add(1, kNew).Done());
+        registry_standin::FailNext(Operation::SetValue, ERROR_ACCESS_DENIED, 1);
+        if (putBackFails)
+            registry_standin::FailNext(Operation::DeleteValue, ERROR_ACCESS_DENIED);
+        AnswerAlways answers(true);
+        SaveOptions options;
+        options.backup = [](const StoredValues&) { return BackupKept{L"C:\\Backups\\before.reg", std::nullopt}; };
+        const SaveReport report = model.Save(answers, options);
+        EXPECT_FALSE(report.Complete());
+        const std::wstring told = model.DescribeSave(report);
+        EXPECT_EQ(Stored(1)->bytes, kAlpha);
+        if (!putBackFails) {
+            EXPECT_FALSE(Stored(0));
+            EXPECT_EQ(told.rfind(L"Nothing was changed", 0), 0u) << std::string(told.begin(), told.end());
+            EXPECT_NE(told.find(L"\"Warcraft III\" was not saved: its gateways could not be written"),
+                      std::wstring::npos);
+            EXPECT_TRUE(model.IsEdited(0));
+            EXPECT_TRUE(model.IsEdited(1));
+            continue;
+        }
+        ASSERT_TRUE(Stored(0));
+        for (const std::wstring& line :
+             {std::wstring(L"\"Warcraft III Expansion Beta\" holds the list shown here"), std::wstring(L"\"Warcraft III\" holds its list as it was before this save."),
+              std::wstring(L"C:\\Backups\\before.reg")})
+            EXPECT_NE(told.find(line), std::wstring::npos) << std::string(line.begin(), line.end());
+        EXPECT_EQ(model.DescribeRefusal(report), told) << "a command says the same";
+        // The game that holds the shown list is saved as far as the window is concerned.
+        EXPECT_FALSE(model.IsEdited(0));
+        EXPECT_TRUE(model.IsEdited(1));
+    }
+}
+
+// A lock that records when the turn was taken and given back, among the registry calls.
+class RecordingLock : public SaveLock {
+public:
+    bool Lock() override {
+        lockedAt = registry_standin::Calls().size();
+        return grant;
+    }
+    void Unlock() override { unlockedAt = registry_standin::Calls().size(); }
+
+    bool grant = true;
+    std::size_t lockedAt = 0, unlockedAt = 0;
+};
+
+TEST(ModelSaveTurn, IsHeldFromTheLastReadToTheLastWrite) {
+    RegistrySandbox registry;
+    registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, kAlpha);
+    RecordingLock lock;
+    GatewayModel model(Latin1CodePage(), lock);
+    model.Load();
+    ASSERT_TRUE(model.Add(1, kNew).Done());
+    const std::size_t before = registry_standin::Calls().size();
+    AnswerAlways answers(true);
+    ASSERT_TRUE(model.Save(answers).Complete());
+
+    const std::vector<Operation>& calls = registry_standin::Calls();
+    ASSERT_GT(lock.lockedAt, before);
+    ASSERT_GE(lock.unlockedAt, lock.lockedAt);
+    const auto first = calls.begin() + static_cast<long>(before);
+    const auto locked = calls.begin() + static_cast<long>(lock.lockedAt);
+    const auto unlocked = calls.begin() + static_cast<long>(lock.unlockedAt);
+    EXPECT_NE(std::find(locked, unlocked, Operation::QueryValue), unlocked) << "no read while the turn was held";
+    EXPECT_EQ(std::find(first, locked, Operation::SetValue), locked) << "written before the turn";
+    EXPECT_EQ(std::find(unlocked, calls.end(), Operation::SetValue), calls.end()) << "written after the turn";
+}
+
+TEST(ModelSaveTurn, NotComingInTimeWritesNothing) {
+    RegistrySandbox registry;
+    registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, kAlpha);
+    RecordingLock lock;
+    lock.grant = false;
+    GatewayModel model(Latin1CodePage(), lock);
+    model.Load();
+    ASSERT_TRUE(model.Add(1, kNew).Done());
+    AnswerAlways answers(true);
+    const SaveReport report = model.Save(answers);
+    EXPECT_EQ(report.games[1].reason, NotSavedReason::Busy);
+    EXPECT_EQ(registry.GetValue(GetGameInfo(1).keyPath, kGatewayValueName)->bytes, kAlpha);
+    EXPECT_NE(model.DescribeRefusal(report).find(L"another Quenlow"), std::wstring::npos);
+}
+
+// A command holds the turn across its load and its save: the save takes it again
+// on the same thread, and another thread's save waits until it is given back.
+TEST(ModelSaveTurn, ASecondSaveWaitsForTheTurn) {
+    RegistrySandbox registry;
+    GatewayModel model(Latin1CodePage());
+    std::optional<SaveTurn> held;
+    held.emplace(QuenlowSaveLock());
+    ASSERT_TRUE(held->Held());
+    {
+        // Taken again by the thread that holds it.
+        SaveTurn again = model.TakeSaveTurn();
+        EXPECT_TRUE(again.Held());
+    }
+    std::atomic<bool> tried{false}, saved{false};
+    std::thread other([&] {
+        tried = true;
+        SaveTurn turn(QuenlowSaveLock());
+        saved = turn.Held();
+    });
+    while (!tried)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(saved) << "the other thread took a turn that was held";
+    held.reset();
+    other.join();
+    EXPECT_TRUE(saved);
+}
+
+}  // namespace
