@@ -3,9 +3,11 @@
 // status, what is printed, and each game's stored bytes afterwards.
 
 #include "command_line.h"
+#include "gateway_files.h"
 #include "gateway_value.h"
 #include "gateways.h"
 #include "latin1_code_page.h"
+#include "reg_file.h"
 #include "registry_sandbox.h"
 #include "stored_values.h"
 
@@ -316,6 +318,38 @@ TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
                             "Warcraft III: 2 gateways added, 0 already there.\n");
     ExpectStored({kAlphas, kTwo});
 }
+
+// What File > Export leaves out, /export leaves out too, and says so.
+TEST_F(CommandLineTest, ExportLeavesOutWhatTheFileWouldNotRestore) {
+    Store({kPartial, kTwo});
+    ASSERT_EQ(Run({L"/export", L"out.reg"}), kExitDone);
+    EXPECT_NE(m_output.err.find("\"Warcraft III Expansion Beta\" was left out"), std::string::npos) << m_output.err;
+    const RegFile file = ReadRegFile(m_system.files[L"out.reg"], Latin1CodePage());
+    ASSERT_EQ(file.keys.size(), 1u);
+    EXPECT_EQ(file.keys[0].path, GameRegPath(1));
+}
+
+#ifdef _WIN32
+// Stored text the code page can't hold would come back as "?": such a list is
+// neither replaced nor exported.
+TEST_F(CommandLineTest, ListTheCodePageCannotHoldIsNeitherReplacedNorExported) {
+    const std::wstring lossy(L"6000\0" L"00\0" L"l.example\0" L"1\0" L"\x0141\xF3" L"d\x017A Realm\0\0", 32);
+    m_registry.PutWideValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, lossy);
+    Store({kTwo, std::nullopt});
+
+    EXPECT_EQ(Run({L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}), kExitRefused);
+    EXPECT_NE(m_output.err.find("hold characters that this system's code page can't store"), std::string::npos)
+        << m_output.err;
+    EXPECT_EQ(m_registry.GetWideValue(GetGameInfo(1).keyPath, kGatewayValueName), lossy);
+
+    m_output.err.clear();
+    ASSERT_EQ(Run({L"/export", L"out.reg"}), kExitDone);
+    EXPECT_NE(m_output.err.find("\"Warcraft III\" was left out"), std::string::npos) << m_output.err;
+    const RegFile file = ReadRegFile(m_system.files[L"out.reg"], Latin1CodePage());
+    ASSERT_EQ(file.keys.size(), 1u);
+    EXPECT_EQ(file.keys[0].path, GameRegPath(0));
+}
+#endif
 
 // A backup before every write, none when there is nothing to write, and no write without one.
 TEST_F(CommandLineTest, BackupBeforeAWriteOnly) {

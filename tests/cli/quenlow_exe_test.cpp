@@ -191,8 +191,6 @@ const RawValue kTwoAndGamma = Multi({"6000", "00", "a.example", "-5", "Alpha", "
 // Another tool's headers, kept as they are.
 const RawValue kAlphas = Multi({"7000", "01", "a.example", "-5", "Alpha", "b.example", "8", "Beta", "c.example",
                                 "3", "Alpha"});
-// A game missing before a save is created with an empty list, as "Save and Exit" creates it.
-const RawValue kEmpty = Multi({"6000", "00"});
 const RawValue kGammaOnly = Multi({"6000", "00", "g.example", "1", "Gamma"});
 
 // Code-page bytes that also read as UTF-8 ("\xC3\xA9" is "\xE9" there).
@@ -262,9 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"Warcraft III\": added Gamma.\n", nullptr, {kTwo, kTwoAndGamma}},
         CliCase{"AddToMissingKey", L"/add \"Gamma Land\" \"g.example:6112\" 1 /GAME 1", {}, 0,
                 "\"Warcraft III\": added Gamma Land.\n", nullptr,
-                {kEmpty, Multi({"6000", "00", "g.example:6112", "1", "Gamma Land"})}},
+                {std::nullopt, Multi({"6000", "00", "g.example:6112", "1", "Gamma Land"})}},
         CliCase{"AddOutsideTheCodePage", L"/add \x0416 g.example 1", {kTwo, std::nullopt}, 1, "",
-                "the name holds characters that this system's code page can't store", {kTwo, std::nullopt}},
+                "The Name field holds characters that this system's code page cannot store", {kTwo, std::nullopt}},
         CliCase{"ListGame1ByDefault", L"/list", {kTwo, kAlphas}, 0,
                 "\xEF\xBB\xBF" "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
                 {kTwo, kAlphas}},
@@ -400,6 +398,54 @@ TEST_F(CommandLineTest, ImportRefusesAFileTooLargeToHoldGateways) {
     EXPECT_NE(run.err.find("too large"), std::string::npos) << run.err;
     EXPECT_EQ(GameValue(1)->bytes, kTwo.bytes);
     EXPECT_FALSE(GameValue(0));
+}
+
+// Quenlow processes take turns to save: of /add commands run all at once, every one that exits 0 is stored.
+TEST_F(CommandLineTest, ConcurrentAddsAreAllStored) {
+    PutGameValue(1, kTwo);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                             nullptr);
+    ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+    std::vector<std::string> names;
+    std::vector<HANDLE> processes;
+    for (int pair = 0; pair < 20; ++pair) {
+        for (const char* side : {"A", "B"}) {
+            names.push_back(side + std::to_string(pair));
+            const std::string name = names.back();
+            std::wstring commandLine = L"\"" + BuiltProgram(QUENLOW_EXE) + L"\" /add " +
+                                       std::wstring(name.begin(), name.end()) + L" s.example 1 /game 1";
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdOutput = nul;
+            startup.hStdError = nul;
+            PROCESS_INFORMATION process{};
+            ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                       &startup, &process));
+            CloseHandle(process.hThread);
+            processes.push_back(process.hProcess);
+        }
+    }
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+        EXPECT_EQ(WaitForSingleObject(processes[i], 120000), WAIT_OBJECT_0);
+        DWORD status = 99;
+        GetExitCodeProcess(processes[i], &status);
+        EXPECT_EQ(status, 0u) << names[i];
+        CloseHandle(processes[i]);
+    }
+    CloseHandle(nul);
+
+    const std::optional<RawValue> stored = GameValue(1);
+    ASSERT_TRUE(stored);
+    std::vector<std::string> strings;
+    for (auto at = stored->bytes.begin(); at < stored->bytes.end();) {
+        const auto end = std::find(at, stored->bytes.end(), '\0');
+        strings.emplace_back(at, end);
+        at = end + 1;
+    }
+    for (const std::string& name : names)
+        EXPECT_EQ(std::count(strings.begin(), strings.end(), name), 1) << name;
 }
 
 }  // namespace
