@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,5 +46,38 @@ void BM_ImportBothFullLists(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportBothFullLists);
+
+// Text files as large as an import reads (16 MiB): lines that all differ,
+// which pass the 10,000 bytes within the first few hundred, and one line
+// repeated to the end, which must be read whole.
+std::vector<unsigned char> LargestTextFile(bool distinct) {
+    constexpr std::size_t kFileLimit = 16 * 1024 * 1024;
+    std::string text;
+    text.reserve(kFileLimit);
+    for (int i = 0;; ++i) {
+        const std::string line = distinct ? "Gateway " + std::to_string(i) + "\tserver" + std::to_string(i) +
+                                                ".example.net\t" + std::to_string(i % 24 - 12) + "\r\n"
+                                          : "Gateway\tserver.example.net\t8\r\n";
+        if (text.size() + line.size() > kFileLimit)
+            break;
+        text += line;
+    }
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+void BM_ImportLargestTextFile(benchmark::State& state) {
+    const std::vector<unsigned char> file = LargestTextFile(state.range(0) != 0);
+    const CodePage codePage = Latin1CodePage();
+    state.counters["file bytes"] = static_cast<double>(file.size());
+    for (auto _ : state) {
+        CGameGateways list;
+        list.m_strHeader1 = kDefaultHeader1;
+        list.m_strHeader2 = kDefaultHeader2;
+        const MergeResult result = MergeImport(ReadImportFile(file, codePage), {&list, nullptr}, {true, true});
+        benchmark::DoNotOptimize(result.games[0].added);
+    }
+    state.SetLabel(state.range(0) ? "distinct lines" : "one line repeated");
+}
+BENCHMARK(BM_ImportLargestTextFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,191 +1,143 @@
 #include "backup.h"
 
-#include "file_io.h"
-#include "gateway_store.h"
-#include "gateways.h"
-#include "reg_file.h"
-
-#include <windows.h>
-#include <shlobj.h>
-
 #include <algorithm>
-#include <cwctype>
+#include <cwchar>
+#include <string_view>
 
 namespace {
 
 constexpr std::wstring_view kPrefix = L"Gateways ";
+constexpr std::wstring_view kStampShape = L"dddd-dd-dd dddddd";
+constexpr std::wstring_view kUtc = L" UTC";
 
-std::wstring Widen(const char* ascii) {
-    return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii));
-}
-
-// Nothing in `value.data` and `deleted` set when there is no such value.
-LONG ReadGameValue(int nGame, RegValue& value) {
-    value.name = Widen(kGatewayValueName);
-    DWORD type = REG_NONE;
-    const LONG error = ReadGameValueW(nGame, type, value.data);
-    value.type = type;
-    if (error == ERROR_FILE_NOT_FOUND) {
-        value.deleted = true;
-        return ERROR_SUCCESS;
-    }
-    return error;
-}
-
-struct BackupName {
+struct ParsedName {
+    long number = 0;     // 0: named by the local time alone
     std::wstring stamp;  // "2026-12-15 134501"
-    int number;          // 1, or N of " (N)"
+    int copy = 1;        // N of an old name's " (N)"
 };
 
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+// Takes the digits at the front of `text`, at most `most` of them.
+std::optional<long> TakeNumber(std::wstring_view& text, std::size_t most) {
+    std::size_t count = 0;
+    long number = 0;
+    while (count < text.size() && IsDigit(text[count]) && count < most)
+        number = number * 10 + (text[count++] - L'0');
+    if (count == 0 || (count < text.size() && IsDigit(text[count])))
+        return std::nullopt;
+    text.remove_prefix(count);
+    return number;
+}
+
+bool TakeStamp(std::wstring_view& text, std::wstring& stamp) {
+    if (text.size() < kStampShape.size())
+        return false;
+    for (std::size_t i = 0; i < kStampShape.size(); ++i)
+        if (kStampShape[i] == L'd' ? !IsDigit(text[i]) : text[i] != kStampShape[i])
+            return false;
+    stamp = text.substr(0, kStampShape.size());
+    text.remove_prefix(kStampShape.size());
+    return true;
+}
+
+bool IsRegExtension(std::wstring_view text) {
+    if (text.size() != 4 || text[0] != L'.')
+        return false;
+    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+    return lower(text[1]) == L'r' && lower(text[2]) == L'e' && lower(text[3]) == L'g';
+}
+
 // Only our own names count, so that nothing else in the folder is ever removed.
-std::optional<BackupName> ParseBackupName(std::wstring_view name) {
+std::optional<ParsedName> ParseBackupName(std::wstring_view name) {
     if (name.substr(0, kPrefix.size()) != kPrefix)
         return std::nullopt;
     name.remove_prefix(kPrefix.size());
-    constexpr std::wstring_view kShape = L"dddd-dd-dd dddddd";
-    if (name.size() < kShape.size())
-        return std::nullopt;
-    for (std::size_t i = 0; i < kShape.size(); ++i)
-        if (kShape[i] == L'd' ? !std::iswdigit(name[i]) : name[i] != kShape[i])
+    ParsedName parsed;
+    if (name.size() > 4 && name[4] != L'-') {
+        const std::optional<long> number = TakeNumber(name, 9);
+        if (!number || *number == 0 || name.substr(0, 1) != L" ")
             return std::nullopt;
-    BackupName parsed{std::wstring(name.substr(0, kShape.size())), 1};
-    name.remove_prefix(kShape.size());
-    if (name.substr(0, 2) == L" (") {
-        const std::size_t close = name.find(L')');
-        if (close == std::wstring_view::npos || close == 2 || close > 8)
+        name.remove_prefix(1);
+        parsed.number = *number;
+        if (!TakeStamp(name, parsed.stamp) || name.substr(0, kUtc.size()) != kUtc)
             return std::nullopt;
-        parsed.number = 0;
-        for (std::size_t i = 2; i < close; ++i) {
-            if (!std::iswdigit(name[i]))
+        name.remove_prefix(kUtc.size());
+    } else {
+        if (!TakeStamp(name, parsed.stamp))
+            return std::nullopt;
+        if (name.substr(0, 2) == L" (") {
+            name.remove_prefix(2);
+            const std::optional<long> copy = TakeNumber(name, 6);
+            if (!copy || name.substr(0, 1) != L")")
                 return std::nullopt;
-            parsed.number = parsed.number * 10 + (name[i] - L'0');
+            name.remove_prefix(1);
+            parsed.copy = static_cast<int>(*copy);
         }
-        name.remove_prefix(close + 1);
     }
-    if (name.size() != 4 || CompareStringOrdinal(name.data(), 4, L".reg", 4, TRUE) != CSTR_EQUAL)
+    if (!IsRegExtension(name))
         return std::nullopt;
     return parsed;
 }
 
-// Our backups in `folder`, newest first.
-std::vector<std::pair<BackupName, std::wstring>> FindBackups(const std::wstring& folder) {
-    std::vector<std::pair<BackupName, std::wstring>> found;
-    WIN32_FIND_DATAW data;
-    const HANDLE search = FindFirstFileW((folder + L"\\" + std::wstring(kPrefix) + L"*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                continue;
-            if (std::optional<BackupName> name = ParseBackupName(data.cFileName))
-                found.emplace_back(std::move(*name), folder + L"\\" + data.cFileName);
-        } while (FindNextFileW(search, &data));
-        FindClose(search);
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.first.stamp != b.first.stamp ? a.first.stamp > b.first.stamp : a.first.number > b.first.number;
-    });
-    return found;
-}
-
-// Creates the folder and any missing one above it.
-DWORD CreateFolders(const std::wstring& folder) {
-    if (CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
-        return ERROR_SUCCESS;
-    const DWORD error = GetLastError();
-    const std::size_t slash = folder.find_last_of(L"\\/");
-    if (error != ERROR_PATH_NOT_FOUND || slash == std::wstring::npos || slash == 0)
-        return error;
-    if (const DWORD above = CreateFolders(folder.substr(0, slash)); above != ERROR_SUCCESS)
-        return above;
-    return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS ? ERROR_SUCCESS
-                                                                                                : GetLastError();
+bool Newer(const ParsedName& a, const ParsedName& b) {
+    if (a.number != b.number)
+        return a.number > b.number;
+    return a.stamp != b.stamp ? a.stamp > b.stamp : a.copy > b.copy;
 }
 
 }  // namespace
 
-std::optional<std::wstring> BackupFolder() {
-    wchar_t path[MAX_PATH];
-    // Every user's process has it; the shell, whose loading costs the command
-    // line more than all its work, is asked only when it's missing.
-    const DWORD length = GetEnvironmentVariableW(L"APPDATA", path, MAX_PATH);
-    if (length > 0 && length < MAX_PATH)
-        return std::wstring(path, length) + L"\\Quenlow\\Backups";
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
-        return std::nullopt;
-    return std::wstring(path) + L"\\Quenlow\\Backups";
+std::wstring BackupName(long number, const UtcTime& time) {
+    wchar_t name[80];
+    std::swprintf(name, 80, L"Gateways %06ld %04d-%02d-%02d %02d%02d%02d UTC.reg", number, time.year, time.month,
+                  time.day, time.hour, time.minute, time.second);
+    return name;
 }
 
-std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
-    RegFile file;
-    for (int game = 0; game < kGameCount; ++game) {
-        RegValue value;
-        if (const LONG error = ReadGameValue(game, value); error != ERROR_SUCCESS)
-            return L"The gateways of " + Widen(GetGameInfo(game).displayName) +
-                   L" could not be read for the backup: " + SystemMessage(static_cast<DWORD>(error));
-        std::wstring path = L"HKEY_CURRENT_USER\\" + Widen(GetGameInfo(game).keyPath);
-        file.keys.push_back(RegKey{std::move(path), false, {std::move(value)}, 0});
-    }
-    const std::vector<unsigned char> bytes = WriteRegFile(file);
+std::vector<std::wstring> NewestBackupsFirst(const std::vector<std::wstring>& names) {
+    std::vector<std::pair<ParsedName, std::wstring>> found;
+    for (const std::wstring& name : names)
+        if (std::optional<ParsedName> parsed = ParseBackupName(name))
+            found.emplace_back(std::move(*parsed), name);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return Newer(a.first, b.first); });
+    std::vector<std::wstring> sorted;
+    for (auto& entry : found)
+        sorted.push_back(std::move(entry.second));
+    return sorted;
+}
 
-    const DWORD created = CreateFolders(folder);
-    if (created != ERROR_SUCCESS)
-        return L"The backup folder " + folder + L" could not be created: " + SystemMessage(static_cast<DWORD>(created));
-
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t stamp[32];
-    swprintf(stamp, 32, L"%04u-%02u-%02u %02u%02u%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
-             now.wSecond);
-    // Two saves within one second each get a file of their own, numbered past
-    // the second's others, so that the newest sorts first even after pruning.
-    int first = 1;
-    for (const auto& [name, path] : FindBackups(folder))
-        if (name.stamp == stamp)
-            first = std::max(first, name.number + 1);
-    std::optional<std::wstring> written;
-    for (int number = first; number < first + 100 && !written; ++number) {
-        const std::wstring path = folder + L"\\" + std::wstring(kPrefix) + stamp +
-                                  (number == 1 ? L"" : L" (" + std::to_wstring(number) + L")") + L".reg";
-        DWORD error = ERROR_SUCCESS;
-        {
-            FileHandle out(
-                CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (out.Get() == INVALID_HANDLE_VALUE) {
-                error = GetLastError();
-                if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-                    continue;
-                return L"The backup " + path + L" could not be created: " + SystemMessage(error);
-            }
-            DWORD count = 0;
-            if (!WriteFile(out.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) ||
-                count != bytes.size() || !FlushFileBuffers(out.Get()))
-                error = GetLastError();
+BackupOutcome AddBackup(BackupShelf& shelf, const std::vector<unsigned char>& bytes, int keep) {
+    long next = 1;
+    for (const std::wstring& name : shelf.Names())
+        if (const std::optional<ParsedName> parsed = ParseBackupName(name))
+            next = std::max(next, parsed->number + 1);
+    BackupOutcome outcome;
+    // Another Quenlow may take a number between the look and the write.
+    for (long number = next; number < next + 100 && outcome.name.empty(); ++number) {
+        const std::wstring name = BackupName(number, shelf.Now());
+        bool taken = false;
+        if (std::optional<std::wstring> error = shelf.Add(name, bytes, taken)) {
+            outcome.error = std::move(error);
+            return outcome;
         }
-        if (error != ERROR_SUCCESS) {
-            // Closed first: a half-written backup must not stay behind as one.
-            DeleteFileW(path.c_str());
-            return L"The backup " + path + L" could not be written: " + SystemMessage(error);
-        }
-        written = path;
+        if (!taken)
+            outcome.name = name;
     }
-    if (!written)
-        return L"The backup could not be written: " + folder + L" holds too many backups of this second.";
-    const std::vector<std::wstring> backups = ListBackups(folder);
-    for (std::size_t i = static_cast<std::size_t>(std::max(keep, 1)); i < backups.size(); ++i)
-        DeleteFileW(backups[i].c_str());
-    return std::nullopt;
-}
-
-std::optional<std::wstring> KeepBackup() {
-    const std::optional<std::wstring> folder = BackupFolder();
-    if (!folder)
-        return L"The backup could not be written: the system names no application-data folder.";
-    return KeepBackup(*folder);
-}
-
-std::vector<std::wstring> ListBackups(const std::wstring& folder) {
-    std::vector<std::wstring> paths;
-    for (auto& entry : FindBackups(folder))
-        paths.push_back(std::move(entry.second));
-    return paths;
+    if (outcome.name.empty()) {
+        outcome.error = L"The backup could not be written: every name tried was taken.";
+        return outcome;
+    }
+    int kept = 1;
+    for (const std::wstring& name : NewestBackupsFirst(shelf.Names())) {
+        if (name == outcome.name)
+            continue;
+        if (kept < keep)
+            ++kept;
+        else
+            shelf.Remove(name);
+    }
+    return outcome;
 }

@@ -1,5 +1,8 @@
 #include "file_io.h"
 
+#include "gateway_text.h"
+#include "reg_file.h"
+
 std::wstring SystemMessage(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -22,7 +25,8 @@ std::optional<std::wstring> ReadWholeFile(const std::wstring& path, std::vector<
     if (!GetFileSizeEx(in.Get(), &size))
         return SystemMessage(GetLastError());
     if (static_cast<unsigned long long>(size.QuadPart) > limit)
-        return L"the file is " + std::to_wstring(size.QuadPart) + L" bytes, too large to hold gateways";
+        return L"The file is " + Widen(ByteCount(static_cast<std::size_t>(size.QuadPart))) + L" bytes, more than the " +
+               Widen(ByteCount(limit)) + L" that a file of gateways can be.";
     bytes.resize(static_cast<std::size_t>(size.QuadPart));
     DWORD read = 0;
     if (!bytes.empty() && !ReadFile(in.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
@@ -32,13 +36,27 @@ std::optional<std::wstring> ReadWholeFile(const std::wstring& path, std::vector<
 }
 
 std::optional<std::wstring> WriteWholeFile(const std::wstring& path, const std::vector<unsigned char>& bytes) {
-    FileHandle out(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (out.Get() == INVALID_HANDLE_VALUE)
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash + 1);
+    // Beside the target, so that the rename stays on its volume and can't copy.
+    wchar_t temp[MAX_PATH];
+    if (!GetTempFileNameW(folder.c_str(), L"qnl", 0, temp))
         return SystemMessage(GetLastError());
-    DWORD written = 0;
-    if (!WriteFile(out.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size())
-        return SystemMessage(GetLastError());
+    DWORD error = ERROR_SUCCESS;
+    {
+        FileHandle out(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        if (out.Get() == INVALID_HANDLE_VALUE ||
+            !WriteFile(out.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+            written != bytes.size() || !FlushFileBuffers(out.Get()))
+            error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
+    }
+    if (error == ERROR_SUCCESS &&
+        !MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = GetLastError();
+    if (error != ERROR_SUCCESS) {
+        DeleteFileW(temp);
+        return SystemMessage(error);
+    }
     return std::nullopt;
 }

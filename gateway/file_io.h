@@ -28,12 +28,14 @@ private:
 // The system's text for an error code, without the line break it ends in.
 std::wstring SystemMessage(DWORD error);
 
-// Larger than any file of gateways, .reg or text, can sensibly be; an
-// import refuses such a file rather than read it whole.
+// Larger than any file of gateways, .reg or text, can sensibly be: every file
+// the program reads is refused past it, unread.
 inline constexpr std::size_t kImportFileLimit = 16 * 1024 * 1024;
 
-// The file's bytes, or what went wrong; a file past `limit` bytes is refused unread.
+// The file's bytes, or what went wrong, in the system's words.
 std::optional<std::wstring> ReadWholeFile(const std::wstring& path, std::vector<unsigned char>& bytes,
                                           std::size_t limit = kImportFileLimit);
-// Replaces the file with these bytes; gives what went wrong, if anything.
+// Replaces the file with these bytes, or creates it, through a temporary file
+// beside it, so that a failure leaves the old file as it was; gives what went
+// wrong, if anything.
 std::optional<std::wstring> WriteWholeFile(const std::wstring& path, const std::vector<unsigned char>& bytes);

@@ -5,14 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
 constexpr std::uint32_t kRegMultiSz = 7;
-
-bool IsTextType(std::uint32_t type) {
-    return type == 1 || type == 2 || type == kRegMultiSz;
-}
 
 // Registry names compare without regard to case; ours are ASCII.
 bool SameName(std::wstring_view a, std::wstring_view b) {
@@ -20,10 +17,6 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) {
                return fold(x) == fold(y);
            });
-}
-
-std::wstring Widen(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
 }
 
 int GameOfKey(std::wstring_view path) {
@@ -79,8 +72,20 @@ ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
     taken.list.m_strHeader2 = kDefaultHeader2;
     DecodeGatewayValue(area, bytes.size(), taken.list);
     // The game stops at an empty field; what follows would be lost without a word.
-    if (EncodeGatewayValue(taken.list) != bytes)
+    if (EncodeGatewayValue(taken.list) != bytes) {
         taken.problem = where + "the list has an empty field, or is not laid out as a gateway list";
+        return taken;
+    }
+    for (const CGateway& gateway : taken.list.m_gateways)
+        for (const std::string* field : {&gateway.m_strName, &gateway.m_strAddress, &gateway.m_strTimezone})
+            if (const auto control = std::find_if(field->begin(), field->end(), IsControlCharacter);
+                control != field->end()) {
+                GatewayTextParse parse;
+                parse.problem = GatewayTextParse::Problem::Control;
+                parse.control = static_cast<unsigned char>(*control);
+                taken.problem = where + TextProblemReason(parse);
+                return taken;
+            }
     return taken;
 }
 
@@ -98,25 +103,17 @@ ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePag
     const std::wstring text = DecodeFileText(bytes, codePage);
     ImportFile file;
     if (!StartsLikeRegFile(text)) {
-        const GatewayTextParse parse = ParseGatewayText(text, codePage.toAnsi);
+        const GatewayTextParse parse = ParseGatewayImport(text, codePage.toAnsi, kGatewayValueLimit);
+        if (parse.problem == GatewayTextParse::Problem::FieldCount)
+            throw RegFileError(parse.line, "not a .reg file, nor a gateway: " + TextProblemReason(parse));
         // A file of empty lines offers nothing.
         file.text.present = !parse.gateways.empty() || parse.problem != GatewayTextParse::Problem::None;
         file.text.list.m_strHeader1 = kDefaultHeader1;
         file.text.list.m_strHeader2 = kDefaultHeader2;
-        switch (parse.problem) {
-        case GatewayTextParse::Problem::None:
-            file.text.list.m_gateways = parse.gateways;
-            break;
-        case GatewayTextParse::Problem::FieldCount:
-            throw RegFileError(parse.line, "not a .reg file, and not a gateway of three fields separated by tabs (" +
-                                               std::to_string(parse.fields) + " fields)");
-        case GatewayTextParse::Problem::EmptyField:
-            file.text.problem = LineText(parse.line) + "a gateway with an empty field";
-            break;
-        case GatewayTextParse::Problem::Characters:
-            file.text.problem = LineText(parse.line) + "characters that the system's code page can't store";
-            break;
-        }
+        file.text.list.m_gateways = parse.gateways;
+        file.text.repeated = parse.repeated;
+        if (parse.problem != GatewayTextParse::Problem::None)
+            file.text.problem = LineText(parse.line) + TextProblemReason(parse);
         return file;
     }
 
@@ -169,20 +166,25 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
             merged[game].m_strHeader1 = source.list.m_strHeader1;
             merged[game].m_strHeader2 = source.list.m_strHeader2;
         }
+        // Linear, and stopped as soon as the list would pass the limit.
+        std::unordered_set<CGateway, GatewayHash, GatewayEqual> have(merged[game].m_gateways.begin(),
+                                                                     merged[game].m_gateways.end());
+        std::size_t size = EncodedGatewaySize(merged[game]);
+        counts.already = source.repeated;
         for (const CGateway& gateway : source.list.m_gateways) {
-            const auto& have = merged[game].m_gateways;
-            if (std::any_of(have.begin(), have.end(), [&](const CGateway& g) { return SameGateway(g, gateway); })) {
+            if (!have.insert(gateway).second) {
                 ++counts.already;
-            } else {
-                merged[game].AppendGateway(gateway);
-                ++counts.added;
+                continue;
             }
-        }
-        const std::size_t size = EncodedGatewaySize(merged[game]);
-        if (size > kGatewayValueLimit) {
-            result.refusal = GameName(game) + ": the list would grow to " + ByteCount(size) +
-                             " bytes, more than the " + ByteCount(kGatewayValueLimit) + " the game reads";
-            return result;
+            merged[game].AppendGateway(gateway);
+            ++counts.added;
+            size += EncodedGatewaySize(gateway);
+            if (size > kGatewayValueLimit) {
+                result.refusal = GameName(game) + ": the list would grow past the " + ByteCount(kGatewayValueLimit) +
+                                 " bytes the game reads";
+                result.games = {};
+                return result;
+            }
         }
     }
     if (!anything) {
@@ -205,7 +207,7 @@ std::string DescribeMerge(const MergeResult& result) {
         const GameMerge& counts = result.games[game];
         if (!counts.offered)
             continue;
-        text += GameName(game) + ": " + std::to_string(counts.added) + (counts.added == 1 ? " gateway" : " gateways") +
+        text += GameName(game) + ": " + CountOf(static_cast<std::size_t>(counts.added), "gateway", "gateways") +
                 " added, " + std::to_string(counts.already) + " already there.\n";
     }
     if (result.ignored > 0)

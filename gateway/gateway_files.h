@@ -14,6 +14,7 @@ struct ImportedList {
     bool present = false;
     CGameGateways list;   // the file's header strings (the defaults for a text file) and gateways
     std::string problem;  // why it can't be taken, when it can't (a check of Paste failed)
+    int repeated = 0;     // a text file's lines left out as repeats of an earlier one
 };
 
 struct ImportFile {

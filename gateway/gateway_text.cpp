@@ -1,10 +1,39 @@
 #include "gateway_text.h"
 
+#include "gateway_value.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <unordered_set>
+
 std::string ByteCount(std::size_t count) {
     std::string digits = std::to_string(count);
     for (std::size_t at = digits.size(); at > 3; at -= 3)
         digits.insert(at - 3, ",");
     return digits;
+}
+
+std::string CountOf(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+bool IsControlCharacter(char c) {
+    // Trail bytes of the double-byte code pages start at 0x40, so a byte
+    // below 0x20 is a control character in every code page.
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+bool HoldsControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsControlCharacter);
+}
+
+std::size_t GatewayHash::operator()(const CGateway& gateway) const {
+    const std::hash<std::string> hash;
+    std::size_t seed = hash(gateway.m_strName);
+    for (const std::string* text : {&gateway.m_strAddress, &gateway.m_strTimezone})
+        seed ^= hash(*text) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed;
 }
 
 std::string GatewaysToText(const std::vector<CGateway>& gateways) {
@@ -20,11 +49,40 @@ std::string GatewaysToText(const std::vector<CGateway>& gateways) {
     return text;
 }
 
-GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi) {
+std::string TextProblemReason(const GatewayTextParse& parse) {
+    switch (parse.problem) {
+    case GatewayTextParse::Problem::None:
+        return std::string();
+    case GatewayTextParse::Problem::FieldCount:
+        return CountOf(static_cast<std::size_t>(parse.fields), "field", "fields") +
+               ", where a gateway is three separated by tabs: name, address and timezone";
+    case GatewayTextParse::Problem::EmptyField:
+        return "a gateway with an empty field";
+    case GatewayTextParse::Problem::Characters:
+        return "characters that the system's code page can't store";
+    case GatewayTextParse::Problem::Control: {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", parse.control);
+        return std::string("a field holds a control character (") + code + "), which no gateway may hold";
+    }
+    case GatewayTextParse::Problem::TooLarge:
+        return "the gateways up to here come to more than the " + ByteCount(kGatewayValueLimit) +
+               " bytes the game reads";
+    }
+    return std::string();
+}
+
+namespace {
+
+GatewayTextParse Parse(std::wstring_view text, const ToAnsiText& toAnsi, bool distinct, std::size_t limit) {
     GatewayTextParse parse;
     // Notepad and some chat programs put a byte-order mark before UTF-16 text.
     if (!text.empty() && text.front() == L'\xFEFF')
         text.remove_prefix(1);
+    // A repeated line is left out before its costly conversion; lines that
+    // differ convert to gateways that differ, the conversion being lossless.
+    std::unordered_set<std::wstring_view> lines;
+    std::size_t size = 0;
     int number = 0;
     while (!text.empty()) {
         const std::size_t end = text.find_first_of(L"\r\n");
@@ -37,6 +95,10 @@ GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAn
         // A line of blanks is a gateway of blank texts, as Add would take it.
         if (line.empty())
             continue;
+        if (distinct && !lines.insert(line).second) {
+            ++parse.repeated;
+            continue;
+        }
 
         std::vector<std::wstring_view> fields;
         for (std::size_t start = 0;;) {
@@ -48,6 +110,7 @@ GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAn
         }
         auto fail = [&](GatewayTextParse::Problem problem) {
             parse.gateways.clear();
+            parse.repeated = 0;
             parse.problem = problem;
             parse.line = number;
             parse.fields = static_cast<int>(fields.size());
@@ -64,9 +127,27 @@ GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAn
                 return fail(GatewayTextParse::Problem::Characters);
             if (IsEmptyText(*ansi))
                 return fail(GatewayTextParse::Problem::EmptyField);
+            if (const auto control = std::find_if(ansi->begin(), ansi->end(), IsControlCharacter);
+                control != ansi->end()) {
+                parse.control = static_cast<unsigned char>(*control);
+                return fail(GatewayTextParse::Problem::Control);
+            }
             texts[i] = std::move(*ansi);
         }
         parse.gateways.push_back({std::move(texts[0]), std::move(texts[2]), std::move(texts[1])});
+        size += EncodedGatewaySize(parse.gateways.back());
+        if (size > limit)
+            return fail(GatewayTextParse::Problem::TooLarge);
     }
     return parse;
+}
+
+}  // namespace
+
+GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi) {
+    return Parse(text, toAnsi, false, SIZE_MAX);
+}
+
+GatewayTextParse ParseGatewayImport(std::wstring_view text, const ToAnsiText& toAnsi, std::size_t limit) {
+    return Parse(text, toAnsi, true, limit);
 }

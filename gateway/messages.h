@@ -84,6 +84,13 @@ enum class Msg {
     // Counts.
     Gateway1,
     GatewayN,
+    // Soft checks of a gateway: %1 the field, quoted.
+    FindingDuplicateGateway,
+    FindingDuplicateName,
+    FindingAddressBlanks,
+    FindingAddressNotHost,
+    FindingTimezoneNotWhole,
+    FindingTimezoneRange,
     // The command line's save.
     CommandAdded,
     CommandHasAlready,

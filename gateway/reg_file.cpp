@@ -17,16 +17,19 @@ constexpr std::uint32_t kRegBinary = 3;
 constexpr std::uint32_t kRegDword = 4;
 constexpr std::uint32_t kRegMultiSz = 7;
 
-bool IsTextType(std::uint32_t type) {
-    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
-}
-
-int LineAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
-    return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+// The line that `offset` is on, with CRLF, CR and LF each ending one, as regedit reads them.
+template <typename Text>
+int LineAt(const Text& text, std::size_t offset) {
+    int line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
 }
 
 // Decodes UTF-8 from `start`; gives the offset of the first broken sequence instead when there is one.
 std::optional<std::size_t> DecodeUtf8(const std::vector<unsigned char>& bytes, std::size_t start, std::wstring& text) {
+    text.reserve(bytes.size() - start);
     for (std::size_t i = start; i < bytes.size();) {
         const unsigned char lead = bytes[i];
         int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
@@ -54,7 +57,29 @@ std::optional<std::size_t> DecodeUtf8(const std::vector<unsigned char>& bytes, s
     return std::nullopt;
 }
 
+// UTF-16LE without a byte-order mark, as some editors save it. Gateway files
+// are mostly ASCII, so most high bytes are zero; UTF-8 and the code pages
+// give no zero byte to text.
+bool IsUnmarkedUtf16(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return false;
+    std::size_t zeroHigh = 0, zeroLow = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        zeroLow += bytes[i] == 0;
+        zeroHigh += bytes[i + 1] == 0;
+    }
+    return zeroHigh * 2 >= bytes.size() / 2 && zeroLow * 4 <= zeroHigh;
+}
+
 }  // namespace
+
+bool IsTextType(std::uint32_t type) {
+    return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
+}
+
+std::wstring Widen(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
 
 std::vector<unsigned char> ToUtf16Bytes(std::wstring_view text) {
     std::vector<unsigned char> bytes;
@@ -119,7 +144,8 @@ public:
         RegFile file;
         while (NextLine(line)) {
             line = TrimLeft(line);
-            if (line.empty() || line.front() == L';')
+            // regedit takes both ; and # for a comment.
+            if (line.empty() || line.front() == L';' || line.front() == L'#')
                 continue;
             if (line.front() == L'[') {
                 file.keys.push_back(ParseKey(line));
@@ -138,16 +164,15 @@ public:
     }
 
 private:
+    // CRLF, CR alone and LF alone each end a line, as regedit reads them.
     bool NextLine(std::wstring_view& line) {
         if (m_offset >= m_text.size())
             return false;
-        std::size_t end = m_text.find(L'\n', m_offset);
+        std::size_t end = m_text.find_first_of(L"\r\n", m_offset);
         if (end == std::wstring_view::npos)
             end = m_text.size();
         line = m_text.substr(m_offset, end - m_offset);
-        if (!line.empty() && line.back() == L'\r')
-            line.remove_suffix(1);
-        m_offset = end + 1;
+        m_offset = end + (end + 1 < m_text.size() && m_text[end] == L'\r' && m_text[end + 1] == L'\n' ? 2 : 1);
         ++m_line;
         return true;
     }
@@ -169,6 +194,13 @@ private:
         }
         if (path.empty())
             Fail("a key without a name");
+        const std::wstring_view root = path.substr(0, path.find(L'\\'));
+        for (std::wstring_view abbreviation : {L"HKCU", L"HKLM", L"HKCR", L"HKU", L"HKCC"})
+            if (root.size() == abbreviation.size() &&
+                std::equal(root.begin(), root.end(), abbreviation.begin(),
+                           [](wchar_t a, wchar_t b) { return (a >= L'a' && a <= L'z' ? a - 32 : a) == b; }))
+                Fail("a key whose root is abbreviated as " + std::string(abbreviation.begin(), abbreviation.end()) +
+                     ": regedit takes only the full name, such as HKEY_CURRENT_USER");
         key.path = path;
         return key;
     }
@@ -373,14 +405,20 @@ RegFileError::RegFileError(int line, const std::string& reason)
 
 std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage) {
     std::wstring text;
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    const bool marked = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    if (marked || IsUnmarkedUtf16(bytes)) {
+        for (std::size_t i = marked ? 2 : 0; i + 1 < bytes.size(); i += 2)
             text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
         if (bytes.size() % 2 != 0)
-            throw RegFileError(1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n')),
+            throw RegFileError(LineAt(text, text.size()),
                                "the file ends inside a UTF-16 character");
         return text;
     }
+    if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        throw RegFileError(0, "the file is UTF-16 big-endian; save it as UTF-16 (little-endian) or UTF-8");
+    if (const auto nul = std::find(bytes.begin(), bytes.end(), 0); nul != bytes.end())
+        throw RegFileError(LineAt(bytes, static_cast<std::size_t>(nul - bytes.begin())),
+                           "a NUL character, which no text holds: is it UTF-16 without its byte-order mark?");
     const bool bom = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     if (const auto broken = DecodeUtf8(bytes, bom ? 3 : 0, text)) {
         if (bom)

@@ -30,6 +30,11 @@ struct RegFile {
     std::vector<RegKey> keys;  // in file order; a key may come more than once
 };
 
+// REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ: the types whose data is text.
+bool IsTextType(std::uint32_t type);
+// ASCII text, such as the games' registry paths, in UTF-16.
+std::wstring Widen(std::string_view ascii);
+
 // What is wrong with a file, and on which line (0 when it is the file as a whole).
 class RegFileError : public std::runtime_error {
 public:

@@ -1,6 +1,7 @@
 // Importing files by merging them into the games' lists, and exporting.
 
 #include "gateway_files.h"
+#include "gateway_text.h"
 #include "gateway_value.h"
 #include "latin1_code_page.h"
 
@@ -90,7 +91,7 @@ TEST(MergeImport, MergesFilesIntoTheListsAllOrNothing) {
          {true, false}, {true, true}, List("6000", "00", {kWest}), "",
          "6000,00 | East,east.example,-5 | North,north.example,+1",
          "6000,00 | West,west.example,-8 | North,north.example,+1 | East,east.example,-5", {1, 2}, {1, 0}},
-        {"past 10,000 bytes", fileWestNorth, {true, true}, {true, true}, nearlyFull, "would grow to 10", "", "", {},
+        {"past 10,000 bytes", fileWestNorth, {true, true}, {true, true}, nearlyFull, "would grow past the 10,000", "", "", {},
          {}},
         {"an empty field in a .reg", kHead + kKey1 + GatewayLine({L"1", L"2", L"a.example", L"", L"A"}),
          {true, true}, {true, true}, List("6000", "00", {}), "empty field", "", "", {}, {}},
@@ -99,10 +100,6 @@ TEST(MergeImport, MergesFilesIntoTheListsAllOrNothing) {
         {"text the code page can't hold", kHead + kKey0 + GatewayLine({L"1", L"2", L"a", L"0", L"\x041c"}),
          {true, true}, {true, true}, List("6000", "00", {}), "code page", "", "", {}, {}},
         {"nothing to import: other keys only", kHead + "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"x\"=\"y\"\r\n",
-         {true, true}, {true, true}, List("6000", "00", {}), "nothing to import", "", "", {}, {}},
-        {"nothing to import: HKCU is not a root regedit knows",
-         kHead + "[HKCU\\Software\\Blizzard Entertainment\\Warcraft III]\r\n" +
-             GatewayLine({L"1", L"2", L"a", L"0", L"A"}),
          {true, true}, {true, true}, List("6000", "00", {}), "nothing to import", "", "", {}, {}},
         {"nothing to import: a deleted value", kHead + kKey1 + "\"Battle.net Gateways\"=-\r\n", {true, true},
          {true, true}, List("6000", "00", {}), "nothing to import", "", "", {}, {}},
@@ -151,8 +148,12 @@ TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
         std::string reason;
     };
     const Case cases[] = {
-        {"A\ta\t1\r\nB\tb\r\n", 2, "three fields"},
+        {"A\ta\t1\r\nB\tb\r\n", 2, "2 fields, where a gateway is three separated by tabs"},
+        {"A\ta\t1\r\nB\r\n", 2, "1 field, where"},
         {kHead + kKey1 + "\"Battle.net Gateways\"=hex(7):00,\\\r\n", 4, "ends inside a hex list"},
+        {kHead + "[HKCU\\Software\\Blizzard Entertainment\\Warcraft III]\r\n" +
+             GatewayLine({L"1", L"2", L"a", L"0", L"A"}),
+         3, "root is abbreviated as HKCU"},
     };
     for (const Case& c : cases) {
         try {
@@ -188,6 +189,111 @@ TEST(Export, ExportedFilesImportToTheSameLists) {
     const ImportFile fromText = ReadImportFile(text, Latin1CodePage());
     EXPECT_FALSE(fromText.isReg);
     EXPECT_EQ(Shown(fromText.text.list), "6000,00 | " + Shown(game0).substr(Shown(game0).find('|') + 2));
+}
+
+// The bytes of text in UTF-16LE, without a byte-order mark.
+std::string Utf16(std::wstring_view text) {
+    const std::vector<unsigned char> bytes = ToUtf16Bytes(text);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(ReadImportFile, NoFieldTakesAControlCharacterAndUtf16NeedsNoMark) {
+    using namespace std::literals;
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string shown;    // the list read; empty when refused
+        int line;             // of the refusal: thrown, or in the list's problem
+        std::string reason;   // a part of it
+    };
+    const Case cases[] = {
+        {"a NUL in a text file", "Na\0me\tn.example\t2\r\nNext\tx.example\t1\r\n"s, "", 1, "a NUL character"},
+        {"a NUL further down", "A\ta\t1\r\nB\tb\t2\r\nC\tc\0\t3\r\n"s, "", 3, "a NUL character"},
+        {"an escape in a UTF-8 file", "\xef\xbb\xbf" "A\ta\t1\r\nB\x1b[1m\tb\t2\r\n", "", 2,
+         "a field holds a control character (0x1B)"},
+        {"a NUL in a UTF-16 file", "\xff\xfe" + Utf16(L"A\ta\t1\r\nN\0a\tn\t2\r\n"sv), "", 2,
+         "a field holds a control character (0x00)"},
+        {"UTF-16 without its mark", Utf16(L"Ab\xe9r\tab.example\t-1\r\nKorea\tkr.example\t-9\r\n"), 
+         "6000,00 | Ab\xe9r,ab.example,-1 | Korea,kr.example,-9", 0, ""},
+        {"a UTF-16 .reg file without its mark",
+         Utf16(L"Windows Registry Editor Version 5.00\r\n\r\n"
+               L"[HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\\Warcraft III]\r\n"
+               L"\"Battle.net Gateways\"=hex(7):31,00,00,00,32,00,00,00,61,00,00,00,30,00,00,00,41,00,00,00,00,00\r\n"),
+         "1,2 | A,a,0", 0, ""},
+        {"UTF-16 big-endian", "\xfe\xff\0A\0\t\0a\0\t\0" "1"s, "", 0, "big-endian"},
+        {"a tab inside a field of a .reg value",
+         kHead + kKey1 + GatewayLine({L"1", L"2", L"a.example", L"0", L"Tab\tbed"}), "", 4,
+         "a field holds a control character (0x09)"},
+        {"a line break inside a field of a .reg value",
+         kHead + kKey1 + GatewayLine({L"1", L"2", L"a.example\r\n", L"0", L"A"}), "", 4,
+         "a field holds a control character (0x0D)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            const ImportFile file = ReadImportFile(Bytes(c.file), Latin1CodePage());
+            const ImportedList& list = file.isReg ? file.games[1] : file.text;
+            if (c.shown.empty()) {
+                EXPECT_NE(list.problem.find("line " + std::to_string(c.line) + ": " + c.reason), std::string::npos)
+                    << c.what << ": " << list.problem;
+            } else {
+                EXPECT_EQ(list.problem, "") << c.what;
+                EXPECT_EQ(Shown(list.list), c.shown) << c.what;
+            }
+        } catch (const RegFileError& error) {
+            EXPECT_TRUE(c.shown.empty()) << c.what << ": " << error.what();
+            EXPECT_EQ(error.Line(), c.line) << c.what;
+            EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << c.what << ": " << error.Reason();
+        }
+    }
+}
+
+// What the command line's list writes, as code-page bytes that also read as
+// UTF-8, comes back as the same bytes once it says that it is UTF-8.
+TEST(ReadImportFile, ListedTextImportsBackToTheSameCodePageBytes) {
+    const std::string equipe = "\xc3\xa9quipe";  // "Ã©quipe" in the code page
+    const CGameGateways list = List("6000", "00", {CGateway{equipe, "-1", "eu.example"}});
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> file;
+        std::string name;
+    };
+    const std::string raw = GatewaysToText(list.m_gateways);
+    const Case cases[] = {
+        {"UTF-8 with its mark, as listed", ExportTextFile(list, Latin1CodePage()), equipe},
+        {"UTF-16 with its mark", Bytes("\xff\xfe" + Utf16(L"\xc3\xa9quipe\teu.example\t-1\r\n")), equipe},
+        {"code-page bytes that are not UTF-8", Bytes("\xe9quipe\teu.example\t-1\r\n"), "\xe9quipe"},
+        // Without a mark, bytes that are UTF-8 are read as UTF-8: why the list says what it is.
+        {"code-page bytes that read as UTF-8", Bytes(raw), "\xe9quipe"},
+    };
+    for (const Case& c : cases) {
+        const ImportFile file = ReadImportFile(c.file, Latin1CodePage());
+        ASSERT_EQ(file.text.list.m_gateways.size(), 1u) << c.what;
+        EXPECT_EQ(file.text.list.m_gateways[0].m_strName, c.name) << c.what;
+    }
+}
+
+TEST(MergeImport, ALongFileStopsAtTheLimitAndRepeatsCountAsAlreadyThere) {
+    // Far more distinct gateways than 10,000 bytes hold, then a line that is no gateway.
+    std::string distinct;
+    for (int i = 0; i < 20000; ++i)
+        distinct += "G" + std::to_string(i) + "\tg" + std::to_string(i) + ".example\t1\r\n";
+    distinct += "not a gateway\r\n";
+    std::string repeats = "East\teast.example\t-5\r\n";
+    for (int i = 0; i < 20000; ++i)
+        repeats += "North\tnorth.example\t+1\r\n";
+
+    CGameGateways game0 = List("6000", "00", {kEast});
+    const MergeResult stopped =
+        MergeImport(ReadImportFile(Bytes(distinct), Latin1CodePage()), {&game0, nullptr}, {true, true});
+    EXPECT_NE(stopped.refusal.find("more than the 10,000 bytes"), std::string::npos) << stopped.refusal;
+    EXPECT_EQ(Shown(game0), "6000,00 | East,east.example,-5");
+
+    const MergeResult merged =
+        MergeImport(ReadImportFile(Bytes(repeats), Latin1CodePage()), {&game0, nullptr}, {true, true});
+    ASSERT_TRUE(merged.Merged()) << merged.refusal;
+    EXPECT_EQ(merged.games[0].added, 1);
+    EXPECT_EQ(merged.games[0].already, 20000);
+    EXPECT_EQ(Shown(game0), "6000,00 | East,east.example,-5 | North,north.example,+1");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The text form of gateways, as copied and pasted.
 
 #include "gateway_text.h"
+#include "reg_file.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,8 @@ std::optional<std::string> Ascii(std::wstring_view text) {
     return ansi;
 }
 
-std::wstring Widen(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
 using Problem = GatewayTextParse::Problem;
+using namespace std::literals;
 
 TEST(GatewayText, RoundTripsInOrderWithBlanksKept) {
     const std::vector<CGateway> gateways = {
@@ -41,7 +39,7 @@ TEST(GatewayText, RoundTripsInOrderWithBlanksKept) {
 
 TEST(GatewayText, ReadsEachLineOrNamesTheFirstBadOne) {
     struct Case {
-        const wchar_t* text;
+        std::wstring_view text;
         Problem problem;
         int line;
         int fields;
@@ -69,6 +67,11 @@ TEST(GatewayText, ReadsEachLineOrNamesTheFirstBadOne) {
         {L"\r\na\t\tc", Problem::EmptyField, 2, 3, 0},
         {L"a\tb\t\r\n", Problem::EmptyField, 1, 3, 0},
         {L"a\tb\tc\n\x041c\tb\tc\nd\t\te", Problem::Characters, 2, 3, 0},
+        // No field holds a control character, a NUL least of all.
+        {L"a\tb\tc\r\nN\0a\tn.example\t2\r\n"sv, Problem::Control, 2, 3, 0},
+        {L"a\tb\x1b[0m\tc", Problem::Control, 1, 3, 0},
+        {L"a\tb\tc\x7f", Problem::Control, 1, 3, 0},
+        {L"a\tb\tc\f", Problem::Control, 1, 3, 0},
     };
     for (const Case& c : cases) {
         const GatewayTextParse parse = ParseGatewayText(c.text, Ascii);
@@ -89,6 +92,64 @@ TEST(GatewayText, KeepsBlankFieldsAndReadsPastAMarkAndLoneLineEnds) {
     EXPECT_EQ(parse.gateways[1].m_strName, "n");
     EXPECT_EQ(parse.gateways[1].m_strAddress, "a");
     EXPECT_EQ(parse.gateways[1].m_strTimezone, "t");
+}
+
+TEST(GatewayText, AnImportKeepsEachGatewayOnceAndStopsPastTheLimit) {
+    struct Case {
+        std::wstring text;
+        std::size_t limit;
+        Problem problem;
+        int line;
+        std::size_t gateways;
+        int repeated;
+    };
+    // 100 gateways of 6 bytes each (three texts of one byte and their NULs).
+    std::wstring hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += L"n\t" + std::to_wstring(i % 10) + L"\t" + std::to_wstring(i / 10) + L"\r\n";
+    std::wstring repeats = L"a\tb\tc\n";
+    for (int i = 0; i < 50000; ++i)
+        repeats += L"a\tb\tc\n";
+    const Case cases[] = {
+        {L"a\tb\tc\r\nd\te\tf\r\na\tb\tc\na\tb\tc", 100, Problem::None, 0, 2, 2},
+        {L"a\tb\tc\r\nd\te\tf\r\n", 12, Problem::None, 0, 2, 0},
+        {L"a\tb\tc\r\nd\te\tf\r\n", 11, Problem::TooLarge, 2, 0, 0},
+        // Repeats take nothing from the limit, however many.
+        {repeats, 6, Problem::None, 0, 1, 50000},
+        // Past the limit, the rest of the file is not read, its faults included.
+        {hundred + L"not a gateway", 600, Problem::FieldCount, 101, 0, 0},
+        {hundred + L"not a gateway", 594, Problem::TooLarge, 100, 0, 0},
+        {L"a\tb\tc\r\nN\0a\tb\tc"s, 100, Problem::Control, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const GatewayTextParse parse = ParseGatewayImport(c.text, Ascii, c.limit);
+        const std::string what = testing::PrintToString(c.text.substr(0, 40));
+        EXPECT_EQ(parse.problem, c.problem) << what;
+        EXPECT_EQ(parse.line, c.line) << what;
+        EXPECT_EQ(parse.gateways.size(), c.gateways) << what;
+        EXPECT_EQ(parse.repeated, c.repeated) << what;
+    }
+    // Paste keeps every line, repeats included.
+    EXPECT_EQ(ParseGatewayText(L"a\tb\tc\na\tb\tc\n", Ascii).gateways.size(), 2u);
+}
+
+TEST(GatewayText, ProblemsAreWordedWithRightPlurals) {
+    const auto parse = [](Problem problem, int fields, unsigned char control) {
+        GatewayTextParse p;
+        p.problem = problem;
+        p.fields = fields;
+        p.control = control;
+        return TextProblemReason(p);
+    };
+    EXPECT_EQ(parse(Problem::FieldCount, 1, 0),
+              "1 field, where a gateway is three separated by tabs: name, address and timezone");
+    EXPECT_EQ(parse(Problem::FieldCount, 4, 0),
+              "4 fields, where a gateway is three separated by tabs: name, address and timezone");
+    EXPECT_EQ(parse(Problem::Control, 3, 0), "a field holds a control character (0x00), which no gateway may hold");
+    EXPECT_EQ(parse(Problem::Control, 3, 0x1b), "a field holds a control character (0x1B), which no gateway may hold");
+    EXPECT_EQ(parse(Problem::TooLarge, 3, 0), "the gateways up to here come to more than the 10,000 bytes the game reads");
+    EXPECT_EQ(CountOf(0, "gateway", "gateways"), "0 gateways");
+    EXPECT_EQ(CountOf(1, "gateway", "gateways"), "1 gateway");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::literals;
+
 std::vector<unsigned char> Bytes(std::string_view text) {
     return std::vector<unsigned char>(text.begin(), text.end());
 }
@@ -30,6 +32,13 @@ std::vector<unsigned char> Utf16File(std::wstring_view text) {
 std::string Lf(std::string text) {
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
         text.erase(at, 1);
+    return text;
+}
+
+// Line ends of CR alone, as some old Mac editors write them.
+std::string Cr(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.erase(at + 1, 1);
     return text;
 }
 
@@ -156,6 +165,14 @@ TEST(RegFile, ReadsRegeditsFormsAndHandWrittenFiles) {
          "\"Small\"=4:07000000\n"},
         {"REGEDIT4, CRLF", Bytes(kHandWritten4), kHandWritten4Dump},
         {"REGEDIT4, LF", Bytes(Lf(kHandWritten4)), kHandWritten4Dump},
+        {"REGEDIT4, CR alone", Bytes(Cr(kHandWritten4)), kHandWritten4Dump},
+        {"5.00, CR alone, LF and CRLF mixed",
+         Bytes("Windows Registry Editor Version 5.00\r\r[HKEY_CURRENT_USER\\X]\n\"a\"=hex:00,\\\r  01\r\n\"b\"=\"c\"\r"),
+         "[HKEY_CURRENT_USER\\X]\n\"a\"=3:0001\n\"b\"=1:c|\n"},
+        {"5.00, # comments as regedit takes them",
+         Bytes("Windows Registry Editor Version 5.00\r\n# a comment\r\n[HKEY_CURRENT_USER\\X]\r\n"
+               "  #\t\"a\"=\"not a value\"\r\n\"b\"=\"#c\"\r\n"),
+         "[HKEY_CURRENT_USER\\X]\n\"b\"=1:#c|\n"},
         {"REGEDIT4, 8-bit code page",
          Bytes("REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"\xdc\"=\"\xe9t\xe9\"\r\n"),
          "[HKEY_CURRENT_USER\\X]\n\"<00DC>\"=1:<00E9>t<00E9>|\n"},
@@ -205,6 +222,12 @@ TEST(RegFile, RefusesBrokenFilesSayingWhereAndWhy) {
         {Bytes(head + "\"a\"=hex:00,\\\r\n  01,\\\r\n"), 5, "ends inside a hex list"},
         {Bytes(head + "\"a\"=-x\r\n"), 4, "after =-"},
         {Bytes(head + "junk\r\n"), 4, "expected a [key]"},
+        {Bytes("REGEDIT4\r[HKEY_CURRENT_USER\\X]\r\rjunk\r"), 4, "expected a [key]"},
+        {Bytes(head + "[HKCU\\Software\\Blizzard Entertainment\\Warcraft III]\r\n"), 4,
+         "abbreviated as HKCU: regedit takes only the full name, such as HKEY_CURRENT_USER"},
+        {Bytes(head + "[-hklm\\Software]\r\n"), 4, "abbreviated as HKLM"},
+        {Bytes(head + "[HKU]\r\n"), 4, "abbreviated as HKU"},
+        {Bytes(head + "\"a\"=\"b\0\"\r\n"s), 4, "a NUL character"},
         {Bytes("\xef\xbb\xbf" + head + "\"\xff\"=\"b\"\r\n"), 4, "not UTF-8"},
         // Cut off in the middle of a character.
         {[&] {

@@ -124,6 +124,52 @@ TEST_F(Regedit, BackupsKeepTheNewestAndOnlyTouchTheirOwnFiles) {
     EXPECT_NE(GetFileAttributesW((folder.Path() + L"\\Gateways from a friend.reg").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// Files with # comments and CR alone as their line ends: regedit imports them,
+// and Quenlow reads the same list from them.
+TEST_F(Regedit, CommentsAndLineEndsAreReadAsRegeditReadsThem) {
+    const std::string value =
+        "\"Battle.net Gateways\"=hex(7):31,00,00,00,32,00,00,00,61,00,2e,00,65,00,78,00,00,00,\\";
+    const std::string rest = "  2d,00,31,00,00,00,41,00,00,00,00,00";
+    const std::string key = "[HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\\Warcraft III]";
+    const std::string files[] = {
+        "Windows Registry Editor Version 5.00\r\n# a comment\r\n" + key + "\r\n  # \"x\"=\"y\"\r\n" + value +
+            "\r\n" + rest + "\r\n",
+        "Windows Registry Editor Version 5.00\r\r" + key + "\r#\r" + value + "\r" + rest + "\r",
+    };
+    for (const std::string& text : files) {
+        // In UTF-16, where both take hex(7) as it stands.
+        std::vector<unsigned char> bytes = {0xFF, 0xFE};
+        for (unsigned char c : ToUtf16Bytes(std::wstring(text.begin(), text.end())))
+            bytes.push_back(c);
+        RegDeleteTreeW(HKEY_CURRENT_USER, GameKeyPath(1).c_str());
+        const std::wstring file = folder.Path() + L"\\hand.reg";
+        WriteBytes(file, bytes);
+        ImportWithRegedit(file);
+        const ImportFile read = ReadImportFile(bytes, kSystemCodePage);
+        ASSERT_TRUE(read.games[1].present) << text;
+        EXPECT_EQ(read.ignored, 0) << text;
+        const std::wstring strings(L"1\0" L"2\0a.ex\0-1\0A\0\0", 15);
+        EXPECT_EQ(ReadWide(1).data, ToUtf16Bytes(strings)) << text;
+        const std::vector<unsigned char> encoded = EncodeGatewayValue(read.games[1].list);
+        EXPECT_EQ(std::string(encoded.begin(), encoded.end()), std::string(strings.begin(), strings.end())) << text;
+    }
+}
+
+// A clock set back, or a change of time zone, once pruned the backup just written.
+TEST_F(Regedit, TheBackupJustWrittenOutlivesOldOnesStampedLater) {
+    for (int i = 10; i < 60; ++i)
+        WriteBytes(folder.Path() + L"\\Gateways 2030-01-01 0000" + std::to_wstring(i) + L".reg", {'x'});
+    WriteWide(1, Stored{true, REG_DWORD, {7, 0, 0, 0}});
+    ASSERT_EQ(KeepBackup(folder.Path()), std::nullopt);
+    const std::vector<std::wstring> kept = ListBackups(folder.Path());
+    ASSERT_EQ(kept.size(), 50u);
+    RegDeleteTreeW(HKEY_CURRENT_USER, GameKeyPath(1).c_str());
+    ImportWithRegedit(kept[0]);
+    EXPECT_EQ(ReadWide(1).data, (std::vector<unsigned char>{7, 0, 0, 0}));
+    EXPECT_EQ(GetFileAttributesW((folder.Path() + L"\\Gateways 2030-01-01 000010.reg").c_str()),
+              INVALID_FILE_ATTRIBUTES) << "the oldest of the old was pruned";
+}
+
 TEST_F(Regedit, ABackupThatCannotBeWrittenSaysSo) {
     WriteBytes(folder.Path() + L"\\a file", {'x'});
     const std::optional<std::wstring> error = KeepBackup(folder.Path() + L"\\a file\\Backups");

@@ -1,0 +1,142 @@
+#include "backup.h"
+
+#include "file_io.h"
+#include "gateway_files.h"
+#include "gateway_store.h"
+#include "gateways.h"
+#include "reg_file.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+namespace {
+
+// Nothing in `value.data` and `deleted` set when there is no such value.
+LONG ReadGameValue(int nGame, RegValue& value) {
+    value.name = Widen(kGatewayValueName);
+    DWORD type = REG_NONE;
+    const LONG error = ReadGameValueW(nGame, type, value.data);
+    value.type = type;
+    if (error == ERROR_FILE_NOT_FOUND) {
+        value.deleted = true;
+        return ERROR_SUCCESS;
+    }
+    return error;
+}
+
+// Creates the folder and any missing one above it.
+DWORD CreateFolders(const std::wstring& folder) {
+    if (CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+        return ERROR_SUCCESS;
+    const DWORD error = GetLastError();
+    const std::size_t slash = folder.find_last_of(L"\\/");
+    if (error != ERROR_PATH_NOT_FOUND || slash == std::wstring::npos || slash == 0)
+        return error;
+    if (const DWORD above = CreateFolders(folder.substr(0, slash)); above != ERROR_SUCCESS)
+        return above;
+    return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS ? ERROR_SUCCESS
+                                                                                                : GetLastError();
+}
+
+class FolderShelf : public BackupShelf {
+public:
+    explicit FolderShelf(std::wstring folder) : m_folder(std::move(folder)) {}
+
+    std::vector<std::wstring> Names() const override {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW data;
+        const HANDLE search = FindFirstFileW((m_folder + L"\\Gateways *").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return names;
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.push_back(data.cFileName);
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+        return names;
+    }
+
+    std::optional<std::wstring> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
+                                    bool& taken) override {
+        const std::wstring path = Path(name);
+        DWORD error = ERROR_SUCCESS;
+        {
+            FileHandle out(
+                CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (out.Get() == INVALID_HANDLE_VALUE) {
+                error = GetLastError();
+                taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+                if (taken)
+                    return std::nullopt;
+                return L"The backup " + path + L" could not be created: " + SystemMessage(error);
+            }
+            DWORD count = 0;
+            if (!WriteFile(out.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) ||
+                count != bytes.size() || !FlushFileBuffers(out.Get()))
+                error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
+        }
+        if (error == ERROR_SUCCESS)
+            return std::nullopt;
+        // Closed first: a half-written backup must not stay behind as one.
+        DeleteFileW(path.c_str());
+        return L"The backup " + path + L" could not be written: " + SystemMessage(error);
+    }
+
+    void Remove(const std::wstring& name) override { DeleteFileW(Path(name).c_str()); }
+
+    UtcTime Now() const override {
+        SYSTEMTIME now;
+        GetSystemTime(&now);
+        return UtcTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    }
+
+    std::wstring Path(const std::wstring& name) const { return m_folder + L"\\" + name; }
+
+private:
+    std::wstring m_folder;
+};
+
+}  // namespace
+
+std::optional<std::wstring> BackupFolder() {
+    wchar_t path[MAX_PATH];
+    // Every user's process has it; the shell, whose loading costs the command
+    // line more than all its work, is asked only when it's missing.
+    const DWORD length = GetEnvironmentVariableW(L"APPDATA", path, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        return std::wstring(path, length) + L"\\Quenlow\\Backups";
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return std::nullopt;
+    return std::wstring(path) + L"\\Quenlow\\Backups";
+}
+
+std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
+    RegFile file;
+    for (int game = 0; game < kGameCount; ++game) {
+        RegValue value;
+        if (const LONG error = ReadGameValue(game, value); error != ERROR_SUCCESS)
+            return L"The gateways of " + Widen(GetGameInfo(game).displayName) +
+                   L" could not be read for the backup: " + SystemMessage(static_cast<DWORD>(error));
+        file.keys.push_back(RegKey{GameRegPath(game), false, {std::move(value)}, 0});
+    }
+    const DWORD created = CreateFolders(folder);
+    if (created != ERROR_SUCCESS)
+        return L"The backup folder " + folder + L" could not be created: " + SystemMessage(created);
+    FolderShelf shelf(folder);
+    return AddBackup(shelf, WriteRegFile(file), keep).error;
+}
+
+std::optional<std::wstring> KeepBackup() {
+    const std::optional<std::wstring> folder = BackupFolder();
+    if (!folder)
+        return L"The backup could not be written: the system names no application-data folder.";
+    return KeepBackup(*folder);
+}
+
+std::vector<std::wstring> ListBackups(const std::wstring& folder) {
+    const FolderShelf shelf(folder);
+    std::vector<std::wstring> paths;
+    for (const std::wstring& name : NewestBackupsFirst(shelf.Names()))
+        paths.push_back(shelf.Path(name));
+    return paths;
+}

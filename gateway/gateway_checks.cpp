@@ -1,0 +1,122 @@
+#include "gateway_checks.h"
+
+#include "messages.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// In the order of FindingKind.
+constexpr Msg kFindingTexts[] = {
+    Msg::FindingDuplicateGateway, Msg::FindingDuplicateName,    Msg::FindingAddressBlanks,
+    Msg::FindingAddressNotHost,   Msg::FindingTimezoneNotWhole, Msg::FindingTimezoneRange,
+};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// A decimal number of at most `digits` digits, leading zeros aside, or -1.
+long SmallNumber(std::string_view text, std::size_t digits) {
+    if (!AllDigits(text))
+        return -1;
+    text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
+    if (text.size() > digits)
+        return -1;
+    long number = 0;
+    for (char c : text)
+        number = number * 10 + (c - '0');
+    return number;
+}
+
+bool IsIpv4(std::string_view host) {
+    for (int part = 0; part < 4; ++part) {
+        const std::size_t dot = host.find('.');
+        const std::string_view number = host.substr(0, dot);
+        if (number.size() > 3 || SmallNumber(number, 3) < 0 || SmallNumber(number, 3) > 255)
+            return false;
+        if ((dot == std::string_view::npos) != (part == 3))
+            return false;
+        host.remove_prefix(dot == std::string_view::npos ? host.size() : dot + 1);
+    }
+    return true;
+}
+
+// Letters, digits and hyphens in labels of 1 to 63, no hyphen at either end.
+bool IsHostName(std::string_view host) {
+    if (host.empty() || host.size() > 253)
+        return false;
+    for (;;) {
+        const std::size_t dot = host.find('.');
+        const std::string_view label = host.substr(0, dot);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+            return false;
+        for (char c : label)
+            if (!IsDigit(c) && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '-')
+                return false;
+        if (dot == std::string_view::npos)
+            return true;
+        host.remove_prefix(dot + 1);
+    }
+}
+
+bool IsAddress(std::string_view address) {
+    const std::size_t colon = address.find(':');
+    if (colon != std::string_view::npos) {
+        const long port = SmallNumber(address.substr(colon + 1), 5);
+        if (port < 1 || port > 65535)
+            return false;
+        address = address.substr(0, colon);
+    }
+    // Digits and dots alone are meant as an IPv4 address, and must be one.
+    if (address.find_first_not_of("0123456789.") == std::string_view::npos)
+        return IsIpv4(address);
+    return IsHostName(address);
+}
+
+}  // namespace
+
+std::vector<Finding> CheckGateway(const CGateway& gateway, const std::vector<CGateway>& list, int replacing) {
+    std::vector<Finding> findings;
+    int sameName = -1;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        const CGateway& other = list[static_cast<std::size_t>(i)];
+        if (i == replacing || other.m_strName != gateway.m_strName)
+            continue;
+        if (SameGateway(other, gateway)) {
+            findings.push_back({FindingKind::DuplicateGateway, gateway.m_strName, i});
+            sameName = -1;
+            break;
+        }
+        if (sameName < 0)
+            sameName = i;
+    }
+    if (sameName >= 0)
+        findings.push_back({FindingKind::DuplicateName, gateway.m_strName, sameName});
+
+    const std::string& address = gateway.m_strAddress;
+    if (address.find_first_of(" \t") != std::string::npos)
+        findings.push_back({FindingKind::AddressBlanks, address});
+    else if (!IsAddress(address))
+        findings.push_back({FindingKind::AddressNotHost, address});
+
+    std::string_view timezone = gateway.m_strTimezone;
+    const bool negative = !timezone.empty() && timezone.front() == '-';
+    if (!timezone.empty() && (timezone.front() == '-' || timezone.front() == '+'))
+        timezone.remove_prefix(1);
+    const long hours = SmallNumber(timezone, 3);
+    if (!AllDigits(timezone))
+        findings.push_back({FindingKind::TimezoneNotWhole, gateway.m_strTimezone});
+    else if (hours < 0 || (negative ? hours > 14 : hours > 12))
+        findings.push_back({FindingKind::TimezoneRange, gateway.m_strTimezone});
+    return findings;
+}
+
+std::wstring DescribeFinding(const Finding& finding, const CodePage& codePage) {
+    return Text(kFindingTexts[static_cast<std::size_t>(finding.kind)], {L"\"" + codePage.toWide(finding.text) + L"\""});
+}
