@@ -127,6 +127,13 @@ std::wstring OneLine(std::wstring text) {
     return text;
 }
 
+// A reason that goes inside a sentence of ours: the system's end with a full stop.
+std::wstring Clause(std::wstring reason) {
+    while (!reason.empty() && (reason.back() == L'.' || reason.back() == L' '))
+        reason.pop_back();
+    return reason;
+}
+
 // No one is there to ask: every question is answered No, and the report says why.
 class AnswerNo : public SaveQuestions {
 public:
@@ -232,7 +239,7 @@ private:
     ImportFile ReadImport(const std::wstring& path) const {
         std::vector<unsigned char> bytes;
         if (const std::optional<std::wstring> problem = m_system.readFile(path, bytes))
-            throw Failure(kExitUsage, Text(Msg::CliCantRead, {path, *problem}));
+            throw Failure(kExitUsage, Text(Msg::CliCantRead, {path, Clause(*problem)}));
         try {
             return ReadImportFile(bytes, m_system.codePage);
         } catch (const RegFileError& e) {
@@ -262,7 +269,7 @@ private:
             throw Failure(kExitRefused, Text(Msg::NothingExported) + L" " + OneLine(exported.refusal));
         const std::wstring& path = command.operands[0];
         if (const std::optional<std::wstring> problem = m_system.writeFile(path, exported.bytes))
-            throw Failure(kExitRefused, Text(Msg::CliCantWrite, {path, *problem}));
+            throw Failure(kExitRefused, Text(Msg::CliCantWrite, {path, Clause(*problem)}));
         int nExported = -1;
         for (int nGame = 0; nGame < kGameCount; ++nGame) {
             if (exported.leftOut[nGame])

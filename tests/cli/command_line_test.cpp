@@ -99,7 +99,7 @@ struct TestSystem {
             [this](const std::wstring& path, std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
                 const auto file = files.find(path);
                 if (file == files.end())
-                    return L"The system cannot find the file specified";
+                    return L"The system cannot find the file specified.";
                 bytes = file->second;
                 return std::nullopt;
             },
@@ -267,11 +267,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Warcraft III: 0 gateways added, 1 already there.\n",
                 nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
         CliCase{"ImportPastTheLimit", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kNearlyFull}, 1, "",
-                "the list would grow to", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
+                "the list would grow past the 10,000 bytes the game reads", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
         CliCase{"ImportMalformed", {L"/import", L"FILE"}, {kTwo, kTwo}, 2, "", "FILE, line 2: not a .reg file",
                 {kTwo, kTwo}, "Gamma\tg.example\t1\r\nDelta\td.example\r\n"},
         CliCase{"ImportMissingFile", {L"/import", L"Z:\\nonexistent\\servers.reg"}, {kTwo, kTwo}, 2, "",
-                "can't read Z:\\nonexistent\\servers.reg: The system cannot find the file specified", {kTwo, kTwo}},
+                "can't read Z:\\nonexistent\\servers.reg: The system cannot find the file specified. Nothing", {kTwo, kTwo}},
         CliCase{"ExportUnwritable", {L"/export", L"Z:\\readonly\\servers.reg"}, {kTwo, kTwo}, 1, "",
                 "can't write Z:\\readonly\\servers.reg: Access is denied", {kTwo, kTwo}},
         CliCase{"ExportLeavesOutUnreadable", {L"/export", L"FILE"}, {kTwo, kTooLargeToRead}, 0,

@@ -278,9 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
         CliCase{"Export", L"/export FILE", {kAlphas, kTwo}, 0, "Exported the gateways of both games.\n", nullptr,
                 {kAlphas, kTwo}},
-        // The system's reason in words.
+        // The system's reason in words (Wine's words here).
         CliCase{"ImportMissingFile", L"/import Z:\\nonexistent\\servers.reg", {kTwo, kTwo}, 2, "",
-                "can't read Z:\\nonexistent\\servers.reg: ", {kTwo, kTwo}}),
+                "can't read Z:\\nonexistent\\servers.reg: Path not found. Nothing was written.", {kTwo, kTwo}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLineTest, UsageOnQuestionMark) {
@@ -395,7 +395,9 @@ TEST_F(CommandLineTest, ImportRefusesAFileTooLargeToHoldGateways) {
     }
     const ChildRun run = RunQuenlow(WithFile(L"/import FILE", m_file));
     EXPECT_EQ(run.status, 2u);
-    EXPECT_NE(run.err.find("too large"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("bytes, more than the 16,777,216 that a file of gateways can be. Nothing was written."),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(GameValue(1)->bytes, kTwo.bytes);
     EXPECT_FALSE(GameValue(0));
 }
