@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "gateway_checks.h"
 #include "gateway_model.h"
 #include "gateway_text.h"
 #include "messages.h"
@@ -38,23 +39,27 @@ Failure Refusal(const std::wstring& why) {
     return Failure(kExitRefused, Text(Msg::CliNothingWritten, {why}));
 }
 
-enum class Kind { Add, Remove, Import, Export, List, Help };
+enum class Kind { Add, Set, Remove, Import, Export, List, Help };
 
 struct CommandInfo {
     const wchar_t* name;
     Kind kind;
     std::size_t operands;
     bool takesGame;
+    bool takesForce;
 };
 const CommandInfo kCommands[] = {
-    {L"add", Kind::Add, 3, true},       {L"remove", Kind::Remove, 1, true}, {L"import", Kind::Import, 1, true},
-    {L"export", Kind::Export, 1, false}, {L"list", Kind::List, 0, true},    {L"?", Kind::Help, 0, false},
+    {L"add", Kind::Add, 3, true, true},         {L"set", Kind::Set, 3, true, true},
+    {L"remove", Kind::Remove, 1, true, false},  {L"import", Kind::Import, 1, true, false},
+    {L"export", Kind::Export, 1, false, false}, {L"list", Kind::List, 0, true, false},
+    {L"?", Kind::Help, 0, false, false},
 };
 
 struct Command {
     const CommandInfo* info = nullptr;
     std::vector<std::wstring> operands;
     std::optional<std::wstring> game;
+    bool force = false;  // write what the soft checks find fault with
 };
 
 std::wstring Lower(std::wstring_view text) {
@@ -84,6 +89,10 @@ Command Parse(const std::vector<std::wstring>& args) {
             command.game = Lower(args[++at]);
             continue;
         }
+        if (name == L"force") {
+            command.force = true;
+            continue;
+        }
         const auto info = std::find_if(std::begin(kCommands), std::end(kCommands),
                                        [&](const CommandInfo& c) { return name == c.name; });
         if (info == std::end(kCommands))
@@ -106,6 +115,8 @@ Command Parse(const std::vector<std::wstring>& args) {
         throw UsageError(Text(Msg::CliNoCommand));
     if (command.game && !command.info->takesGame)
         throw UsageError(Text(Msg::CliTakesNoGame, {command.info->name}));
+    if (command.force && !command.info->takesForce)
+        throw UsageError(Text(Msg::CliTakesNoForce, {command.info->name}));
     return command;
 }
 
@@ -148,7 +159,9 @@ public:
     int Dispatch(const Command& command) {
         switch (command.info->kind) {
         case Kind::Add:
-            return Add(command);
+            return Put(command, false);
+        case Kind::Set:
+            return Put(command, true);
         case Kind::Remove:
             return Remove(command);
         case Kind::Import:
@@ -191,7 +204,25 @@ private:
         throw halfWritten ? Failure(kExitRefused, why) : Refusal(why);
     }
 
-    int Add(const Command& command) {
+    // The soft checks: what looks wrong refuses the command, unless it is forced.
+    void Check(int nGame, const CGateway& gateway, int replacing, bool force) const {
+        if (force)
+            return;
+        const std::vector<Finding> findings = CheckGateway(gateway, m_model.GetGateways(nGame).m_gateways, replacing);
+        if (findings.empty())
+            return;
+        std::wstring why;
+        bool sameName = false;
+        for (const Finding& finding : findings) {
+            why += Text(Msg::CliFinding, {Quoted(nGame), DescribeFinding(finding, m_system.codePage)}) + L" ";
+            sameName = sameName || finding.kind == FindingKind::DuplicateName;
+        }
+        // A second gateway of a name is rarely meant: the script likely wants the first one changed.
+        throw Refusal(why + Text(sameName && replacing < 0 ? Msg::CliUseSet : Msg::CliForceHint));
+    }
+
+    // /add appends the gateway; /set replaces the first of its name in place, or appends it.
+    int Put(const Command& command, bool replace) {
         const GameSet games = Games(command, false);
         const GatewayFields fields{command.operands[0], command.operands[1], command.operands[2]};
         CGateway gateway;
@@ -204,13 +235,18 @@ private:
         for (int nGame = 0; nGame < kGameCount; ++nGame) {
             if (!games[nGame])
                 continue;
-            if (m_model.FindGateway(nGame, gateway) >= 0) {
+            const int named = replace ? m_model.FindNamed(nGame, gateway.m_strName) : -1;
+            const bool held = named >= 0 ? SameGateway(m_model.GetGateways(nGame).m_gateways[named], gateway)
+                                         : m_model.FindGateway(nGame, gateway) >= 0;
+            if (held) {
                 said += Text(Msg::CommandHasAlready, {Quoted(nGame), fields.name}) + L"\n";
                 continue;
             }
-            if (const EditResult added = m_model.Add(nGame, fields); !added.Done())
-                throw Refusal(OneLine(added.message));
-            said += Text(Msg::CommandAdded, {Quoted(nGame), fields.name}) + L"\n";
+            Check(nGame, gateway, named, command.force);
+            const EditResult put = named >= 0 ? m_model.Update(nGame, named, fields) : m_model.Add(nGame, fields);
+            if (!put.Done())
+                throw Refusal(OneLine(put.message));
+            said += Text(named >= 0 ? Msg::CliReplaced : Msg::CommandAdded, {Quoted(nGame), fields.name}) + L"\n";
         }
         Save(games);
         Say(said);
@@ -289,6 +325,8 @@ private:
         const GameDocument& document = m_model.GetDocument(nGame);
         if (document.loaded == LoadResult::Unreadable)
             throw Failure(kExitRefused, Text(Msg::CliListUnreadable, {Quoted(nGame)}));
+        if (document.loaded == LoadResult::Missing)
+            m_warnings.push_back(Text(Msg::CliListMissing, {Quoted(nGame)}));
         if (document.loaded == LoadResult::Partial)
             m_warnings.push_back(
                 Text(Msg::CliListPartial, {Quoted(nGame), GatewayCount(document.gateways.m_gateways.size())}));

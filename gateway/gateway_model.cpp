@@ -133,6 +133,12 @@ int GatewayModel::FindGateway(int nGame, const CGateway& gateway) const {
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
+int GatewayModel::FindNamed(int nGame, std::string_view name) const {
+    const std::vector<CGateway>& list = GetGateways(nGame).m_gateways;
+    const auto found = std::find_if(list.begin(), list.end(), [&](const CGateway& held) { return held.m_strName == name; });
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
 CGameGateways& GatewayModel::Change(int nGame) {
     GameDocument& document = DocumentAt(m_docs, nGame);
     document.edited = true;

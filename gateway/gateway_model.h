@@ -91,6 +91,8 @@ public:
     bool HoldsGateway(const GatewayFields& fields) const;
     // The first gateway of the game with these three texts, or -1.
     int FindGateway(int nGame, const CGateway& gateway) const;
+    // The first gateway of the game with this name, or -1: the one /set replaces.
+    int FindNamed(int nGame, std::string_view name) const;
     // A gateway's text as the player reads it.
     std::wstring ToWide(std::string_view text) const { return m_codePage.toWide(text); }
 

@@ -134,13 +134,20 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"Quenlow edits the Battle.net gateway lists of Warcraft III.\n"
      L"\n"
      L"Quenlow.exe                                 opens the window\n"
-     L"Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both]\n"
+     L"Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both] [/force]\n"
      L"                                            adds the gateway, unless the game has it already\n"
+     L"Quenlow.exe /set NAME ADDRESS TIMEZONE [/game 0|1|both] [/force]\n"
+     L"                                            replaces the gateway of that name, or adds it\n"
      L"Quenlow.exe /remove NAME [/game 0|1|both]   removes every gateway with that name\n"
      L"Quenlow.exe /import FILE [/game 0|1|both]   merges a .reg or text file into the lists\n"
      L"Quenlow.exe /export FILE                    writes both lists to a .reg file\n"
      L"Quenlow.exe /list [/game 0|1]               prints a game's gateways: Name<TAB>Address<TAB>Timezone\n"
      L"Quenlow.exe /?                              prints this\n"
+     L"\n"
+     L"TIMEZONE is the game's: whole hours west of Greenwich, from -14 to 12, e.g. 8 for\n"
+     L"the U.S. west coast and -1 for central Europe. ADDRESS is a host name or an IPv4\n"
+     L"address, with an optional :port. /add and /set refuse a gateway that looks wrong\n"
+     L"(such a timezone or address, or a name the list has already) unless /force is given.\n"
      L"\n"
      L"Game 0 is \"Warcraft III Expansion Beta\", game 1 \"Warcraft III\"; the commands that\n"
      L"write take both unless told otherwise, /list takes game 1. Options may begin with\n"
@@ -148,7 +155,9 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"byte-order mark, so that its output imports back unchanged.\n"
      L"\n"
      L"Exit status: 0 done or nothing to do, 1 refused (nothing was written) or the\n"
-     L"output could not be written, 2 a usage error or a file that can't be read.\n"},
+     L"output could not be written, 2 a usage error or a file that can't be read.\n"
+     L"\n"
+     L"Example: Quenlow.exe /set \"Example Realm\" realm.example.org 8\n"},
     {Msg::CliLine, L"Quenlow: %1\n"},
     {Msg::CliUsageHint, L"%1 Quenlow.exe /? shows the usage."},
     {Msg::CliNotAnOption, L"\"%1\" is not an option."},
@@ -174,6 +183,14 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CliListUnreadable, L"the stored gateways of %1 can't be read."},
     {Msg::CliListPartial,
      L"only %2 of the stored list of %1 could be read; the rest of the stored value is not listed."},
+    {Msg::CliListMissing,
+     L"%1 has no stored list of gateways. Under Wine, Quenlow must run in the game's own prefix (WINEPREFIX) to "
+     L"see it."},
+    {Msg::CliReplaced, L"%1: replaced %2."},
+    {Msg::CliFinding, L"%1: %2."},
+    {Msg::CliForceHint, L"/force writes it all the same."},
+    {Msg::CliUseSet, L"/set replaces that gateway; /force adds this one beside it."},
+    {Msg::CliTakesNoForce, L"/%1 takes no /force."},
 };
 
 // A gap or a slip in the order would give one message another's words.
@@ -184,7 +201,7 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::CliListPartial) + 1 == std::size(kTexts), "every Msg has a text");
+static_assert(static_cast<std::size_t>(Msg::CliTakesNoForce) + 1 == std::size(kTexts), "every Msg has a text");
 
 }  // namespace
 

@@ -124,6 +124,12 @@ enum class Msg {
     CliBothGames,
     CliListUnreadable,
     CliListPartial,
+    CliListMissing,
+    CliReplaced,
+    CliFinding,
+    CliForceHint,
+    CliUseSet,
+    CliTakesNoForce,
 };
 
 // The text of `id`, with %1 to %9 replaced by `args` in order.

@@ -188,10 +188,56 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"AddOutsideAscii", {L"/add", L"\xC9quipe", L"q.example", L"-1", L"/game", L"0"}, {kEmpty, kEmpty}, 0,
                 "\"Warcraft III Expansion Beta\": added \xC3\x89quipe.\n", nullptr,
                 {Multi({"6000", "00", "q.example", "-1", "\xC9quipe"}), kEmpty}},
-        // Same name, another address: a gateway of its own.
-        CliCase{"AddSameNameElsewhere", {L"/add", L"Gamma", L"g.example", L"2", L"/game", L"0"},
+        // Same name, other texts: the script likely means /set; /force adds a second one.
+        CliCase{"AddSameNameRefused", {L"/add", L"Gamma", L"g.example", L"2", L"/game", L"0"},
+                {kGammaOnly, std::nullopt}, 1, "",
+                "Quenlow: nothing was written: \"Warcraft III Expansion Beta\": Another gateway of this list is named "
+                "\"Gamma\" too: the game shows both under one name. /set replaces that gateway; /force adds this one "
+                "beside it.\n",
+                {kGammaOnly, std::nullopt}},
+        CliCase{"AddSameNameForced", {L"/add", L"Gamma", L"g.example", L"2", L"/game", L"0", L"/force"},
                 {kGammaOnly, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Gamma.\n", nullptr,
                 {Multi({"6000", "00", "g.example", "1", "Gamma", "g.example", "2", "Gamma"}), std::nullopt}},
+        // Refused in one game, written in none.
+        CliCase{"AddSameNameInOneGame", {L"/add", L"Gamma", L"g.example", L"2"}, {kTwo, kGammaOnly}, 1, "",
+                "\"Warcraft III\": Another gateway of this list is named \"Gamma\" too", {kTwo, kGammaOnly}},
+        // The game counts hours west of Greenwich: 8 for the U.S. west coast, -1 for central Europe.
+        CliCase{"AddSignedTimezones", {L"-add", L"Europe", L"10.0.0.1:6112", L"-1", L"/game", L"0"},
+                {kEmpty, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Europe.\n", nullptr,
+                {Multi({"6000", "00", "10.0.0.1:6112", "-1", "Europe"}), std::nullopt}},
+        CliCase{"AddTimezoneNotWhole", {L"/add", L"Two", L"two.example.net", L"abc"}, {kTwo, kTwo}, 1, "",
+                "Timezone \"abc\" is not a whole number of hours: the game may not list this server. /force writes "
+                "it all the same.",
+                {kTwo, kTwo}},
+        CliCase{"AddTimezoneOutOfRange", {L"/add", L"Two", L"two.example.net", L"+25"}, {kTwo, kTwo}, 1, "",
+                "Timezone \"+25\" is outside -14 to 12 hours", {kTwo, kTwo}},
+        CliCase{"AddAddressWithBlanks", {L"/add", L"Two", L"fresh example net", L"1"}, {kTwo, kTwo}, 1, "",
+                "Address \"fresh example net\" holds blanks", {kTwo, kTwo}},
+        CliCase{"AddAddressNotAHost", {L"/add", L"Two", L"two_example!", L"1"}, {kTwo, kTwo}, 1, "",
+                "Address \"two_example!\" is not a host name or an IPv4 address", {kTwo, kTwo}},
+        CliCase{"AddForced", {L"/add", L"Two", L"two.example.net", L"UTC+1", L"/FORCE", L"/game", L"1"},
+                {kTwo, kEmpty}, 0, "\"Warcraft III\": added Two.\n", nullptr,
+                {kTwo, Multi({"6000", "00", "two.example.net", "UTC+1", "Two"})}},
+        // /set: the gateway of that name changes in place, or is added.
+        CliCase{"SetReplacesInPlace", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"1"}, {kTwo, kTwo}, 0,
+                "\"Warcraft III\": replaced Alpha.\n", nullptr,
+                {kTwo, Multi({"6000", "00", "z.example", "3", "Alpha", "b.example", "8", "Beta"})}},
+        CliCase{"SetAddsWhenAbsent", {L"/set", L"Gamma", L"g.example", L"1"}, {kTwo, kGammaOnly}, 0,
+                "\"Warcraft III Expansion Beta\": added Gamma.\n\"Warcraft III\" has Gamma already.\n", nullptr,
+                {kTwoAndGamma, kGammaOnly}},
+        CliCase{"SetChecksToo", {L"/set", L"Alpha", L"a.example", L"UTC-5"}, {kTwo, kTwo}, 1, "",
+                "Timezone \"UTC-5\" is not a whole number of hours", {kTwo, kTwo}},
+        // Two gateways share the name: the first is replaced only when told so.
+        CliCase{"SetOnANameHeldTwice", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"0"}, {kAlphas, kTwo}, 1,
+                "", "Another gateway of this list is named \"Alpha\" too: the game shows both under one name. /force "
+                    "writes it all the same.",
+                {kAlphas, kTwo}},
+        CliCase{"SetOnANameHeldTwiceForced", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"0", L"/force"},
+                {kAlphas, kTwo}, 0, "\"Warcraft III Expansion Beta\": replaced Alpha.\n", nullptr,
+                {Multi({"7000", "01", "z.example", "3", "Alpha", "b.example", "8", "Beta", "c.example", "3", "Alpha"}),
+                 kTwo}},
+        CliCase{"ForceOnlyWhereChecked", {L"/list", L"/force"}, {kTwo, kTwo}, 2, "", "/list takes no /force",
+                {kTwo, kTwo}},
         // A command writes the games it names: game 0 gets no value of defaults.
         CliCase{"AddWritesOnlyTheNamedGame", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"},
                 {std::nullopt, kTwo}, 0, "\"Warcraft III\": added Gamma.\n", nullptr, {std::nullopt, kTwoAndGamma}},
@@ -229,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr, {kGammaOnly, kAlphas}},
         CliCase{"ListLookalike", {L"/list", L"/game", L"0"}, {kLookalike, std::nullopt}, 0,
                 kBom + "\xC3\x83\xC2\xA9quipe\tq.example\t-1\r\n", nullptr, {kLookalike, std::nullopt}},
+        CliCase{"ListMissing", {L"/list", L"/game", L"0"}, {std::nullopt, kTwo}, 0, kBom,
+                "Quenlow: \"Warcraft III Expansion Beta\" has no stored list of gateways.", {std::nullopt, kTwo}},
         CliCase{"ListPartial", {L"/list"}, {std::nullopt, kPartial}, 0, kBom + "Alpha\ta.example\t1\r\n",
                 "only 1 gateway of the stored list of \"Warcraft III\" could be read; the rest of the stored value is "
                 "not listed",
