@@ -221,6 +221,22 @@ private:
         throw Refusal(why + Text(sameName && replacing < 0 ? Msg::CliUseSet : Msg::CliForceHint));
     }
 
+    // Holds the save's turn, loads, lets `change` edit each chosen game and
+    // word what it did, then saves; the words are printed once it is saved.
+    template <typename Change>
+    int ChangeGames(const GameSet& games, Change change) {
+        // No other Quenlow writes between this load and the save.
+        const SaveTurn turn = m_model.TakeSaveTurn();
+        m_model.Load();
+        std::wstring said;
+        for (int nGame = 0; nGame < kGameCount; ++nGame)
+            if (games[nGame])
+                said += change(nGame) + L"\n";
+        Save(games);
+        Say(said);
+        return kExitDone;
+    }
+
     // /add appends the gateway; /set replaces the first of its name in place, or appends it.
     int Put(const Command& command, bool replace) {
         const GameSet games = Games(command, false);
@@ -228,48 +244,27 @@ private:
         CGateway gateway;
         if (const EditResult read = m_model.ReadFields(fields, gateway); !read.Done())
             throw Refusal(OneLine(read.message));
-        // No other Quenlow writes between this load and the save.
-        const SaveTurn turn = m_model.TakeSaveTurn();
-        m_model.Load();
-        std::wstring said;
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
-            if (!games[nGame])
-                continue;
+        return ChangeGames(games, [&](int nGame) {
             const int named = replace ? m_model.FindNamed(nGame, gateway.m_strName) : -1;
             const bool held = named >= 0 ? SameGateway(m_model.GetGateways(nGame).m_gateways[named], gateway)
                                          : m_model.FindGateway(nGame, gateway) >= 0;
-            if (held) {
-                said += Text(Msg::CommandHasAlready, {Quoted(nGame), fields.name}) + L"\n";
-                continue;
-            }
+            if (held)
+                return Text(Msg::CommandHasAlready, {Quoted(nGame), fields.name});
             Check(nGame, gateway, named, command.force);
             const EditResult put = named >= 0 ? m_model.Update(nGame, named, fields) : m_model.Add(nGame, fields);
             if (!put.Done())
                 throw Refusal(OneLine(put.message));
-            said += Text(named >= 0 ? Msg::CliReplaced : Msg::CommandAdded, {Quoted(nGame), fields.name}) + L"\n";
-        }
-        Save(games);
-        Say(said);
-        return kExitDone;
+            return Text(named >= 0 ? Msg::CliReplaced : Msg::CommandAdded, {Quoted(nGame), fields.name});
+        });
     }
 
     int Remove(const Command& command) {
-        const GameSet games = Games(command, false);
         const std::wstring& name = command.operands[0];
-        const SaveTurn turn = m_model.TakeSaveTurn();
-        m_model.Load();
-        std::wstring said;
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
-            if (!games[nGame])
-                continue;
+        return ChangeGames(Games(command, false), [&](int nGame) {
             const int removed = m_model.RemoveNamed(nGame, name);
-            said += (removed == 0 ? Text(Msg::CommandNoSuchName, {Quoted(nGame), name})
-                                  : Text(Msg::CommandRemoved, {Quoted(nGame), GatewayCount(removed), name})) +
-                    L"\n";
-        }
-        Save(games);
-        Say(said);
-        return kExitDone;
+            return removed == 0 ? Text(Msg::CommandNoSuchName, {Quoted(nGame), name})
+                                : Text(Msg::CommandRemoved, {Quoted(nGame), GatewayCount(removed), name});
+        });
     }
 
     ImportFile ReadImport(const std::wstring& path) const {

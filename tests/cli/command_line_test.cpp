@@ -53,16 +53,7 @@ const std::string kBom = "\xEF\xBB\xBF";
 
 // A REGEDIT4 file that sets one game's value to these strings, as code-page bytes.
 std::string Regedit4(int nGame, const std::vector<std::string>& strings) {
-    std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + std::string(GetGameInfo(nGame).keyPath) +
-                       "]\r\n\"Battle.net Gateways\"=hex(7):";
-    const char* digits = "0123456789abcdef";
-    const std::vector<BYTE> bytes = MultiString(strings);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text += i ? "," : "";
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text + "\r\n";
+    return Regedit4File(GetGameInfo(nGame).keyPath, strings);
 }
 
 // Standard output and error kept in memory; either can refuse to be written.
