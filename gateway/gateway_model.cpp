@@ -319,8 +319,12 @@ ExportResult GatewayModel::Export(ExportFormat format, int nShown) const {
     return result;
 }
 
-FollowResult GatewayModel::FollowStoredValues() {
+FollowResult GatewayModel::FollowStoredValues(int nShown, int selected) {
     FollowResult result;
+    const CGameGateways& shown = GetGateways(nShown);
+    const std::optional<CGateway> gateway =
+        selected >= 0 && selected < shown.GetGatewayCount() ? std::optional<CGateway>(shown.GetGateway(selected))
+                                                             : std::nullopt;
     std::wstring games;  // edited here and changed elsewhere; one changed back is no longer in question
     int count = 0;
     for (int nGame = 0; nGame < kGameCount; ++nGame) {
@@ -331,6 +335,11 @@ FollowResult GatewayModel::FollowStoredValues() {
     }
     if (count > 0)
         result.notice = Text(count > 1 ? Msg::ChangedElsewhereN : Msg::ChangedElsewhere1, {games});
+    result.selected = selected;
+    if (result.changes[nShown] == StoredChange::Followed) {
+        result.selected = gateway ? FindGateway(nShown, *gateway) : -1;
+        result.selectionGone = gateway && result.selected < 0;
+    }
     return result;
 }
 

@@ -64,6 +64,11 @@ struct FollowResult {
     std::array<StoredChange, kGameCount> changes{};
     // For the notice line: the edited games changed elsewhere; empty when there are none.
     std::wstring notice;
+    // The shown game's selection afterwards: the selected gateway where it is
+    // now, found by its texts, or -1.
+    int selected = -1;
+    // A gateway was selected and is gone: the fields hold what the list no longer shows.
+    bool selectionGone = false;
 };
 
 class GatewayModel {
@@ -125,7 +130,8 @@ public:
 
     // Compares both stored values with what the documents have seen: an
     // unedited game takes the new value, an edited one is named in `notice`.
-    FollowResult FollowStoredValues();
+    // `nShown` and `selected` are the game shown and its selected gateway.
+    FollowResult FollowStoredValues(int nShown, int selected);
 
     // Holds the save's turn across a load and a save, so that no other
     // Quenlow writes in between: what a command does.

@@ -202,10 +202,3 @@ LONG GameKey::PutBack(const StoredValue& value) const {
     return RegSetValueExA(m_key, kGatewayValueName, 0, value.type, value.bytes.data(),
                           static_cast<DWORD>(value.bytes.size()));
 }
-
-SaveResult SaveGateways(int nGame, const CGameGateways& gateways) {
-    GameKey key(nGame);
-    if (key.Error() != ERROR_SUCCESS)
-        return SaveResult::Failed;
-    return key.Write(EncodeGatewayValue(gateways)) == ERROR_SUCCESS ? SaveResult::Written : SaveResult::Failed;
-}

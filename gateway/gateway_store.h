@@ -31,7 +31,7 @@ struct StoredValue {
 #ifdef _WIN32
     // A lossy value's own bytes, as the Unicode functions read them: what
     // putting it back writes, since its ANSI bytes have lost text.
-    std::vector<unsigned char> wide;
+    std::vector<unsigned char> wide = {};
 #endif
 
     bool Exists() const { return error == ERROR_SUCCESS; }
@@ -79,6 +79,7 @@ SavePlan PlanSave(LoadResult loaded, const StoredValue& seen, const StoredValue&
                   const std::vector<unsigned char>& value);
 
 // A game's key, opened for writing and created when missing; closes itself.
+// Its Write is the one write of a game's value, that every save makes.
 class GameKey {
 public:
     explicit GameKey(int nGame);
@@ -96,11 +97,3 @@ private:
     HKEY m_key = nullptr;
     LONG m_error;
 };
-
-enum class SaveResult {
-    Written,
-    Failed,  // the key could not be created or the write failed
-};
-
-// Replaces the game's stored value with the list's encoding.
-SaveResult SaveGateways(int nGame, const CGameGateways& gateways);

@@ -205,17 +205,12 @@ void CGatewayDlg::OnStoredValueChanged(int nGame) {
 }
 
 void CGatewayDlg::FollowStoredValues() {
-    const int index = GetSelectedIndex();
-    const std::optional<CGateway> selected =
-        index >= 0 ? std::optional<CGateway>(GetCurrentGateways().GetGateway(index)) : std::nullopt;
-    const FollowResult result = m_model.FollowStoredValues();
+    const FollowResult result = m_model.FollowStoredValues(m_nGame, GetSelectedIndex());
     if (result.changes[m_nGame] == StoredChange::Followed) {
-        // The selection follows its gateway, found by its texts; the fields stay as they are.
+        // The fields stay as they are; what they hold may no longer be in the list.
         RefreshGatewayList();
-        const int found = selected ? m_model.FindGateway(m_nGame, *selected) : -1;
-        SendDlgItemMessage(IDC_GATEWAY_LIST, LB_SETCURSEL, static_cast<WPARAM>(found));
-        // Gone: what the fields hold is no longer shown in the list, so it counts as typed.
-        if (selected && found < 0)
+        SendDlgItemMessage(IDC_GATEWAY_LIST, LB_SETCURSEL, static_cast<WPARAM>(result.selected));
+        if (result.selectionGone)
             m_bFieldsTyped = true;
     }
 

@@ -219,6 +219,49 @@ TEST_F(Model, ExportLeavesOutWhatItCouldNotRestore) {
     EXPECT_EQ(model.Export(ExportFormat::Reg, 1).leftOut, (GameSet{false, false}));
 }
 
+struct FollowCase {
+    const char* name;
+    bool edited;
+    int selected;
+    std::vector<std::string> theirs;  // names of the list stored elsewhere
+    StoredChange change;
+    int selectedAfterwards;
+    bool gone;
+};
+
+std::vector<BYTE> ValueOf(const std::vector<std::string>& names) {
+    std::vector<std::string> strings{"6000", "00"};
+    for (const std::string& name : names)
+        strings.insert(strings.end(), {name + ".example", "1", name});
+    return MultiString(strings);
+}
+
+// After the list follows a change made elsewhere, the selection follows the
+// selected gateway, found by its texts.
+TEST_F(Model, TheSelectionFollowsItsGatewayByItsTexts) {
+    const FollowCase cases[] = {
+        {"moved", false, 1, {"Charlie", "Bravo"}, StoredChange::Followed, 1, false},
+        {"moved to the top", false, 2, {"Charlie", "Alpha"}, StoredChange::Followed, 0, false},
+        {"gone", false, 1, {"Alpha", "Charlie", "Delta"}, StoredChange::Followed, -1, true},
+        {"nothing selected", false, -1, {"Alpha"}, StoredChange::Followed, -1, false},
+        {"edited here: the list stays", true, 1, {"Delta"}, StoredChange::ChangedElsewhere, 1, false},
+    };
+    for (const FollowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(0, ValueOf({"Alpha", "Bravo", "Charlie"}));
+        model.Load();
+        if (c.edited)
+            ASSERT_TRUE(model.Add(0, kNew).Done());
+        Put(0, ValueOf(c.theirs));
+        const FollowResult result = model.FollowStoredValues(0, c.selected);
+        EXPECT_EQ(result.changes[0], c.change);
+        EXPECT_EQ(result.changes[1], StoredChange::None);
+        EXPECT_EQ(result.selected, c.selectedAfterwards);
+        EXPECT_EQ(result.selectionGone, c.gone);
+        EXPECT_EQ(result.notice.empty(), !c.edited);
+    }
+}
+
 struct ScopeCase {
     const char* name;
     GameSet games;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -84,20 +86,21 @@ TEST_F(RealRegistry, ValuesWithTextOutsideTheCodePageAreMarked) {
         std::wstring text;  // a multi-string, NULs and all
         DWORD type;
         bool lossy;
+        LoadResult loaded = LoadResult::Loaded;
     };
     const std::wstring cyrillic(L"6000\0" L"00\0srv.example\0+3\0\x041c\x043e\x0441\x043a\x0432\x0430\0\0", 31);
     const std::wstring plain(L"6000\0" L"00\0srv.example\0+3\0Moscow\0\0", 31);
     const Case cases[] = {
         {cyrillic, REG_MULTI_SZ, true},
         {cyrillic, REG_SZ, true},
-        {cyrillic, REG_BINARY, false},  // bytes, passed on unconverted
+        {cyrillic, REG_BINARY, false, LoadResult::Partial},  // bytes, passed on unconverted: UTF-16 isn't read whole
         {plain, REG_MULTI_SZ, false},
     };
     for (const Case& c : cases) {
         registry.PutWideValue(kKey1, kValue, c.type, c.text);
         CGameGateways list;
         StoredValue found;
-        EXPECT_EQ(LoadGateways(1, list, found), LoadResult::Loaded);
+        EXPECT_EQ(LoadGateways(1, list, found), c.loaded);
         EXPECT_EQ(found.lossy, c.lossy) << "type " << c.type << (c.text == plain ? ", plain" : ", Cyrillic");
         EXPECT_EQ(registry.GetWideValue(kKey1, kValue), c.text) << "reading changes nothing";
         EXPECT_EQ(found.type, c.type);
@@ -105,6 +108,57 @@ TEST_F(RealRegistry, ValuesWithTextOutsideTheCodePageAreMarked) {
             EXPECT_EQ(list.GetGatewayCount(), 1);
         }
     }
+}
+
+// A save that fails half-way puts back what it read: a text the code page
+// can't hold comes back as itself, a missing value as none.
+TEST_F(RealRegistry, PuttingBackRestoresTheValueAsRead) {
+    const std::wstring cyrillic(L"6000\0" L"00\0srv.example\0+3\0\x041c\x043e\x0441\x043a\x0432\x0430\0\0", 31);
+    registry.PutWideValue(kKey1, kValue, REG_SZ, cyrillic);
+    const StoredValue lossy = ReadStoredValue(1);
+    ASSERT_TRUE(lossy.lossy);
+    const StoredValue missing = ReadStoredValue(0);
+    ASSERT_FALSE(missing.Exists());
+
+    for (int game : {0, 1}) {
+        const GameKey key(game);
+        ASSERT_EQ(key.Write(MultiString({"6000", "00", "x.example", "1", "Written"})), ERROR_SUCCESS);
+        EXPECT_EQ(key.PutBack(game == 1 ? lossy : missing), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(registry.GetWideValue(kKey1, kValue), cyrillic);
+    EXPECT_TRUE(ReadStoredValue(1).Same(lossy));
+    EXPECT_FALSE(registry.GetValue(kKey0, kValue));
+}
+
+// The save's turn is one named mutex for every Quenlow of the session: held
+// elsewhere (another thread stands in for another process), it is waited for.
+TEST(SaveTurnWin, IsTheNamedMutexEveryQuenlowWaitsFor) {
+    HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> released{false};
+    std::thread other([&] {
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\Quenlow.Save");
+        WaitForSingleObject(mutex, INFINITE);
+        SetEvent(taken);
+        WaitForSingleObject(release, INFINITE);
+        released = true;
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    });
+    ASSERT_EQ(WaitForSingleObject(taken, 10000), WAIT_OBJECT_0);
+    std::thread releaser([&] {
+        Sleep(100);
+        SetEvent(release);
+    });
+    {
+        SaveTurn turn(QuenlowSaveLock());
+        EXPECT_TRUE(turn.Held());
+        EXPECT_TRUE(released) << "the turn was had while another held it";
+    }
+    releaser.join();
+    other.join();
+    CloseHandle(taken);
+    CloseHandle(release);
 }
 
 }  // namespace

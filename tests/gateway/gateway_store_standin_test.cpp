@@ -1,6 +1,7 @@
 // Failures of each registry operation, injected into the stand-in.
 
 #include "gateway_store.h"
+#include "gateway_value.h"
 #include "registry_sandbox.h"
 #include "registry_standin.h"
 
@@ -62,7 +63,8 @@ TEST_F(StoreFaults, FailedCreateOrWriteIsReported) {
         LoadGateways(0, list);
         list.AppendGateway(CGateway{"New", "1", "new.example"});
         FailNext(op, ERROR_ACCESS_DENIED);
-        EXPECT_EQ(SaveGateways(0, list), SaveResult::Failed);
+        const GameKey key(0);
+        EXPECT_EQ(op == Operation::CreateKey ? key.Error() : key.Write(EncodeGatewayValue(list)), ERROR_ACCESS_DENIED);
         EXPECT_EQ(registry.GetValue(kKey0, kValue)->bytes, kStored);
     }
 }
@@ -72,7 +74,7 @@ TEST_F(StoreFaults, KeysAreOpenedWithTheAccessEachStepNeeds) {
     // one opened for reading, so a wrong access right would fail here.
     CGameGateways list;
     ASSERT_EQ(LoadGateways(1, list), LoadResult::Loaded);
-    EXPECT_EQ(SaveGateways(1, list), SaveResult::Written);
+    EXPECT_EQ(GameKey(1).Write(EncodeGatewayValue(list)), ERROR_SUCCESS);
     EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, kStored);
 }
 

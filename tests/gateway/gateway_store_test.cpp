@@ -37,7 +37,7 @@ TEST_F(Store, FirstRunLoadsDefaultsAndSavingCreatesBothKeys) {
         EXPECT_EQ(list.m_strHeader1, "6000");
         EXPECT_EQ(list.m_strHeader2, "00");
         EXPECT_EQ(list.GetGatewayCount(), 0);
-        EXPECT_EQ(SaveGateways(game, list), SaveResult::Written);
+        EXPECT_EQ(GameKey(game).Write(EncodeGatewayValue(list)), ERROR_SUCCESS);
     }
     for (const std::string& key : {kKey0, kKey1}) {
         auto stored = registry.GetValue(key, kValue);
@@ -99,7 +99,7 @@ TEST_F(Store, UnchangedValueIsWrittenBackByteForByteAsMultiString) {
     for (DWORD type : {REG_MULTI_SZ, REG_BINARY}) {
         registry.PutValue(kKey0, kValue, type, stored);
         CGameGateways list = Load(0, LoadResult::Loaded);
-        ASSERT_EQ(SaveGateways(0, list), SaveResult::Written);
+        ASSERT_EQ(GameKey(0).Write(EncodeGatewayValue(list)), ERROR_SUCCESS);
         auto written = registry.GetValue(kKey0, kValue);
         ASSERT_TRUE(written);
         EXPECT_EQ(written->type, static_cast<DWORD>(REG_MULTI_SZ)) << "stored as type " << type;
@@ -112,7 +112,7 @@ TEST_F(Store, SavingOneGameLeavesTheOtherAlone) {
     registry.PutValue(kKey1, kValue, REG_MULTI_SZ, other);
     CGameGateways list = Load(0, LoadResult::Missing);
     list.AppendGateway(CGateway{"Mine", "-3", "mine.example"});
-    ASSERT_EQ(SaveGateways(0, list), SaveResult::Written);
+    ASSERT_EQ(GameKey(0).Write(EncodeGatewayValue(list)), ERROR_SUCCESS);
     EXPECT_EQ(registry.GetValue(kKey0, kValue)->bytes,
               MultiString({"6000", "00", "mine.example", "-3", "Mine"}));
     EXPECT_EQ(registry.GetValue(kKey1, kValue)->bytes, other);

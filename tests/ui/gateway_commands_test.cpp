@@ -697,7 +697,8 @@ TEST_F(CommandTest, APastedNameOutsideTheCodePageIsRefused) {
     EXPECT_FALSE(dlg->IsModified());
 }
 
-// What Copy puts on the clipboard must paste back as the same gateways.
+// What Copy puts on the clipboard must paste back as the same gateways, and
+// no field may hold a control character.
 TEST_F(CommandTest, AddAndUpdateRefuseATabOrALineBreakAndNameTheField) {
     const struct {
         int command;
@@ -707,7 +708,9 @@ TEST_F(CommandTest, AddAndUpdateRefuseATabOrALineBreakAndNameTheField) {
     } cases[] = {{IDC_ADD, IDC_NAME, L"Tab\there", "The Name field"},
                  {IDC_ADD, IDC_TIMEZONE, L"\t", "The Timezone field"},
                  {IDC_UPDATE, IDC_ADDRESS, L"a.example\r\nb.example", "The Address field"},
-                 {IDC_UPDATE, IDC_NAME, L"Lf\n", "The Name field"}};
+                 {IDC_UPDATE, IDC_NAME, L"Lf\n", "The Name field"},
+                 {IDC_ADD, IDC_ADDRESS, L"a\x01" L"b", "The Address field"},
+                 {IDC_UPDATE, IDC_TIMEZONE, L"\x7f" L"1", "The Timezone field"}};
     Store(0, NumberedGateways(0, 1));
     Open();
     for (const auto& c : cases) {
@@ -721,7 +724,8 @@ TEST_F(CommandTest, AddAndUpdateRefuseATabOrALineBreakAndNameTheField) {
         ASSERT_EQ(answer.count(), 1) << c.named;
         EXPECT_EQ(answer.caption(), "Quenlow");
         EXPECT_NE(answer.text().find(c.named), std::string::npos) << answer.text();
-        EXPECT_NE(answer.text().find("tab or a line break"), std::string::npos) << answer.text();
+        EXPECT_NE(answer.text().find("a tab, a line break or another control character"), std::string::npos)
+            << answer.text();
         EXPECT_EQ(Focus(), Item(c.field)) << c.named;
         EXPECT_EQ(Names(), NamesOf(NumberedGateways(0, 1))) << c.named;
         EXPECT_FALSE(dlg->IsModified()) << c.named;

@@ -7,6 +7,7 @@
 // then appends one named NAME and saves. Exits 0 when every step went as it should.
 
 #include "gateway_store.h"
+#include "gateway_value.h"
 #include "gateways.h"
 
 #include <cstdio>
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     }
     if (!added.empty()) {
         gateways.AppendGateway(CGateway{added, "0", added + ".example.net"});
-        const bool written = SaveGateways(game, gateways) == SaveResult::Written;
+        const bool written = GameKey(game).Write(EncodeGatewayValue(gateways)) == ERROR_SUCCESS;
         std::printf("%d-bit: %s \"%s\"\n", bits, written ? "saved" : "could not save", added.c_str());
         ok = ok && written;
     }
