@@ -77,15 +77,17 @@ ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
         return taken;
     }
     for (const CGateway& gateway : taken.list.m_gateways)
-        for (const std::string* field : {&gateway.m_strName, &gateway.m_strAddress, &gateway.m_strTimezone})
-            if (const auto control = std::find_if(field->begin(), field->end(), IsControlCharacter);
-                control != field->end()) {
+        for (const std::string* field : {&gateway.m_strName, &gateway.m_strAddress, &gateway.m_strTimezone}) {
+            const auto control =
+                std::find_if(field->begin(), field->end(), [](char c) { return IsControlCharacter(c); });
+            if (control != field->end()) {
                 GatewayTextParse parse;
                 parse.problem = GatewayTextParse::Problem::Control;
                 parse.control = static_cast<unsigned char>(*control);
                 taken.problem = where + TextProblemReason(parse);
                 return taken;
             }
+        }
     return taken;
 }
 

@@ -9,24 +9,6 @@
 
 namespace {
 
-// C0 and C1 controls and DEL: a NUL would end the string when stored, a tab
-// or a line break would split the gateway when its text is pasted back.
-bool IsControl(wchar_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
-bool HasControl(std::wstring_view text) {
-    return std::any_of(text.begin(), text.end(), IsControl);
-}
-
-bool HasControl(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); });
-}
-
-bool HasControl(const CGateway& gateway) {
-    return HasControl(gateway.m_strName) || HasControl(gateway.m_strAddress) || HasControl(gateway.m_strTimezone);
-}
-
 const Msg kFieldLabels[] = {Msg::FieldName, Msg::FieldAddress, Msg::FieldTimezone};
 
 EditResult FieldProblem(EditResult::Problem problem, GatewayField field, Msg text) {
@@ -43,7 +25,7 @@ int LineWithControl(std::wstring_view text) {
             if (c == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n')
                 ++at;
             ++line;
-        } else if (c != L'\t' && IsControl(c)) {
+        } else if (c != L'\t' && IsControlCharacter(c)) {
             return line;
         }
     }
@@ -58,7 +40,9 @@ std::wstring PasteProblem(const GatewayTextParse& parse) {
                     {line, std::to_wstring(parse.fields)});
     case GatewayTextParse::Problem::EmptyField:
         return Text(Msg::PasteEmptyField, {line});
-    default:
+    case GatewayTextParse::Problem::Control:
+        return Text(Msg::PasteControl, {line});
+    default:  // Characters: a paste is read without a limit, so it is never TooLarge
         return Text(Msg::PasteCodePage, {line});
     }
 }
@@ -98,7 +82,7 @@ EditResult GatewayModel::ReadFields(const GatewayFields& fields, CGateway& gatew
         const GatewayField field = static_cast<GatewayField>(i);
         if (texts[i]->empty())
             return FieldProblem(EditResult::Problem::EmptyField, field, Msg::FieldEmpty);
-        if (HasControl(*texts[i]))
+        if (HoldsControlCharacter(*texts[i]))
             return FieldProblem(EditResult::Problem::ControlField, field, Msg::FieldControl);
         std::optional<std::string> converted = m_codePage.toAnsi(*texts[i]);
         if (!converted)
@@ -238,11 +222,14 @@ EditResult GatewayModel::Paste(int nGame, std::wstring_view text) {
 
 std::optional<std::wstring> GatewayModel::CopyProblem(const std::vector<CGateway>& gateways) const {
     // Refused rather than escaped: the text stays what players pass around, read the same everywhere.
-    const auto broken = std::find_if(gateways.begin(), gateways.end(), [](const CGateway& g) { return HasControl(g); });
+    const auto broken = std::find_if(gateways.begin(), gateways.end(), [](const CGateway& g) {
+        return HoldsControlCharacter(g.m_strName) || HoldsControlCharacter(g.m_strAddress) ||
+               HoldsControlCharacter(g.m_strTimezone);
+    });
     if (broken == gateways.end())
         return std::nullopt;
     std::string name = broken->m_strName;
-    std::replace_if(name.begin(), name.end(), [](char c) { return IsControl(static_cast<unsigned char>(c)); }, ' ');
+    std::replace_if(name.begin(), name.end(), [](char c) { return IsControlCharacter(c); }, ' ');
     return Text(Msg::NothingCopiedBreak, {ToWide(name)});
 }
 

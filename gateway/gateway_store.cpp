@@ -1,6 +1,7 @@
 #include "gateway_store.h"
 
 #include "gateway_value.h"
+#include "reg_file.h"
 
 #include <algorithm>
 
@@ -22,10 +23,6 @@ public:
 private:
     HKEY m_key;
 };
-
-bool IsTextType(DWORD type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
 
 #ifdef _WIN32
 // The ANSI functions hand back "?" for what the code page can't hold, so the

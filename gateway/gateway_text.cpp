@@ -25,7 +25,17 @@ bool IsControlCharacter(char c) {
 }
 
 bool HoldsControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), IsControlCharacter);
+    return std::any_of(text.begin(), text.end(), [](char c) { return IsControlCharacter(c); });
+}
+
+bool IsControlCharacter(wchar_t c) {
+    // A NUL would end the string when stored, a tab or a line break would
+    // split the gateway when its text is pasted back.
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+bool HoldsControlCharacter(std::wstring_view text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return IsControlCharacter(c); });
 }
 
 std::size_t GatewayHash::operator()(const CGateway& gateway) const {
@@ -127,8 +137,9 @@ GatewayTextParse Parse(std::wstring_view text, const ToAnsiText& toAnsi, bool di
                 return fail(GatewayTextParse::Problem::Characters);
             if (IsEmptyText(*ansi))
                 return fail(GatewayTextParse::Problem::EmptyField);
-            if (const auto control = std::find_if(ansi->begin(), ansi->end(), IsControlCharacter);
-                control != ansi->end()) {
+            const auto control =
+                std::find_if(ansi->begin(), ansi->end(), [](char c) { return IsControlCharacter(c); });
+            if (control != ansi->end()) {
                 parse.control = static_cast<unsigned char>(*control);
                 return fail(GatewayTextParse::Problem::Control);
             }

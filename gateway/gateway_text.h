@@ -21,6 +21,9 @@ std::string CountOf(std::size_t count, std::string_view one, std::string_view ma
 // A NUL, a tab, a line break or another control character: no field may hold one.
 bool IsControlCharacter(char c);
 bool HoldsControlCharacter(std::string_view text);
+// The same in UTF-16, where the C1 controls are characters of their own.
+bool IsControlCharacter(wchar_t c);
+bool HoldsControlCharacter(std::wstring_view text);
 
 // Gateways hashed by their three texts, as SameGateway compares them.
 struct GatewayHash {
