@@ -325,6 +325,8 @@ private:
         if (document.loaded == LoadResult::Partial)
             m_warnings.push_back(
                 Text(Msg::CliListPartial, {Quoted(nGame), GatewayCount(document.gateways.m_gateways.size())}));
+        if (document.seen.lossy)
+            m_warnings.push_back(Text(Msg::CliListLossy, {Quoted(nGame)}));
         // UTF-8 with its byte-order mark: /import takes it back to the same bytes.
         const std::vector<unsigned char> text = ExportTextFile(document.gateways, m_system.codePage);
         m_said.append(text.begin(), text.end());

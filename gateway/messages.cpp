@@ -186,6 +186,8 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CliListMissing,
      L"%1 has no stored list of gateways. Under Wine, Quenlow must run in the game's own prefix (WINEPREFIX) to "
      L"see it."},
+    {Msg::CliListLossy,
+     L"the stored list of %1 holds characters that this system's code page can't show; they are listed as \"?\"."},
     {Msg::CliReplaced, L"%1: replaced %2."},
     {Msg::CliFinding, L"%1: %2."},
     {Msg::CliForceHint, L"/force writes it all the same."},

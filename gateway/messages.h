@@ -125,6 +125,7 @@ enum class Msg {
     CliListUnreadable,
     CliListPartial,
     CliListMissing,
+    CliListLossy,
     CliReplaced,
     CliFinding,
     CliForceHint,

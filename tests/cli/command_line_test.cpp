@@ -370,8 +370,8 @@ TEST_F(CommandLineTest, ExportLeavesOutWhatTheFileWouldNotRestore) {
 
 #ifdef _WIN32
 // Stored text the code page can't hold would come back as "?": such a list is
-// neither replaced nor exported.
-TEST_F(CommandLineTest, ListTheCodePageCannotHoldIsNeitherReplacedNorExported) {
+// not replaced, is listed with a word about it, and is left out of exports.
+TEST_F(CommandLineTest, LossyListIsKeptListedWithAWordAndLeftOut) {
     const std::wstring lossy(L"6000\0" L"00\0" L"l.example\0" L"1\0" L"\x0141\xF3" L"d\x017A Realm\0\0", 32);
     m_registry.PutWideValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, lossy);
     Store({kTwo, std::nullopt});
@@ -380,6 +380,11 @@ TEST_F(CommandLineTest, ListTheCodePageCannotHoldIsNeitherReplacedNorExported) {
     EXPECT_NE(m_output.err.find("hold characters that this system's code page can't store"), std::string::npos)
         << m_output.err;
     EXPECT_EQ(m_registry.GetWideValue(GetGameInfo(1).keyPath, kGatewayValueName), lossy);
+
+    m_output.err.clear();
+    EXPECT_EQ(Run({L"/list"}), kExitDone);
+    EXPECT_EQ(m_output.err, "Quenlow: the stored list of \"Warcraft III\" holds characters that this system's code "
+                            "page can't show; they are listed as \"?\".\n");
 
     m_output.err.clear();
     ASSERT_EQ(Run({L"/export", L"out.reg"}), kExitDone);
