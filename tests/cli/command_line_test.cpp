@@ -9,6 +9,9 @@
 #include "latin1_code_page.h"
 #include "reg_file.h"
 #include "registry_sandbox.h"
+#ifndef _WIN32
+#include "registry_standin.h"
+#endif
 #include "stored_values.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +395,19 @@ TEST_F(CommandLineTest, LossyListIsKeptListedWithAWordAndLeftOut) {
     const RegFile file = ReadRegFile(m_system.files[L"out.reg"], Latin1CodePage());
     ASSERT_EQ(file.keys.size(), 1u);
     EXPECT_EQ(file.keys[0].path, GameRegPath(0));
+}
+#endif
+
+#ifndef _WIN32
+// All or nothing: when the second game's write fails, the first game's is put back.
+TEST_F(CommandLineTest, AFailedWriteLeavesBothGamesAsTheyWere) {
+    Store({kTwo, kTwo});
+    registry_standin::FailNext(registry_standin::Operation::SetValue, ERROR_ACCESS_DENIED, 1);
+    EXPECT_EQ(Run({L"/add", L"Gamma", L"g.example", L"1"}), kExitRefused);
+    EXPECT_EQ(m_output.err, "Quenlow: nothing was written: \"Warcraft III\" was not saved: its gateways could not be "
+                            "written (error 5).\n");
+    EXPECT_EQ(m_output.out, "");
+    ExpectStored({kTwo, kTwo});
 }
 #endif
 
