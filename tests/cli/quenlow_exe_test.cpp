@@ -184,6 +184,9 @@ const RawValue kAlphas = Multi({"7000", "01", "a.example", "-5", "Alpha", "b.exa
                                 "3", "Alpha"});
 const RawValue kGammaOnly = Multi({"6000", "00", "g.example", "1", "Gamma"});
 
+// As another tool may write it: Xray's timezone is empty, so the list reads as Alpha alone.
+const RawValue kPartial =
+    Multi({"6000", "00", "a.example", "1", "Alpha", "x.example", "", "Xray", "b.example", "2", "Bravo"});
 // Code-page bytes that also read as UTF-8 ("\xC3\xA9" is "\xE9" there).
 const RawValue kLookalike = Multi({"6000", "00", "q.example", "-1", "\xC3\xA9quipe"});
 
@@ -254,6 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {std::nullopt, Multi({"6000", "00", "g.example:6112", "1", "Gamma Land"})}},
         CliCase{"AddOutsideTheCodePage", L"/add \x0416 g.example 1", {kTwo, std::nullopt}, 1, "",
                 "The Name field holds characters that this system's code page cannot store", {kTwo, std::nullopt}},
+        // Refused as the window refuses it: a tab would split the gateway in /list's output.
+        CliCase{"AddTab", L"/add \"Gamma\tLand\" g.example 1", {kTwo, kTwo}, 1, "",
+                "The Name field holds a tab, a line break or another control character", {kTwo, kTwo}},
+        CliCase{"AddToPartial", L"/add New new.example 0 /game 1", {std::nullopt, kPartial}, 1, "",
+                "only 1 gateway of the stored list of \"Warcraft III\" could be read", {std::nullopt, kPartial}},
+        CliCase{"ExportLeavesOutPartial", L"/export FILE", {kTwo, kPartial}, 0,
+                "Exported the gateways of \"Warcraft III Expansion Beta\".\n",
+                "\"Warcraft III\" was left out: Quenlow can't read its stored list as it is", {kTwo, kPartial}},
         CliCase{"ListGame1ByDefault", L"/list", {kTwo, kAlphas}, 0,
                 "\xEF\xBB\xBF" "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
                 {kTwo, kAlphas}},
