@@ -1,5 +1,7 @@
 #include "backup.h"
 
+#include "messages.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <string_view>
@@ -127,7 +129,7 @@ BackupOutcome AddBackup(BackupShelf& shelf, const std::vector<unsigned char>& by
             outcome.name = name;
     }
     if (outcome.name.empty()) {
-        outcome.error = L"The backup could not be written: every name tried was taken.";
+        outcome.error = Text(Msg::BackupNamesTaken);
         return outcome;
     }
     int kept = 1;

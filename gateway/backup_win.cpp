@@ -4,6 +4,7 @@
 #include "gateway_files.h"
 #include "gateway_store.h"
 #include "gateways.h"
+#include "messages.h"
 #include "reg_file.h"
 
 #include <windows.h>
@@ -68,7 +69,7 @@ public:
                 taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
                 if (taken)
                     return std::nullopt;
-                return L"The backup " + path + L" could not be created: " + SystemMessage(error);
+                return Text(Msg::BackupNotCreated, {path, SystemMessage(error)});
             }
             DWORD count = 0;
             if (!WriteFile(out.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) ||
@@ -79,7 +80,7 @@ public:
             return std::nullopt;
         // Closed first: a half-written backup must not stay behind as one.
         DeleteFileW(path.c_str());
-        return L"The backup " + path + L" could not be written: " + SystemMessage(error);
+        return Text(Msg::BackupNotWritten, {path, SystemMessage(error)});
     }
 
     void Remove(const std::wstring& name) override { DeleteFileW(Path(name).c_str()); }
@@ -115,13 +116,13 @@ std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
     for (int game = 0; game < kGameCount; ++game) {
         RegValue value;
         if (const LONG error = ReadGameValue(game, value); error != ERROR_SUCCESS)
-            return L"The gateways of " + Widen(GetGameInfo(game).displayName) +
-                   L" could not be read for the backup: " + SystemMessage(static_cast<DWORD>(error));
+            return Text(Msg::BackupGameUnread,
+                        {Widen(GetGameInfo(game).displayName), SystemMessage(static_cast<DWORD>(error))});
         file.keys.push_back(RegKey{GameRegPath(game), false, {std::move(value)}, 0});
     }
     const DWORD created = CreateFolders(folder);
     if (created != ERROR_SUCCESS)
-        return L"The backup folder " + folder + L" could not be created: " + SystemMessage(created);
+        return Text(Msg::BackupFolderNotCreated, {folder, SystemMessage(created)});
     FolderShelf shelf(folder);
     return AddBackup(shelf, WriteRegFile(file), keep).error;
 }
@@ -129,7 +130,7 @@ std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
 std::optional<std::wstring> KeepBackup() {
     const std::optional<std::wstring> folder = BackupFolder();
     if (!folder)
-        return L"The backup could not be written: the system names no application-data folder.";
+        return Text(Msg::BackupNoFolder);
     return KeepBackup(*folder);
 }
 

@@ -1,14 +1,13 @@
 #include "file_io.h"
 
-#include "gateway_text.h"
-#include "reg_file.h"
+#include "messages.h"
 
 std::wstring SystemMessage(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                             FORMAT_MESSAGE_IGNORE_INSERTS,
                                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
+    std::wstring message = length ? std::wstring(text, length) : Text(Msg::ErrorNumber, {std::to_wstring(error)});
     LocalFree(text);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
         message.pop_back();
@@ -25,8 +24,7 @@ std::optional<std::wstring> ReadWholeFile(const std::wstring& path, std::vector<
     if (!GetFileSizeEx(in.Get(), &size))
         return SystemMessage(GetLastError());
     if (static_cast<unsigned long long>(size.QuadPart) > limit)
-        return L"The file is " + Widen(ByteCount(static_cast<std::size_t>(size.QuadPart))) + L" bytes, more than the " +
-               Widen(ByteCount(limit)) + L" that a file of gateways can be.";
+        return Text(Msg::FileTooLarge, {Bytes(static_cast<std::size_t>(size.QuadPart)), Bytes(limit)});
     bytes.resize(static_cast<std::size_t>(size.QuadPart));
     DWORD read = 0;
     if (!bytes.empty() && !ReadFile(in.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))

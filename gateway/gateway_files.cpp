@@ -2,6 +2,7 @@
 
 #include "gateway_text.h"
 #include "gateway_value.h"
+#include "messages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,24 +38,23 @@ bool IsAboveGameKey(std::wstring_view path) {
     return false;
 }
 
-std::string LineText(int line) {
-    return "line " + std::to_string(line) + ": ";
+std::string AtLine(int line, const std::string& reason) {
+    return AnsiText(Msg::AtLine, {std::to_string(line), reason});
 }
 
 // The value as the game reads it through the ANSI functions, decoded.
 ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
     ImportedList taken;
     taken.present = true;
-    const std::string where = LineText(value.line);
     std::vector<unsigned char> bytes;
     if (IsTextType(value.type)) {
         if (value.data.size() % 2 != 0) {
-            taken.problem = where + "the text is not whole UTF-16 characters";
+            taken.problem = AtLine(value.line, AnsiText(Msg::ImportNotUtf16));
             return taken;
         }
         const std::optional<std::string> ansi = codePage.toAnsi(FromUtf16Bytes(value.data));
         if (!ansi) {
-            taken.problem = where + "it holds characters that the system's code page can't store";
+            taken.problem = AtLine(value.line, AnsiText(Msg::ImportCodePage));
             return taken;
         }
         bytes.assign(ansi->begin(), ansi->end());
@@ -62,8 +62,8 @@ ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
         bytes = value.data;
     }
     if (bytes.size() > kGatewayValueLimit) {
-        taken.problem = where + "the list is " + ByteCount(bytes.size()) + " bytes, more than the " +
-                        ByteCount(kGatewayValueLimit) + " the game reads";
+        taken.problem = AtLine(value.line, AnsiText(Msg::ImportListTooLarge,
+                                                    {ByteCount(bytes.size()), ByteCount(kGatewayValueLimit)}));
         return taken;
     }
     unsigned char area[kGatewayReadArea];
@@ -73,7 +73,7 @@ ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
     DecodeGatewayValue(area, bytes.size(), taken.list);
     // The game stops at an empty field; what follows would be lost without a word.
     if (EncodeGatewayValue(taken.list) != bytes) {
-        taken.problem = where + "the list has an empty field, or is not laid out as a gateway list";
+        taken.problem = AtLine(value.line, AnsiText(Msg::ImportNotLaidOut));
         return taken;
     }
     for (const CGateway& gateway : taken.list.m_gateways)
@@ -84,7 +84,7 @@ ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
                 GatewayTextParse parse;
                 parse.problem = GatewayTextParse::Problem::Control;
                 parse.control = static_cast<unsigned char>(*control);
-                taken.problem = where + TextProblemReason(parse);
+                taken.problem = AtLine(value.line, TextProblemReason(parse));
                 return taken;
             }
         }
@@ -107,7 +107,7 @@ ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePag
     if (!StartsLikeRegFile(text)) {
         const GatewayTextParse parse = ParseGatewayImport(text, codePage.toAnsi, kGatewayValueLimit);
         if (parse.problem == GatewayTextParse::Problem::FieldCount)
-            throw RegFileError(parse.line, "not a .reg file, nor a gateway: " + TextProblemReason(parse));
+            throw RegFileError(parse.line, AnsiText(Msg::ImportNotReg, {TextProblemReason(parse)}));
         // A file of empty lines offers nothing.
         file.text.present = !parse.gateways.empty() || parse.problem != GatewayTextParse::Problem::None;
         file.text.list.m_strHeader1 = kDefaultHeader1;
@@ -115,7 +115,7 @@ ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePag
         file.text.list.m_gateways = parse.gateways;
         file.text.repeated = parse.repeated;
         if (parse.problem != GatewayTextParse::Problem::None)
-            file.text.problem = LineText(parse.line) + TextProblemReason(parse);
+            file.text.problem = AtLine(parse.line, TextProblemReason(parse));
         return file;
     }
 
@@ -157,7 +157,7 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
         if (!source.present)
             continue;
         if (!source.problem.empty()) {
-            result.refusal = GameName(game) + ": " + source.problem;
+            result.refusal = AnsiText(Msg::GameReason, {GameName(game), source.problem});
             return result;
         }
         anything = true;
@@ -182,16 +182,14 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
             ++counts.added;
             size += EncodedGatewaySize(gateway);
             if (size > kGatewayValueLimit) {
-                result.refusal = GameName(game) + ": the list would grow past the " + ByteCount(kGatewayValueLimit) +
-                                 " bytes the game reads";
+                result.refusal = AnsiText(Msg::ImportGrowsPast, {GameName(game), ByteCount(kGatewayValueLimit)});
                 result.games = {};
                 return result;
             }
         }
     }
     if (!anything) {
-        result.refusal = file.isReg ? "nothing to import: the file holds no \"Battle.net Gateways\" value of the game"
-                                    : "nothing to import: the file holds no gateways";
+        result.refusal = AnsiText(file.isReg ? Msg::ImportNoRegValue : Msg::ImportNoGateways);
         result.games = {};
         return result;
     }
@@ -203,17 +201,18 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
 
 std::string DescribeMerge(const MergeResult& result) {
     if (!result.Merged())
-        return "Nothing was imported. " + result.refusal + "\n";
+        return AnsiText(Msg::ImportRefused, {result.refusal}) + "\n";
     std::string text;
     for (int game = 0; game < kGameCount; ++game) {
         const GameMerge& counts = result.games[game];
         if (!counts.offered)
             continue;
-        text += GameName(game) + ": " + CountOf(static_cast<std::size_t>(counts.added), "gateway", "gateways") +
-                " added, " + std::to_string(counts.already) + " already there.\n";
+        text += AnsiText(counts.added == 1 ? Msg::ImportAdded1 : Msg::ImportAddedN,
+                         {GameName(game), std::to_string(counts.added), std::to_string(counts.already)}) +
+                "\n";
     }
     if (result.ignored > 0)
-        text += "The file's other keys and values (" + std::to_string(result.ignored) + ") were ignored.\n";
+        text += AnsiText(Msg::ImportIgnored, {std::to_string(result.ignored)}) + "\n";
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "gateway_text.h"
 
 #include "gateway_value.h"
+#include "messages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,10 +13,6 @@ std::string ByteCount(std::size_t count) {
     for (std::size_t at = digits.size(); at > 3; at -= 3)
         digits.insert(at - 3, ",");
     return digits;
-}
-
-std::string CountOf(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 bool IsControlCharacter(char c) {
@@ -64,20 +61,19 @@ std::string TextProblemReason(const GatewayTextParse& parse) {
     case GatewayTextParse::Problem::None:
         return std::string();
     case GatewayTextParse::Problem::FieldCount:
-        return CountOf(static_cast<std::size_t>(parse.fields), "field", "fields") +
-               ", where a gateway is three separated by tabs: name, address and timezone";
+        return AnsiText(parse.fields == 1 ? Msg::ReasonFieldCount1 : Msg::ReasonFieldCountN,
+                        {std::to_string(parse.fields)});
     case GatewayTextParse::Problem::EmptyField:
-        return "a gateway with an empty field";
+        return AnsiText(Msg::ReasonEmptyField);
     case GatewayTextParse::Problem::Characters:
-        return "characters that the system's code page can't store";
+        return AnsiText(Msg::ReasonCodePage);
     case GatewayTextParse::Problem::Control: {
         char code[8];
         std::snprintf(code, sizeof code, "0x%02X", parse.control);
-        return std::string("a field holds a control character (") + code + "), which no gateway may hold";
+        return AnsiText(Msg::ReasonControl, {code});
     }
     case GatewayTextParse::Problem::TooLarge:
-        return "the gateways up to here come to more than the " + ByteCount(kGatewayValueLimit) +
-               " bytes the game reads";
+        return AnsiText(Msg::ReasonTooLarge, {ByteCount(kGatewayValueLimit)});
     }
     return std::string();
 }

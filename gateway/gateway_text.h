@@ -15,8 +15,6 @@ std::string GatewaysToText(const std::vector<CGateway>& gateways);
 
 // A count of bytes as players read it: 10,000 rather than 10000.
 std::string ByteCount(std::size_t count);
-// "1 field", "2 fields": the count with the word that agrees with it.
-std::string CountOf(std::size_t count, std::string_view one, std::string_view many);
 
 // A NUL, a tab, a line break or another control character: no field may hold one.
 bool IsControlCharacter(char c);

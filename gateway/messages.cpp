@@ -115,6 +115,59 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::DropOneFile, L"Nothing was imported.\n\nPlease drop one file at a time."},
     {Msg::Gateway1, L"%1 gateway"},
     {Msg::GatewayN, L"%1 gateways"},
+    {Msg::AtLine, L"line %1: %2"},
+    {Msg::GameReason, L"%1: %2"},
+    {Msg::ReasonFieldCount1, L"%1 field, where a gateway is three separated by tabs: name, address and timezone"},
+    {Msg::ReasonFieldCountN, L"%1 fields, where a gateway is three separated by tabs: name, address and timezone"},
+    {Msg::ReasonEmptyField, L"a gateway with an empty field"},
+    {Msg::ReasonCodePage, L"characters that the system's code page can't store"},
+    {Msg::ReasonControl, L"a field holds a control character (%1), which no gateway may hold"},
+    {Msg::ReasonTooLarge, L"the gateways up to here come to more than the %1 bytes the game reads"},
+    {Msg::ImportNotReg, L"not a .reg file, nor a gateway: %1"},
+    {Msg::ImportNotUtf16, L"the text is not whole UTF-16 characters"},
+    {Msg::ImportCodePage, L"it holds characters that the system's code page can't store"},
+    {Msg::ImportListTooLarge, L"the list is %1 bytes, more than the %2 the game reads"},
+    {Msg::ImportNotLaidOut, L"the list has an empty field, or is not laid out as a gateway list"},
+    {Msg::ImportGrowsPast, L"%1: the list would grow past the %2 bytes the game reads"},
+    {Msg::ImportNoRegValue, L"nothing to import: the file holds no \"Battle.net Gateways\" value of the game"},
+    {Msg::ImportNoGateways, L"nothing to import: the file holds no gateways"},
+    {Msg::ImportRefused, L"Nothing was imported. %1"},
+    {Msg::ImportAdded1, L"%1: %2 gateway added, %3 already there."},
+    {Msg::ImportAddedN, L"%1: %2 gateways added, %3 already there."},
+    {Msg::ImportIgnored, L"The file's other keys and values (%1) were ignored."},
+    {Msg::RegNotRegFile,
+     L"not a registry file: it must begin with \"Windows Registry Editor Version 5.00\" or \"REGEDIT4\""},
+    {Msg::RegValueBeforeKey, L"a value before the first [key]"},
+    {Msg::RegExpectedLine, L"expected a [key], a \"value\"= or @="},
+    {Msg::RegKeyUnclosed, L"a key without its closing ]"},
+    {Msg::RegAfterKey, L"something after the key's ]"},
+    {Msg::RegKeyUnnamed, L"a key without a name"},
+    {Msg::RegRootAbbreviated,
+     L"a key whose root is abbreviated as %1: regedit takes only the full name, such as HKEY_CURRENT_USER"},
+    {Msg::RegUnknownEscape, L"an unknown escape \\%1"},
+    {Msg::RegStringUnclosed, L"a string without its closing quote"},
+    {Msg::RegNameWithoutEquals, L"a value name without ="},
+    {Msg::RegAfterDelete, L"something after =-"},
+    {Msg::RegAfterString, L"something after the string's closing quote"},
+    {Msg::RegDwordTooLong, L"a dword of more than 8 hex digits"},
+    {Msg::RegDwordDigits, L"a dword that is not 1 to 8 hex digits"},
+    {Msg::RegHexTypeDigits, L"a hex(type) whose type is not 1 to 8 hex digits"},
+    {Msg::RegHexWithoutColon, L"hex without its :"},
+    {Msg::RegUnknownValue, L"a value that is not \"text\", dword:, hex: or hex(type):, nor - to delete it"},
+    {Msg::RegEndsInHex, L"the file ends inside a hex list continued with \\"},
+    {Msg::RegHexBytes, L"a hex list that is not two-digit bytes separated by commas"},
+    {Msg::RegEndsInUtf16, L"the file ends inside a UTF-16 character"},
+    {Msg::RegUtf16BigEndian, L"the file is UTF-16 big-endian; save it as UTF-16 (little-endian) or UTF-8"},
+    {Msg::RegNul, L"a NUL character, which no text holds: is it UTF-16 without its byte-order mark?"},
+    {Msg::RegNotUtf8, L"text that is not UTF-8 in a file marked as UTF-8"},
+    {Msg::FileTooLarge, L"The file is %1 bytes, more than the %2 that a file of gateways can be."},
+    {Msg::ErrorNumber, L"error %1"},
+    {Msg::BackupNamesTaken, L"The backup could not be written: every name tried was taken."},
+    {Msg::BackupNotCreated, L"The backup %1 could not be created: %2"},
+    {Msg::BackupNotWritten, L"The backup %1 could not be written: %2"},
+    {Msg::BackupGameUnread, L"The gateways of %1 could not be read for the backup: %2"},
+    {Msg::BackupFolderNotCreated, L"The backup folder %1 could not be created: %2"},
+    {Msg::BackupNoFolder, L"The backup could not be written: the system names no application-data folder."},
     {Msg::FindingDuplicateGateway, L"Another gateway of this list has the same name, address and timezone as %1"},
     {Msg::FindingDuplicateName, L"Another gateway of this list is named %1 too: the game shows both under one name"},
     {Msg::FindingAddressBlanks, L"Address %1 holds blanks: the game can't reach this server"},
@@ -205,11 +258,20 @@ constexpr bool InOrder() {
 static_assert(InOrder(), "kTexts follows the order of Msg");
 static_assert(static_cast<std::size_t>(Msg::CliTakesNoForce) + 1 == std::size(kTexts), "every Msg has a text");
 
-}  // namespace
+// AnsiText copies these characters as they are, which is right only for ASCII.
+constexpr bool AnsiTextsAreAscii() {
+    for (std::size_t i = static_cast<std::size_t>(Msg::AtLine); i <= static_cast<std::size_t>(Msg::RegNotUtf8); ++i)
+        for (const wchar_t* c = kTexts[i].second; *c; ++c)
+            if (*c >= 0x80)
+                return false;
+    return true;
+}
+static_assert(AnsiTextsAreAscii(), "the texts that travel as ANSI text are ASCII");
 
-std::wstring Text(Msg id, std::initializer_list<std::wstring> args) {
-    const std::wstring_view format = kTexts[static_cast<std::size_t>(id)].second;
-    std::wstring text;
+// Fills %1 to %9 of `format` with `args` in order.
+template <typename Char>
+std::basic_string<Char> Format(std::wstring_view format, std::initializer_list<std::basic_string<Char>> args) {
+    std::basic_string<Char> text;
     text.reserve(format.size());
     for (std::size_t at = 0; at < format.size(); ++at) {
         const wchar_t c = format[at];
@@ -219,9 +281,19 @@ std::wstring Text(Msg id, std::initializer_list<std::wstring> args) {
                 text += *(args.begin() + arg);
             continue;
         }
-        text += c;
+        text += static_cast<Char>(c);
     }
     return text;
+}
+
+}  // namespace
+
+std::wstring Text(Msg id, std::initializer_list<std::wstring> args) {
+    return Format<wchar_t>(kTexts[static_cast<std::size_t>(id)].second, args);
+}
+
+std::string AnsiText(Msg id, std::initializer_list<std::string> args) {
+    return Format<char>(kTexts[static_cast<std::size_t>(id)].second, args);
 }
 
 std::wstring Quoted(int nGame) {
@@ -246,5 +318,5 @@ std::wstring SystemReason(long error) {
     if (!text.empty())
         return text;
 #endif
-    return L"error " + std::to_wstring(error);
+    return Text(Msg::ErrorNumber, {std::to_wstring(error)});
 }

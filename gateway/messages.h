@@ -84,6 +84,60 @@ enum class Msg {
     // Counts.
     Gateway1,
     GatewayN,
+    // Files and their reasons. These travel as ANSI text beside gateway data
+    // (AnsiText), so their words are ASCII, the same in every code page.
+    AtLine,  // %1 the line, %2 what is wrong there
+    GameReason,  // %1 the game, %2 what is wrong with its list
+    ReasonFieldCount1,
+    ReasonFieldCountN,
+    ReasonEmptyField,
+    ReasonCodePage,
+    ReasonControl,
+    ReasonTooLarge,
+    ImportNotReg,
+    ImportNotUtf16,
+    ImportCodePage,
+    ImportListTooLarge,
+    ImportNotLaidOut,
+    ImportGrowsPast,
+    ImportNoRegValue,
+    ImportNoGateways,
+    ImportRefused,
+    ImportAdded1,
+    ImportAddedN,
+    ImportIgnored,
+    RegNotRegFile,
+    RegValueBeforeKey,
+    RegExpectedLine,
+    RegKeyUnclosed,
+    RegAfterKey,
+    RegKeyUnnamed,
+    RegRootAbbreviated,
+    RegUnknownEscape,
+    RegStringUnclosed,
+    RegNameWithoutEquals,
+    RegAfterDelete,
+    RegAfterString,
+    RegDwordTooLong,
+    RegDwordDigits,
+    RegHexTypeDigits,
+    RegHexWithoutColon,
+    RegUnknownValue,
+    RegEndsInHex,
+    RegHexBytes,
+    RegEndsInUtf16,
+    RegUtf16BigEndian,
+    RegNul,
+    RegNotUtf8,
+    // The files and backups the program reads and writes: %1 a path or a game, %2 the system's reason.
+    FileTooLarge,
+    ErrorNumber,
+    BackupNamesTaken,
+    BackupNotCreated,
+    BackupNotWritten,
+    BackupGameUnread,
+    BackupFolderNotCreated,
+    BackupNoFolder,
     // Soft checks of a gateway: %1 the field, quoted.
     FindingDuplicateGateway,
     FindingDuplicateName,
@@ -135,6 +189,10 @@ enum class Msg {
 
 // The text of `id`, with %1 to %9 replaced by `args` in order.
 std::wstring Text(Msg id, std::initializer_list<std::wstring> args = {});
+
+// The same for the texts that travel as ANSI text (from AtLine to RegNotUtf8);
+// `args` are ANSI text too.
+std::string AnsiText(Msg id, std::initializer_list<std::string> args = {});
 
 // A game's name in quotes, as every message names it.
 std::wstring Quoted(int nGame);

@@ -1,5 +1,7 @@
 #include "reg_file.h"
 
+#include "messages.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -139,7 +141,7 @@ public:
         if (header == kHeader5)
             m_unicode = true;
         else if (header != kHeader4)
-            Fail("not a registry file: it must begin with \"Windows Registry Editor Version 5.00\" or \"REGEDIT4\"");
+            Fail(Msg::RegNotRegFile);
 
         RegFile file;
         while (NextLine(line)) {
@@ -151,13 +153,13 @@ public:
                 file.keys.push_back(ParseKey(line));
             } else if (line.front() == L'"' || line.front() == L'@') {
                 if (file.keys.empty())
-                    Fail("a value before the first [key]");
+                    Fail(Msg::RegValueBeforeKey);
                 const int start = m_line;
                 RegValue value = ParseValue(line);
                 value.line = start;
                 file.keys.back().values.push_back(std::move(value));
             } else {
-                Fail("expected a [key], a \"value\"= or @=");
+                Fail(Msg::RegExpectedLine);
             }
         }
         return file;
@@ -177,30 +179,31 @@ private:
         return true;
     }
 
-    [[noreturn]] void Fail(const std::string& reason) const { throw RegFileError(m_line, reason); }
+    [[noreturn]] void Fail(Msg reason, std::initializer_list<std::string> args = {}) const {
+        throw RegFileError(m_line, AnsiText(reason, args));
+    }
 
     RegKey ParseKey(std::wstring_view line) {
         RegKey key;
         key.line = m_line;
         const std::size_t close = line.find(L']');
         if (close == std::wstring_view::npos)
-            Fail("a key without its closing ]");
+            Fail(Msg::RegKeyUnclosed);
         if (!OnlyCommentLeft(line.substr(close + 1)))
-            Fail("something after the key's ]");
+            Fail(Msg::RegAfterKey);
         std::wstring_view path = line.substr(1, close - 1);
         if (!path.empty() && path.front() == L'-') {
             key.deleted = true;
             path.remove_prefix(1);
         }
         if (path.empty())
-            Fail("a key without a name");
+            Fail(Msg::RegKeyUnnamed);
         const std::wstring_view root = path.substr(0, path.find(L'\\'));
         for (std::wstring_view abbreviation : {L"HKCU", L"HKLM", L"HKCR", L"HKU", L"HKCC"})
             if (root.size() == abbreviation.size() &&
                 std::equal(root.begin(), root.end(), abbreviation.begin(),
                            [](wchar_t a, wchar_t b) { return (a >= L'a' && a <= L'z' ? a - 32 : a) == b; }))
-                Fail("a key whose root is abbreviated as " + std::string(abbreviation.begin(), abbreviation.end()) +
-                     ": regedit takes only the full name, such as HKEY_CURRENT_USER");
+                Fail(Msg::RegRootAbbreviated, {std::string(abbreviation.begin(), abbreviation.end())});
         key.path = path;
         return key;
     }
@@ -222,13 +225,13 @@ private:
                 case L'"': text += L'"'; break;
                 case L'n': text += L'\n'; break;  // Wine's regedit writes these
                 case L'r': text += L'\r'; break;
-                default: Fail("an unknown escape \\" + std::string(1, static_cast<char>(line[i] < 0x80 ? line[i] : '?')));
+                default: Fail(Msg::RegUnknownEscape, {std::string(1, static_cast<char>(line[i] < 0x80 ? line[i] : '?'))});
                 }
                 continue;
             }
             text += c;
         }
-        Fail("a string without its closing quote");
+        Fail(Msg::RegStringUnclosed);
     }
 
     RegValue ParseValue(std::wstring_view line) {
@@ -241,12 +244,12 @@ private:
         }
         line = TrimLeft(line);
         if (line.empty() || line.front() != L'=')
-            Fail("a value name without =");
+            Fail(Msg::RegNameWithoutEquals);
         line = TrimLeft(line.substr(1));
 
         if (!line.empty() && line.front() == L'-') {
             if (!OnlyCommentLeft(line.substr(1)))
-                Fail("something after =-");
+                Fail(Msg::RegAfterDelete);
             value.deleted = true;
             return value;
         }
@@ -254,7 +257,7 @@ private:
             line.remove_prefix(1);
             std::wstring text = ParseQuoted(line);
             if (!OnlyCommentLeft(line))
-                Fail("something after the string's closing quote");
+                Fail(Msg::RegAfterString);
             text += L'\0';
             value.type = kRegSz;
             value.data = ToUtf16Bytes(text);
@@ -266,11 +269,11 @@ private:
             std::size_t digits = 0;
             for (; digits < line.size() && HexDigit(line[digits]) >= 0; ++digits) {
                 if (digits == 8)
-                    Fail("a dword of more than 8 hex digits");
+                    Fail(Msg::RegDwordTooLong);
                 number = (number << 4) | static_cast<std::uint32_t>(HexDigit(line[digits]));
             }
             if (digits == 0 || !OnlyCommentLeft(line.substr(digits)))
-                Fail("a dword that is not 1 to 8 hex digits");
+                Fail(Msg::RegDwordDigits);
             value.type = kRegDword;
             for (int shift = 0; shift < 32; shift += 8)
                 value.data.push_back(static_cast<unsigned char>(number >> shift));
@@ -282,18 +285,18 @@ private:
             if (!line.empty() && line.front() == L'(') {
                 const std::size_t close = line.find(L')');
                 if (close == std::wstring_view::npos || close == 1 || close > 9)
-                    Fail("a hex(type) whose type is not 1 to 8 hex digits");
+                    Fail(Msg::RegHexTypeDigits);
                 std::uint32_t type = 0;
                 for (std::size_t i = 1; i < close; ++i) {
                     if (HexDigit(line[i]) < 0)
-                        Fail("a hex(type) whose type is not 1 to 8 hex digits");
+                        Fail(Msg::RegHexTypeDigits);
                     type = (type << 4) | static_cast<std::uint32_t>(HexDigit(line[i]));
                 }
                 value.type = type;
                 line.remove_prefix(close + 1);
             }
             if (line.empty() || line.front() != L':')
-                Fail("hex without its :");
+                Fail(Msg::RegHexWithoutColon);
             line.remove_prefix(1);
             value.data = ParseHexList(line);
             if (!m_unicode && IsTextType(value.type)) {
@@ -303,7 +306,7 @@ private:
             }
             return value;
         }
-        Fail("a value that is not \"text\", dword:, hex: or hex(type):, nor - to delete it");
+        Fail(Msg::RegUnknownValue);
     }
 
     // Comma-separated bytes, continued onto the next line by a final backslash.
@@ -317,12 +320,12 @@ private:
             if (line.front() == L'\\' && OnlyCommentLeft(line.substr(1))) {
                 std::wstring_view next;
                 if (!NextLine(next))
-                    Fail("the file ends inside a hex list continued with \\");
+                    Fail(Msg::RegEndsInHex);
                 line = next;
                 continue;
             }
             if (line.size() < 2 || HexDigit(line[0]) < 0 || HexDigit(line[1]) < 0 || (!data.empty() && !needByte))
-                Fail("a hex list that is not two-digit bytes separated by commas");
+                Fail(Msg::RegHexBytes);
             data.push_back(static_cast<unsigned char>(HexDigit(line[0]) * 16 + HexDigit(line[1])));
             line = TrimLeft(line.substr(2));
             needByte = !line.empty() && line.front() == L',';
@@ -399,7 +402,7 @@ void WriteValue(std::wstring& out, const RegValue& value) {
 }  // namespace
 
 RegFileError::RegFileError(int line, const std::string& reason)
-    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + reason : reason),
+    : std::runtime_error(line > 0 ? AnsiText(Msg::AtLine, {std::to_string(line), reason}) : reason),
       m_line(line),
       m_reason(reason) {}
 
@@ -410,19 +413,18 @@ std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodeP
         for (std::size_t i = marked ? 2 : 0; i + 1 < bytes.size(); i += 2)
             text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
         if (bytes.size() % 2 != 0)
-            throw RegFileError(LineAt(text, text.size()),
-                               "the file ends inside a UTF-16 character");
+            throw RegFileError(LineAt(text, text.size()), AnsiText(Msg::RegEndsInUtf16));
         return text;
     }
     if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
-        throw RegFileError(0, "the file is UTF-16 big-endian; save it as UTF-16 (little-endian) or UTF-8");
+        throw RegFileError(0, AnsiText(Msg::RegUtf16BigEndian));
     if (const auto nul = std::find(bytes.begin(), bytes.end(), 0); nul != bytes.end())
         throw RegFileError(LineAt(bytes, static_cast<std::size_t>(nul - bytes.begin())),
-                           "a NUL character, which no text holds: is it UTF-16 without its byte-order mark?");
+                           AnsiText(Msg::RegNul));
     const bool bom = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     if (const auto broken = DecodeUtf8(bytes, bom ? 3 : 0, text)) {
         if (bom)
-            throw RegFileError(LineAt(bytes, *broken), "text that is not UTF-8 in a file marked as UTF-8");
+            throw RegFileError(LineAt(bytes, *broken), AnsiText(Msg::RegNotUtf8));
         // Not UTF-8, so 8-bit text in the code page, as REGEDIT4 and older editors write it.
         return codePage.toWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }

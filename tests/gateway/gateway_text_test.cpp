@@ -148,8 +148,8 @@ TEST(GatewayText, ProblemsAreWordedWithRightPlurals) {
     EXPECT_EQ(parse(Problem::Control, 3, 0), "a field holds a control character (0x00), which no gateway may hold");
     EXPECT_EQ(parse(Problem::Control, 3, 0x1b), "a field holds a control character (0x1B), which no gateway may hold");
     EXPECT_EQ(parse(Problem::TooLarge, 3, 0), "the gateways up to here come to more than the 10,000 bytes the game reads");
-    EXPECT_EQ(CountOf(0, "gateway", "gateways"), "0 gateways");
-    EXPECT_EQ(CountOf(1, "gateway", "gateways"), "1 gateway");
+    EXPECT_EQ(parse(Problem::FieldCount, 0, 0),
+              "0 fields, where a gateway is three separated by tabs: name, address and timezone");
 }
 
 }  // namespace
