@@ -145,6 +145,11 @@ enum class Msg {
     FindingAddressNotHost,
     FindingTimezoneNotWhole,
     FindingTimezoneRange,
+    // The window's notice line.
+    HeldTwice,
+    NothingSelectedUpdate,
+    NothingSelectedRemove,
+    RevertToStored,
     // The command line's save.
     CommandAdded,
     CommandHasAlready,
