@@ -13,19 +13,7 @@ protected:
     std::vector<ui_test::MenuWatcher::Item> EditMenu() {
         const HMENU edit = GetSubMenu(GetMenu(hwnd), 1);
         SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, FALSE));
-        std::vector<ui_test::MenuWatcher::Item> items;
-        for (int i = 0, n = GetMenuItemCount(edit); i < n; ++i) {
-            char text[128] = {};
-            MENUITEMINFOA info{};
-            info.cbSize = sizeof info;
-            info.fMask = MIIM_ID | MIIM_STATE | MIIM_FTYPE | MIIM_STRING;
-            info.dwTypeData = text;
-            info.cch = sizeof text;
-            GetMenuItemInfoA(edit, static_cast<UINT>(i), TRUE, &info);
-            if (!(info.fType & MFT_SEPARATOR))
-                items.push_back({static_cast<int>(info.wID), text, !(info.fState & MFS_GRAYED)});
-        }
-        return items;
+        return ui_test::MenuItems(edit);
     }
     // An item chosen, as the menu sends it.
     void Choose(int id) {
@@ -59,8 +47,8 @@ TEST_F(EditMenuTest, StandsBetweenFileAndHelpWithTheShortcutsShown) {
     for (const auto& item : EditMenu())
         texts.push_back(item.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Copy\tCtrl+C", "Copy &All",
-                                               "&Paste\tCtrl+V", "Move &Up\tAlt+Up", "Move &Down\tAlt+Down",
-                                               "&Remove\tDel", "Revert to &Stored"}));
+                                               "&Paste\tCtrl+V", "Mo&ve Up\tAlt+Up", "Move &Down\tAlt+Down",
+                                               "R&emove\tDel", "Revert to &Stored"}));
 }
 
 TEST_F(EditMenuTest, ItemsAreGreyedWhenTheyCantAct) {
