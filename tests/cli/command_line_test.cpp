@@ -293,6 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "/export takes no /game", {kTwo, kTwo}},
         CliCase{"MissingOperands", {L"/add", L"Gamma", L"g.example"}, {kTwo, kTwo}, 2, "",
                 "/add needs 3 arguments", {kTwo, kTwo}},
+        CliCase{"MissingOperand", {L"/remove"}, {kTwo, kTwo}, 2, "",
+                "Quenlow: /remove needs 1 argument. Quenlow.exe /? shows the usage.\n", {kTwo, kTwo}},
         // A name may begin with "-": operands are taken as they stand.
         CliCase{"OperandLikeAnOption", {L"/remove", L"-game", L"/game", L"1"}, {kTwo, kTwo}, 0,
                 "\"Warcraft III\" has no gateway named -game.\n", nullptr, {kTwo, kTwo}},
