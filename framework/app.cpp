@@ -32,6 +32,11 @@ int CWinApp::ExitInstance() {
     return 0;
 }
 
+int CWinApp::ProcessFatalException() noexcept {
+    ReportHandlerException(nullptr);
+    return 1;
+}
+
 void CWinApp::SetRegistryKey(const wchar_t* key) {
     m_strRegistryKey = key ? key : L"";
 }

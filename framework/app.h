@@ -20,6 +20,10 @@ public:
     // Runs the program; FALSE ends the process without a message loop.
     virtual BOOL InitInstance();
     virtual int ExitInstance();
+    // An exception that escaped InitInstance or the message loop, as the entry
+    // point's last catch holds it; gives the exit status. The default shows it
+    // in the error box; a program run without windows says it elsewhere.
+    virtual int ProcessFatalException() noexcept;
 
     // Only remembers the name: nothing is read from or written to the registry.
     void SetRegistryKey(const wchar_t* key);

@@ -17,7 +17,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
         }
     } catch (...) {
         // Outside any window procedure, e.g. while the start-up builds its dialog.
-        ReportHandlerException(nullptr);
+        return app->ProcessFatalException();
     }
     return app->ExitInstance();
 }

@@ -1,18 +1,28 @@
 #include "gateway_model.h"
 
+#include "gateway_checks.h"
 #include "gateway_text.h"
 #include "gateway_value.h"
 #include "messages.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace {
 
+EditResult Refused(EditResult::Problem problem, std::wstring message, GatewayField field = GatewayField::Name) {
+    EditResult result;
+    result.problem = problem;
+    result.field = field;
+    result.message = std::move(message);
+    return result;
+}
+
 const Msg kFieldLabels[] = {Msg::FieldName, Msg::FieldAddress, Msg::FieldTimezone};
 
 EditResult FieldProblem(EditResult::Problem problem, GatewayField field, Msg text) {
-    return {problem, field, Text(text, {Text(kFieldLabels[static_cast<int>(field)])})};
+    return Refused(problem, Text(text, {Text(kFieldLabels[static_cast<int>(field)])}), field);
 }
 
 // The line of the first control character other than a line break or a tab,
@@ -59,6 +69,41 @@ GatewayModel::GatewayModel(CodePage codePage, SaveLock& lock) : m_codePage(std::
 
 void GatewayModel::Load() {
     m_docs = LoadDocuments();
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        Forget(nGame);
+}
+
+std::size_t GatewayModel::CheckedGame(int nGame) {
+    if (nGame < 0 || nGame >= kGameCount)
+        throw std::out_of_range("no game " + std::to_string(nGame));
+    return static_cast<std::size_t>(nGame);
+}
+
+void GatewayModel::Forget(int nGame) {
+    History& history = m_history[CheckedGame(nGame)];
+    history.undo.clear();
+    history.redo.clear();
+}
+
+bool GatewayModel::Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+    if (from.empty())
+        return false;
+    GameDocument& document = DocumentAt(m_docs, nGame);
+    to.push_back({document.gateways, document.edited});
+    document.gateways = std::move(from.back().gateways);
+    document.edited = from.back().edited;
+    from.pop_back();
+    return true;
+}
+
+bool GatewayModel::Undo(int nGame) {
+    History& history = m_history[CheckedGame(nGame)];
+    return Step(nGame, history.undo, history.redo);
+}
+
+bool GatewayModel::Redo(int nGame) {
+    History& history = m_history[CheckedGame(nGame)];
+    return Step(nGame, history.redo, history.undo);
 }
 
 bool GatewayModel::IsModified() const {
@@ -117,18 +162,39 @@ int GatewayModel::FindGateway(int nGame, const CGateway& gateway) const {
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
+int GatewayModel::FindNamed(int nGame, std::string_view name) const {
+    const std::vector<CGateway>& list = GetGateways(nGame).m_gateways;
+    const auto found = std::find_if(list.begin(), list.end(), [&](const CGateway& held) { return held.m_strName == name; });
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
 CGameGateways& GatewayModel::Change(int nGame) {
     GameDocument& document = DocumentAt(m_docs, nGame);
+    History& history = m_history[CheckedGame(nGame)];
+    history.undo.push_back({document.gateways, document.edited});
+    history.redo.clear();
     document.edited = true;
     return document.gateways;
+}
+
+std::wstring GatewayModel::Findings(const CGateway& gateway, int nGame, int replacing) const {
+    std::wstring text;
+    for (const Finding& finding : CheckGateway(gateway, GetGateways(nGame).m_gateways, replacing)) {
+        // Kept on purpose, as the seed's Add keeps it: the player learns what the list now holds.
+        const std::wstring said = finding.kind == FindingKind::DuplicateGateway && replacing < 0
+                                      ? Text(Msg::HeldTwice, {L"\"" + ToWide(gateway.m_strName) + L"\""})
+                                      : DescribeFinding(finding, m_codePage);
+        text += (text.empty() ? L"" : L"; ") + said;
+    }
+    return text.empty() ? text : text + L".";
 }
 
 EditResult GatewayModel::CheckSize(int nGame, std::size_t size) const {
     if (size <= kGatewayValueLimit)
         return {};
-    return {EditResult::Problem::TooLarge, GatewayField::Name,
-            Text(Msg::TooLarge, {Quoted(nGame), Bytes(size), Bytes(kGatewayValueLimit)}) + L"\n\n" +
-                Text(Msg::TooLargeHint)};
+    return Refused(EditResult::Problem::TooLarge,
+                   Text(Msg::TooLarge, {Quoted(nGame), Bytes(size), Bytes(kGatewayValueLimit)}) + L"\n\n" +
+                       Text(Msg::TooLargeHint));
 }
 
 EditResult GatewayModel::Add(int nGame, const GatewayFields& fields) {
@@ -138,8 +204,10 @@ EditResult GatewayModel::Add(int nGame, const GatewayFields& fields) {
     if (EditResult result = CheckSize(nGame, EncodedGatewaySize(GetGateways(nGame)) + EncodedGatewaySize(gateway));
         !result.Done())
         return result;
+    EditResult done;
+    done.findings = Findings(gateway, nGame, -1);
     Change(nGame).AppendGateway(std::move(gateway));
-    return {};
+    return done;
 }
 
 EditResult GatewayModel::Update(int nGame, int index, const GatewayFields& fields) {
@@ -149,21 +217,23 @@ EditResult GatewayModel::Update(int nGame, int index, const GatewayFields& field
         return result;
     const CGameGateways& list = GetGateways(nGame);
     if (index < 0 || index >= list.GetGatewayCount())
-        return {EditResult::Problem::NoGateway, GatewayField::Name, {}};
+        return Refused(EditResult::Problem::NoGateway, Text(Msg::NothingSelectedUpdate));
     const std::size_t size =
         EncodedGatewaySize(list) - EncodedGatewaySize(list.m_gateways[static_cast<std::size_t>(index)]) +
         EncodedGatewaySize(gateway);
     if (EditResult result = CheckSize(nGame, size); !result.Done())
         return result;
+    EditResult done;
+    done.findings = Findings(gateway, nGame, index);
     CGameGateways& changed = Change(nGame);
     changed.RemoveGateway(index);
     changed.InsertGateway(index, std::move(gateway));
-    return {};
+    return done;
 }
 
 EditResult GatewayModel::Remove(int nGame, int index) {
     if (index < 0 || index >= GetGateways(nGame).GetGatewayCount())
-        return {EditResult::Problem::NoGateway, GatewayField::Name, {}};
+        return Refused(EditResult::Problem::NoGateway, Text(Msg::NothingSelectedRemove));
     Change(nGame).RemoveGateway(index);
     return {};
 }
@@ -191,13 +261,13 @@ bool GatewayModel::Move(int nGame, int index, int offset) {
 
 EditResult GatewayModel::Paste(int nGame, std::wstring_view text) {
     if (const int line = LineWithControl(text))
-        return {EditResult::Problem::BadText, GatewayField::Name,
-                Text(Msg::NothingPasted) + L"\n\n" + Text(Msg::PasteControl, {std::to_wstring(line)})};
+        return Refused(EditResult::Problem::BadText,
+                       Text(Msg::NothingPasted) + L"\n\n" + Text(Msg::PasteControl, {std::to_wstring(line)}));
     GatewayTextParse parse = ParseGatewayText(text, m_codePage.toAnsi);
     if (parse.problem != GatewayTextParse::Problem::None)
-        return {EditResult::Problem::BadText, GatewayField::Name, Text(Msg::NothingPasted) + L"\n\n" + PasteProblem(parse)};
+        return Refused(EditResult::Problem::BadText, Text(Msg::NothingPasted) + L"\n\n" + PasteProblem(parse));
     if (parse.gateways.empty())
-        return {EditResult::Problem::NothingToPaste, GatewayField::Name, {}};
+        return Refused(EditResult::Problem::NothingToPaste, {});
     std::size_t size = EncodedGatewaySize(GetGateways(nGame));
     for (const CGateway& gateway : parse.gateways)
         size += EncodedGatewaySize(gateway);
@@ -310,6 +380,9 @@ FollowResult GatewayModel::FollowStoredValues(int nShown, int selected) {
     int count = 0;
     for (int nGame = 0; nGame < kGameCount; ++nGame) {
         result.changes[nGame] = FollowStoredValue(DocumentAt(m_docs, nGame), ReadStoredValue(nGame));
+        // What undo would bring back belongs to a value no longer stored.
+        if (result.changes[nGame] == StoredChange::Followed)
+            Forget(nGame);
         if (result.changes[nGame] == StoredChange::ChangedElsewhere) {
             games = count++ ? Text(Msg::GameAnd, {games, Quoted(nGame)}) : Quoted(nGame);
         }
@@ -325,7 +398,11 @@ FollowResult GatewayModel::FollowStoredValues(int nShown, int selected) {
 }
 
 SaveReport GatewayModel::Save(SaveQuestions& questions, const SaveOptions& options) {
-    return SaveDocuments(m_docs, questions, options, m_lock);
+    SaveReport report = SaveDocuments(m_docs, questions, options, m_lock);
+    for (int nGame = 0; nGame < kGameCount; ++nGame)
+        if (report.games[nGame].status == SaveStatus::Written)
+            Forget(nGame);
+    return report;
 }
 
 std::wstring GatewayModel::Question(SavePlan plan, int nGame, const StoredValue& now) const {

@@ -42,6 +42,9 @@ struct EditResult {
     Problem problem = Problem::None;
     GatewayField field = GatewayField::Name;  // for the field problems
     std::wstring message;                     // why not, for the player; empty when done
+    // Done, but what looks wrong with the gateway added or updated (the soft
+    // checks), for the notice line; empty when nothing does.
+    std::wstring findings;
 
     bool Done() const { return problem == Problem::None; }
 };
@@ -75,7 +78,8 @@ class GatewayModel {
 public:
     explicit GatewayModel(CodePage codePage, SaveLock& lock = QuenlowSaveLock());
 
-    // Both games from the registry; any edits are forgotten.
+    // Both games from the registry, as stored now; any edits, and their undo, are forgotten.
+    // Also "Revert to Stored".
     void Load();
 
     const Documents& GetDocuments() const { return m_docs; }
@@ -96,6 +100,8 @@ public:
     bool HoldsGateway(const GatewayFields& fields) const;
     // The first gateway of the game with these three texts, or -1.
     int FindGateway(int nGame, const CGateway& gateway) const;
+    // The first gateway of the game with this name, or -1: the one /set replaces.
+    int FindNamed(int nGame, std::string_view name) const;
     // A gateway's text as the player reads it.
     std::wstring ToWide(std::string_view text) const { return m_codePage.toWide(text); }
 
@@ -111,6 +117,13 @@ public:
     EditResult Paste(int nGame, std::wstring_view text);
     // The copy format of the given gateways, or why it can't be: a text with a break would split.
     std::optional<std::wstring> CopyProblem(const std::vector<CGateway>& gateways) const;
+
+    // Undo and redo of every change to a game's list, kept per game: they
+    // end at a save, at a load, and for a list that follows a change made elsewhere.
+    bool CanUndo(int nGame) const { return !m_history[CheckedGame(nGame)].undo.empty(); }
+    bool CanRedo(int nGame) const { return !m_history[CheckedGame(nGame)].redo.empty(); }
+    bool Undo(int nGame);
+    bool Redo(int nGame);
 
     // Merges a file into the chosen games: a .reg file's lists go to their
     // games, a text file's gateways into each chosen game. On a refusal
@@ -147,13 +160,27 @@ public:
     std::wstring Question(SavePlan plan, int nGame, const StoredValue& now) const;
 
     // The game's list, about to be changed in place: the game counts as
-    // edited. What every command above goes through.
+    // edited, and Undo brings back the list as it was. What every command above goes through.
     CGameGateways& Change(int nGame);
 
 private:
+    // A list as it was, and whether it counted as edited then.
+    struct Snapshot {
+        CGameGateways gateways;
+        bool edited;
+    };
+    struct History {
+        std::vector<Snapshot> undo, redo;
+    };
+
+    static std::size_t CheckedGame(int nGame);
     EditResult CheckSize(int nGame, std::size_t size) const;
+    std::wstring Findings(const CGateway& gateway, int nGame, int replacing) const;
+    void Forget(int nGame);
+    bool Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to);
 
     CodePage m_codePage;
     SaveLock& m_lock;
     Documents m_docs;
+    std::array<History, kGameCount> m_history;
 };

@@ -176,6 +176,11 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"server"},
     {Msg::FindingTimezoneNotWhole, L"Timezone %1 is not a whole number of hours: the game may not list this server"},
     {Msg::FindingTimezoneRange, L"Timezone %1 is outside -14 to 12 hours: the game may not list this server"},
+    {Msg::HeldTwice, L"The list now holds %1 twice, with the same address and timezone"},
+    {Msg::NothingSelectedUpdate, L"Select the gateway to update in the list first: Update replaces it with the fields."},
+    {Msg::NothingSelectedRemove, L"Select the gateway to remove in the list first."},
+    {Msg::RevertToStored,
+     L"Revert both lists to the gateways stored now?\n\nYour changes to them are lost, and can't be undone."},
     {Msg::CommandAdded, L"%1: added %2."},
     {Msg::CommandHasAlready, L"%1 has %2 already."},
     {Msg::CommandRemoved, L"%1: removed %2 named %3."},
@@ -183,6 +188,69 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CommandExported, L"Exported the gateways of %1."},
     {Msg::CommandLeftOut,
      L"%1 was left out: Quenlow can't read its stored list as it is, so the file would not restore it."},
+    {Msg::CliUsage,
+     L"Quenlow edits the Battle.net gateway lists of Warcraft III.\n"
+     L"\n"
+     L"Quenlow.exe                                 opens the window\n"
+     L"Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both] [/force]\n"
+     L"                                            adds the gateway, unless the game has it already\n"
+     L"Quenlow.exe /set NAME ADDRESS TIMEZONE [/game 0|1|both] [/force]\n"
+     L"                                            replaces the gateway of that name, or adds it\n"
+     L"Quenlow.exe /remove NAME [/game 0|1|both]   removes every gateway with that name\n"
+     L"Quenlow.exe /import FILE [/game 0|1|both]   merges a .reg or text file into the lists\n"
+     L"Quenlow.exe /export FILE                    writes both lists to a .reg file\n"
+     L"Quenlow.exe /list [/game 0|1]               prints a game's gateways: Name<TAB>Address<TAB>Timezone\n"
+     L"Quenlow.exe /?                              prints this\n"
+     L"\n"
+     L"TIMEZONE is the game's: whole hours west of Greenwich, from -14 to 12, e.g. 8 for\n"
+     L"the U.S. west coast and -1 for central Europe. ADDRESS is a host name or an IPv4\n"
+     L"address, with an optional :port. /add and /set refuse a gateway that looks wrong\n"
+     L"(such a timezone or address, or a name the list has already) unless /force is given.\n"
+     L"\n"
+     L"Game 0 is \"Warcraft III Expansion Beta\", game 1 \"Warcraft III\"; the commands that\n"
+     L"write take both unless told otherwise, /list takes game 1. Options may begin with\n"
+     L"/ or -, in any case. Everything Quenlow prints is UTF-8; /list begins with a\n"
+     L"byte-order mark, so that its output imports back unchanged.\n"
+     L"\n"
+     L"Exit status: 0 done or nothing to do, 1 refused (nothing was written) or the\n"
+     L"output could not be written, 2 a usage error or a file that can't be read.\n"
+     L"\n"
+     L"Example: Quenlow.exe /set \"Example Realm\" realm.example.org 8\n"},
+    {Msg::CliLine, L"Quenlow: %1\n"},
+    {Msg::CliUsageHint, L"%1 Quenlow.exe /? shows the usage."},
+    {Msg::CliNotAnOption, L"\"%1\" is not an option."},
+    {Msg::CliUnknownOption, L"unknown option \"%1\"."},
+    {Msg::CliGameNeedsValue, L"/game needs 0, 1 or both."},
+    {Msg::CliGameTwice, L"/game is given twice."},
+    {Msg::CliOneCommand, L"one command at a time."},
+    {Msg::CliNeedsArgument1, L"/%1 needs %2 argument."},
+    {Msg::CliNeedsArgumentN, L"/%1 needs %2 arguments."},
+    {Msg::CliNoCommand, L"no command given."},
+    {Msg::CliTakesNoGame, L"/%1 takes no /game."},
+    {Msg::CliListGame, L"/list takes /game 0 or /game 1."},
+    {Msg::CliGameValues, L"/game takes 0, 1 or both."},
+    {Msg::CliNothingWritten, L"nothing was written: %1"},
+    {Msg::CliCantRead, L"can't read %1: %2. Nothing was written."},
+    {Msg::CliFileLine, L"%1, line %2: %3. Nothing was written."},
+    {Msg::CliFileProblem, L"%1: %2. Nothing was written."},
+    {Msg::CliCantWrite, L"can't write %1: %2."},
+    {Msg::CliOutputFailed, L"the output could not be written to standard output."},
+    {Msg::CliOutOfMemory, L"out of memory; nothing was written."},
+    {Msg::CliUnexpected, L"an unexpected error occurred; nothing was written."},
+    {Msg::CliBothGames, L"both games"},
+    {Msg::CliListUnreadable, L"the stored gateways of %1 can't be read."},
+    {Msg::CliListPartial,
+     L"only %2 of the stored list of %1 could be read; the rest of the stored value is not listed."},
+    {Msg::CliListMissing,
+     L"%1 has no stored list of gateways. Under Wine, Quenlow must run in the game's own prefix (WINEPREFIX) to "
+     L"see it."},
+    {Msg::CliListLossy,
+     L"the stored list of %1 holds characters that this system's code page can't show; they are listed as \"?\"."},
+    {Msg::CliReplaced, L"%1: replaced %2."},
+    {Msg::CliFinding, L"%1: %2."},
+    {Msg::CliForceHint, L"/force writes it all the same."},
+    {Msg::CliUseSet, L"/set replaces that gateway; /force adds this one beside it."},
+    {Msg::CliTakesNoForce, L"/%1 takes no /force."},
 };
 
 // A gap or a slip in the order would give one message another's words.
@@ -193,7 +261,7 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::CommandLeftOut) + 1 == std::size(kTexts), "every Msg has a text");
+static_assert(static_cast<std::size_t>(Msg::CliTakesNoForce) + 1 == std::size(kTexts), "every Msg has a text");
 
 // AnsiText copies these characters as they are, which is right only for ASCII.
 constexpr bool AnsiTextsAreAscii() {

@@ -1,11 +1,12 @@
 #include "gateway_app.h"
 
-#include "command_line.h"
+#include "command_line_win.h"
 #include "gateway_dlg.h"
 
 #include <commctrl.h>
 
-CGatewayApp::CGatewayApp(std::wstring_view commandLine) : CWinApp(nullptr), m_strCommandLine(commandLine) {}
+CGatewayApp::CGatewayApp(std::wstring_view commandLine)
+    : CWinApp(nullptr), m_strCommandLine(commandLine), m_bCommandLine(HasArguments(commandLine)) {}
 
 CGatewayApp::~CGatewayApp() = default;
 
@@ -19,8 +20,8 @@ const MessageMap* CGatewayApp::GetMessageMap() const {
 
 BOOL CGatewayApp::InitInstance() {
     // Before anything of the window's: the DLLs it needs are loaded on their first call only.
-    if (const std::optional<int> status = RunCommandLine(m_strCommandLine)) {
-        m_nExitCode = *status;
+    if (m_bCommandLine) {
+        m_nExitCode = RunCommandLine(m_strCommandLine);
         return FALSE;
     }
     InitCommonControls();
@@ -40,4 +41,11 @@ BOOL CGatewayApp::InitInstance() {
 
 int CGatewayApp::ExitInstance() {
     return m_nExitCode;
+}
+
+int CGatewayApp::ProcessFatalException() noexcept {
+    // A script may be waiting for this process: a box would block it.
+    if (m_bCommandLine)
+        return ReportEscapedException();
+    return CWinApp::ProcessFatalException();
 }

@@ -16,8 +16,10 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;  // the command line's exit status
+    int ProcessFatalException() noexcept override;
 
 private:
     std::wstring m_strCommandLine;
+    bool m_bCommandLine;  // run by a script: no window and no box
     int m_nExitCode = 0;
 };

@@ -143,6 +143,10 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnCommand<&CGatewayDlg::OnImport>(ID_FILE_IMPORT),
         OnCommand<&CGatewayDlg::OnExport>(ID_FILE_EXPORT),
         OnCommand<&CGatewayDlg::OnRestoreBackup>(ID_FILE_RESTORE_BACKUP),
+        OnCommand<&CGatewayDlg::OnUndo>(ID_EDIT_UNDO),
+        OnCommand<&CGatewayDlg::OnRedo>(ID_EDIT_REDO),
+        OnCommand<&CGatewayDlg::OnRevertToStored>(ID_EDIT_REVERT),
+        OnMessage<&CGatewayDlg::OnInitMenuPopup>(WM_INITMENUPOPUP),
         OnMessage<&CGatewayDlg::OnDropFiles>(WM_DROPFILES),
     };
     static const MessageMap map{CDialog::GetMessageMap(), entries};
@@ -293,10 +297,13 @@ bool CGatewayDlg::Done(const EditResult& result) {
     static const int kFieldIds[] = {IDC_NAME, IDC_ADDRESS, IDC_TIMEZONE};
     switch (result.problem) {
     case EditResult::Problem::None:
+        ShowEditNotice(result.findings);
         return true;
     case EditResult::Problem::EmptyField:
+        // Said on the line too: a desktop may make no sound.
         GotoDlgCtrl(kFieldIds[static_cast<int>(result.field)]);
         MessageBeep(MB_ICONWARNING);
+        ShowEditNotice(result.message);
         break;
     case EditResult::Problem::ControlField:
     case EditResult::Problem::CodePageField:
@@ -308,12 +315,22 @@ bool CGatewayDlg::Done(const EditResult& result) {
         MessageBeep(MB_ICONWARNING);
         break;
     case EditResult::Problem::NoGateway:
+        ShowEditNotice(result.message);
         break;
     default:
         MessageBox(result.message, Text(Msg::Caption), MB_OK | MB_ICONWARNING);
         break;
     }
     return false;
+}
+
+void CGatewayDlg::ShowEditNotice(const std::wstring& text) {
+    if (!text.empty()) {
+        ShowNotice(text);
+    } else if (!m_strEditNotice.empty() && GetDlgItemText(IDC_NOTICE) == m_strEditNotice) {
+        ShowNotice(L"");
+    }
+    m_strEditNotice = text;
 }
 
 bool CGatewayDlg::HasTypedGateway() const {
@@ -469,6 +486,42 @@ void CGatewayDlg::OnSaveAndExit() {
     }
     if (const std::wstring text = m_model.DescribeSave(report); !text.empty())
         MessageBox(text, Text(Msg::Caption), MB_OK | MB_ICONERROR);
+}
+
+// Edit > Undo, and Ctrl+Z in the list: the current game's last change.
+void CGatewayDlg::OnUndo() {
+    if (m_model.Undo(m_nGame))
+        ShowLists();
+}
+
+// Edit > Redo, and Ctrl+Y in the list.
+void CGatewayDlg::OnRedo() {
+    if (m_model.Redo(m_nGame))
+        ShowLists();
+}
+
+// Edit > Revert to Stored: both lists as stored now, after asking when edits would go.
+void CGatewayDlg::OnRevertToStored() {
+    if (IsModified() &&
+        MessageBox(Text(Msg::RevertToStored), Text(Msg::Caption), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return;
+    m_model.Load();
+    // Nothing is edited now, so nothing is in question.
+    if (!m_strFollowNotice.empty() && GetDlgItemText(IDC_NOTICE) == m_strFollowNotice)
+        ShowNotice(L"");
+    ShowLists();
+}
+
+// A menu is about to open: the Edit menu's items are greyed where they can't act.
+LRESULT CGatewayDlg::OnInitMenuPopup(WPARAM wParam, LPARAM /*lParam*/) {
+    const HMENU popup = reinterpret_cast<HMENU>(wParam);
+    const HMENU bar = GetMenu(m_hWnd);
+    if (!bar || popup != GetSubMenu(bar, 1))
+        return 0;
+    m_list.EnableCommands(popup);
+    EnableMenuItem(popup, ID_EDIT_UNDO, MF_BYCOMMAND | (m_model.CanUndo(m_nGame) ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(popup, ID_EDIT_REDO, MF_BYCOMMAND | (m_model.CanRedo(m_nGame) ? MF_ENABLED : MF_GRAYED));
+    return 0;
 }
 
 // The selector's list is about to drop down.

@@ -72,6 +72,11 @@ protected:
     void OnMoveGatewayUp();
     void OnMoveGatewayDown();
 
+    void OnUndo();
+    void OnRedo();
+    void OnRevertToStored();
+    LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+
     void OnChangeField();
     void OnImport();
     void OnExport();
@@ -86,6 +91,7 @@ protected:
     std::optional<std::wstring> m_strBackupFolder;
     std::array<GameKeyWatch, kGameCount> m_keyWatches;
     std::wstring m_strFollowNotice;  // what the notice line last said about changes made elsewhere
+    std::wstring m_strEditNotice;    // what it last said about a command
 
 private:
     int GetSelectedIndex() const;
@@ -110,6 +116,9 @@ private:
     void ClearFields();
     void CopyGateways(const std::vector<CGateway>& gateways);
     void MoveSelectedGateway(int offset);
-    // Both lists shown again after an import or a restore.
+    // Both lists shown again after an import, a restore, an undo or a revert.
     void ShowLists();
+    // A word about the last command on the notice line, or none: then a word
+    // left by an earlier command goes, and any other stays.
+    void ShowEditNotice(const std::wstring& text);
 };

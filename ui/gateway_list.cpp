@@ -28,6 +28,24 @@ const MessageMap* CGatewayList::GetMessageMap() const {
     return &map;
 }
 
+void CGatewayList::EnableCommands(HMENU menu) const {
+    const int selected = static_cast<int>(SendMessage(LB_GETCURSEL));
+    const int count = static_cast<int>(SendMessage(LB_GETCOUNT));
+    const struct {
+        int id;
+        bool enabled;
+    } items[] = {
+        {ID_GATEWAY_COPY, selected >= 0},
+        {ID_GATEWAY_COPY_ALL, count > 0},
+        {ID_GATEWAY_PASTE, HasText()},
+        {ID_GATEWAY_MOVE_UP, selected > 0},
+        {ID_GATEWAY_MOVE_DOWN, selected >= 0 && selected < count - 1},
+        {IDC_REMOVE, selected >= 0},
+    };
+    for (const auto& item : items)
+        EnableMenuItem(menu, static_cast<UINT>(item.id), MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
+}
+
 void CGatewayList::Command(int id) const {
     ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
@@ -49,6 +67,10 @@ void CGatewayList::OnKeyDown(UINT key, LPARAM /*lParam*/) {
     }
     if (control && key == 'V') {
         Command(ID_GATEWAY_PASTE);
+        return;
+    }
+    if (control && (key == 'Z' || key == 'Y')) {
+        Command(key == 'Z' ? ID_EDIT_UNDO : ID_EDIT_REDO);
         return;
     }
     if (key == VK_APPS) {
@@ -92,9 +114,9 @@ void CGatewayList::OnSysKeyDown(UINT key, LPARAM lParam) {
     Default();
 }
 
-// The characters of Ctrl+C and Ctrl+V would start the list box's search by typing.
+// The characters of Ctrl+C, Ctrl+V, Ctrl+Y and Ctrl+Z would start the list box's search by typing.
 void CGatewayList::OnChar(UINT character, LPARAM /*lParam*/) {
-    if (character == 0x03 || character == 0x16)
+    if (character == 0x03 || character == 0x16 || character == 0x19 || character == 0x1A)
         return;
     Default();
 }
@@ -120,7 +142,6 @@ void CGatewayList::OnContextMenu(UINT /*window*/, LPARAM point) {
 
 void CGatewayList::ShowContextMenu(POINT point, bool keyed) {
     const int selected = static_cast<int>(SendMessage(LB_GETCURSEL));
-    const int count = static_cast<int>(SendMessage(LB_GETCOUNT));
     if (keyed) {
         RECT item{};
         if (selected < 0 || SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&item)) ==
@@ -134,19 +155,7 @@ void CGatewayList::ShowContextMenu(POINT point, bool keyed) {
     if (!menu)
         return;
     HMENU popup = GetSubMenu(menu, 0);
-    const struct {
-        int id;
-        bool enabled;
-    } items[] = {
-        {ID_GATEWAY_COPY, selected >= 0},
-        {ID_GATEWAY_COPY_ALL, count > 0},
-        {ID_GATEWAY_PASTE, HasText()},
-        {ID_GATEWAY_MOVE_UP, selected > 0},
-        {ID_GATEWAY_MOVE_DOWN, selected >= 0 && selected < count - 1},
-        {IDC_REMOVE, selected >= 0},
-    };
-    for (const auto& item : items)
-        EnableMenuItem(popup, static_cast<UINT>(item.id), MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
+    EnableCommands(popup);
     // The dialog gets the chosen command as it gets a menu's.
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, ::GetParent(m_hWnd),
                    nullptr);

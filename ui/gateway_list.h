@@ -11,6 +11,8 @@ public:
 
     // Shows the context menu at a point on the screen, or by the selected entry when keyed.
     void ShowContextMenu(POINT point, bool keyed);
+    // Greys the list's commands in a menu where they can't act.
+    void EnableCommands(HMENU menu) const;
 
 protected:
     void OnKeyDown(UINT key, LPARAM lParam);

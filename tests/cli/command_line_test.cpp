@@ -1,172 +1,28 @@
-// Quenlow.exe with arguments, run as a child process the way an install script runs it:
-// exit status, what it prints, and the game keys' exact bytes afterwards.
+// The commands as a script gives them, run in this process against the
+// registry sandbox, files kept in memory and an output that can fail: exit
+// status, what is printed, and each game's stored bytes afterwards.
 
-#include "ansi_text.h"
-#include "backup.h"
 #include "command_line.h"
+#include "gateway_files.h"
 #include "gateway_value.h"
 #include "gateways.h"
+#include "latin1_code_page.h"
 #include "reg_file.h"
 #include "registry_sandbox.h"
+#ifndef _WIN32
+#include "registry_standin.h"
+#endif
 #include "stored_values.h"
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The real game keys of this prefix: the child sees no sandbox of ours.
-const char kBlizzard[] = "Software\\Blizzard Entertainment";
-
-void DeleteGameKeys() {
-    RegDeleteTreeA(HKEY_CURRENT_USER, kBlizzard);
-}
-
-void PutGameValue(int nGame, const RawValue& value) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, GetGameInfo(nGame).keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, kGatewayValueName, 0, value.type, value.bytes.data(),
-                             static_cast<DWORD>(value.bytes.size())),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-}
-
-std::optional<RawValue> GameValue(int nGame) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, GetGameInfo(nGame).keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return std::nullopt;
-    RawValue value{REG_NONE, std::vector<BYTE>(1 << 16)};
-    DWORD size = static_cast<DWORD>(value.bytes.size());
-    const LONG error = RegQueryValueExA(key, kGatewayValueName, nullptr, &value.type, value.bytes.data(), &size);
-    RegCloseKey(key);
-    if (error != ERROR_SUCCESS)
-        return std::nullopt;
-    value.bytes.resize(size);
-    return value;
-}
-
-// A file of this test's own in the temporary folder.
-std::wstring TestFilePath(const wchar_t* name) {
-    wchar_t folder[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    return std::wstring(folder, length) + name;
-}
-
-void WriteTestFile(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    CloseHandle(file);
-}
-
-std::string ReadTestFile(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::string();
-    std::string bytes(1 << 20, '\0');
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    bytes.resize(read);
-    return bytes;
-}
-
-// FILE in the arguments stands for `path`.
-std::wstring WithFile(std::wstring arguments, const std::wstring& path) {
-    if (const std::size_t at = arguments.find(L"FILE"); at != std::wstring::npos)
-        arguments.replace(at, 4, L"\"" + path + L"\"");
-    return arguments;
-}
-
-// A REGEDIT4 file that sets one game's value to these strings, as code-page bytes.
-std::string Regedit4(int nGame, const std::vector<std::string>& strings) {
-    std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + std::string(GetGameInfo(nGame).keyPath) +
-                       "]\r\n\"Battle.net Gateways\"=hex(7):";
-    const char* digits = "0123456789abcdef";
-    const std::vector<BYTE> bytes = MultiString(strings);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text += i ? "," : "";
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text + "\r\n";
-}
-
-std::wstring ExePath() {
-    std::string path = QUENLOW_EXE;
-    if (path.starts_with('/')) {
-        // A build path of the host; Wine shows the host's root as drive Z.
-        path = "Z:" + path;
-        std::replace(path.begin(), path.end(), '/', '\\');
-    }
-    return std::wstring(path.begin(), path.end());
-}
-
-struct ChildRun {
-    DWORD status = 0;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(HANDLE pipe) {
-    std::string text;
-    char buffer[4096];
-    DWORD read;
-    while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        text.append(buffer, read);
-    return text;
-}
-
-// Runs Quenlow.exe with this command line after the program's name, its
-// standard output and error into pipes.
-ChildRun RunQuenlow(const std::wstring& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE outRead, outWrite, errRead, errWrite;
-    // Large enough that the child never waits on a full pipe before the test reads.
-    EXPECT_TRUE(CreatePipe(&outRead, &outWrite, &inherit, 1 << 20));
-    EXPECT_TRUE(CreatePipe(&errRead, &errWrite, &inherit, 1 << 20));
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
-    std::wstring commandLine = L"\"" + ExePath() + L"\" " + arguments;
-    PROCESS_INFORMATION process{};
-    ChildRun run;
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                       &startup, &process);
-    CloseHandle(outWrite);
-    CloseHandle(errWrite);
-    EXPECT_TRUE(started) << "CreateProcessW failed: " << GetLastError();
-    if (started) {
-        if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
-            ADD_FAILURE() << "Quenlow.exe did not end";
-            TerminateProcess(process.hProcess, 99);
-            WaitForSingleObject(process.hProcess, INFINITE);
-        }
-        GetExitCodeProcess(process.hProcess, &run.status);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    run.out = ReadAll(outRead);
-    run.err = ReadAll(errRead);
-    CloseHandle(outRead);
-    CloseHandle(errRead);
-    return run;
-}
 
 RawValue Multi(const std::vector<std::string>& strings) {
     return RawValue{REG_MULTI_SZ, MultiString(strings)};
@@ -175,15 +31,19 @@ RawValue Multi(const std::vector<std::string>& strings) {
 using Games = std::array<std::optional<RawValue>, kGameCount>;
 
 const RawValue kTwo = Multi({"6000", "00", "a.example", "-5", "Alpha", "b.example", "8", "Beta"});
-const RawValue kTwoAndGamma = Multi({"6000", "00", "a.example", "-5", "Alpha", "b.example", "8", "Beta",
-                                     "g.example", "1", "Gamma"});
+const RawValue kTwoAndGamma =
+    Multi({"6000", "00", "a.example", "-5", "Alpha", "b.example", "8", "Beta", "g.example", "1", "Gamma"});
 // Another tool's headers, kept as they are.
-const RawValue kAlphas = Multi({"7000", "01", "a.example", "-5", "Alpha", "b.example", "8", "Beta", "c.example",
-                                "3", "Alpha"});
+const RawValue kAlphas =
+    Multi({"7000", "01", "a.example", "-5", "Alpha", "b.example", "8", "Beta", "c.example", "3", "Alpha"});
 const RawValue kBetaOnly = Multi({"7000", "01", "b.example", "8", "Beta"});
-// A game missing before a save is created with an empty list, as "Save and Exit" creates it.
 const RawValue kEmpty = Multi({"6000", "00"});
 const RawValue kGammaOnly = Multi({"6000", "00", "g.example", "1", "Gamma"});
+// Code-page bytes that also read as UTF-8 ("Ã©" is "é" in UTF-8).
+// As another tool may write it: Xray's timezone is empty, so the list reads as Alpha alone.
+const RawValue kPartial =
+    Multi({"6000", "00", "a.example", "1", "Alpha", "x.example", "", "Xray", "b.example", "2", "Bravo"});
+const RawValue kLookalike = Multi({"6000", "00", "q.example", "-1", "\xC3\xA9quipe"});
 
 RawValue WellFormed(std::size_t size) {
     int gateways;
@@ -192,191 +52,422 @@ RawValue WellFormed(std::size_t size) {
 const RawValue kNearlyFull = WellFormed(kGatewayValueLimit - 10);
 const RawValue kTooLargeToRead = WellFormed(kGatewayValueLimit + 500);
 
-struct CliCase {
-    const char* name;
-    const wchar_t* arguments;
-    Games before;
-    DWORD status;
-    const char* out;  // the whole of standard output
-    const char* err;  // found in standard error; null: nothing there
-    Games after;
-    std::string file = {};  // written to a file of its own, named where the arguments say FILE
-};
-void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+const std::string kBom = "\xEF\xBB\xBF";
 
-class CommandLineTest : public ::testing::TestWithParam<CliCase> {
-protected:
-    void SetUp() override {
-        DeleteGameKeys();
-        DeleteFileW(m_file.c_str());
-    }
-    void TearDown() override {
-        DeleteGameKeys();
-        DeleteFileW(m_file.c_str());
-    }
-    const std::wstring m_file = TestFilePath(L"quenlow-command-line-test.reg");
-};
-
-TEST_P(CommandLineTest, ExitStatusOutputAndStoredBytes) {
-    const CliCase& c = GetParam();
-    for (int nGame = 0; nGame < kGameCount; ++nGame)
-        if (c.before[nGame])
-            PutGameValue(nGame, *c.before[nGame]);
-
-    if (!c.file.empty())
-        WriteTestFile(m_file, c.file);
-
-    const ChildRun run = RunQuenlow(WithFile(c.arguments, m_file));
-
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, c.out);
-    if (c.err)
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-    else
-        EXPECT_EQ(run.err, "");
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        const std::optional<RawValue> stored = GameValue(nGame);
-        ASSERT_EQ(stored.has_value(), c.after[nGame].has_value()) << "game " << nGame;
-        if (stored) {
-            EXPECT_EQ(stored->type, c.after[nGame]->type) << "game " << nGame;
-            EXPECT_EQ(stored->bytes, c.after[nGame]->bytes) << "game " << nGame;
-        }
-    }
+// A REGEDIT4 file that sets one game's value to these strings, as code-page bytes.
+std::string Regedit4(int nGame, const std::vector<std::string>& strings) {
+    return Regedit4File(GetGameInfo(nGame).keyPath, strings);
 }
 
-const std::string kUsageStart = "Quenlow edits the Battle.net gateway lists of Warcraft III.\n";
+// Standard output and error kept in memory; either can refuse to be written.
+class TestSink : public OutputSink {
+public:
+    bool Out(std::string_view utf8) override {
+        if (m_outFails)
+            return false;
+        out += utf8;
+        return true;
+    }
+    bool Err(std::string_view utf8) override {
+        err += utf8;
+        return true;
+    }
+    void FailOut() { m_outFails = true; }
+
+    std::string out;
+    std::string err;
+
+private:
+    bool m_outFails = false;
+};
+
+// Files in memory, and a backup that can be refused.
+struct TestSystem {
+    std::map<std::wstring, std::vector<unsigned char>> files;
+    std::optional<std::wstring> backupRefusal;
+    int backups = 0;
+
+    CommandSystem Get() {
+        return CommandSystem{
+            Latin1CodePage(),
+            [this](const std::wstring& path, std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
+                const auto file = files.find(path);
+                if (file == files.end())
+                    return L"The system cannot find the file specified.";
+                bytes = file->second;
+                return std::nullopt;
+            },
+            [this](const std::wstring& path, const std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
+                if (path.starts_with(L"Z:\\readonly\\"))
+                    return L"Access is denied";
+                files[path] = bytes;
+                return std::nullopt;
+            },
+            [this](const StoredValues&) -> BackupKept {
+                ++backups;
+                return {L"", backupRefusal};
+            },
+        };
+    }
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void Store(const Games& games) {
+        for (int nGame = 0; nGame < kGameCount; ++nGame)
+            if (games[nGame])
+                m_registry.PutValue(GetGameInfo(nGame).keyPath, kGatewayValueName, games[nGame]->type,
+                                    games[nGame]->bytes);
+    }
+    void ExpectStored(const Games& games) {
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            const std::optional<RawValue> stored = m_registry.GetValue(GetGameInfo(nGame).keyPath, kGatewayValueName);
+            ASSERT_EQ(stored.has_value(), games[nGame].has_value()) << "game " << nGame;
+            if (stored) {
+                EXPECT_EQ(stored->type, games[nGame]->type) << "game " << nGame;
+                EXPECT_EQ(stored->bytes, games[nGame]->bytes) << "game " << nGame;
+            }
+        }
+    }
+    int Run(std::vector<std::wstring> args) { return RunCommand(args, m_system.Get(), m_output); }
+
+    RegistrySandbox m_registry;
+    TestSystem m_system;
+    TestSink m_output;
+};
+
+struct CliCase {
+    const char* name;
+    std::vector<std::wstring> args;
+    Games before;
+    int status;
+    std::string out;  // the whole of standard output
+    const char* err;  // found in standard error; null: nothing there
+    Games after;
+    std::string file = {};  // the bytes of FILE, when the case gives one
+};
+
+class CommandTableTest : public CommandLineTest, public ::testing::WithParamInterface<CliCase> {};
+void PrintTo(const CliCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+TEST_P(CommandTableTest, ExitStatusOutputAndStoredBytes) {
+    const CliCase& c = GetParam();
+    Store(c.before);
+    if (!c.file.empty())
+        m_system.files[L"FILE"] = std::vector<unsigned char>(c.file.begin(), c.file.end());
+
+    EXPECT_EQ(Run(c.args), c.status);
+    EXPECT_EQ(m_output.out, c.out);
+    if (c.err)
+        EXPECT_NE(m_output.err.find(c.err), std::string::npos) << m_output.err;
+    else
+        EXPECT_EQ(m_output.err, "");
+    ExpectStored(c.after);
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineTest,
+    Cases, CommandTableTest,
     ::testing::Values(
-        CliCase{"AddNew", L"/add Gamma g.example 1 /game 1", {kTwo, kTwo}, 0,
+        CliCase{"AddNew", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {kTwo, kTwo}, 0,
                 "\"Warcraft III\": added Gamma.\n", nullptr, {kTwo, kTwoAndGamma}},
-        CliCase{"AddToBothByDefault", L"-ADD Gamma g.example 1", {kTwo, kTwo}, 0,
+        CliCase{"AddToBothByDefault", {L"-ADD", L"Gamma", L"g.example", L"1"}, {kTwo, kTwo}, 0,
                 "\"Warcraft III Expansion Beta\": added Gamma.\n\"Warcraft III\": added Gamma.\n", nullptr,
                 {kTwoAndGamma, kTwoAndGamma}},
-        CliCase{"AddExisting", L"/add Beta b.example 8", {kTwo, kTwoAndGamma}, 0,
+        CliCase{"AddExisting", {L"/add", L"Beta", L"b.example", L"8"}, {kTwo, kTwoAndGamma}, 0,
                 "\"Warcraft III Expansion Beta\" has Beta already.\n\"Warcraft III\" has Beta already.\n", nullptr,
                 {kTwo, kTwoAndGamma}},
-        // Same name, another address: a gateway of its own.
-        CliCase{"AddSameNameElsewhere", L"/add Gamma g.example 2 /game 0", {kGammaOnly, std::nullopt}, 0,
-                "\"Warcraft III Expansion Beta\": added Gamma.\n", nullptr,
+        // Printed in UTF-8, stored in the code page.
+        CliCase{"AddOutsideAscii", {L"/add", L"\xC9quipe", L"q.example", L"-1", L"/game", L"0"}, {kEmpty, kEmpty}, 0,
+                "\"Warcraft III Expansion Beta\": added \xC3\x89quipe.\n", nullptr,
+                {Multi({"6000", "00", "q.example", "-1", "\xC9quipe"}), kEmpty}},
+        // Same name, other texts: the script likely means /set; /force adds a second one.
+        CliCase{"AddSameNameRefused", {L"/add", L"Gamma", L"g.example", L"2", L"/game", L"0"},
+                {kGammaOnly, std::nullopt}, 1, "",
+                "Quenlow: nothing was written: \"Warcraft III Expansion Beta\": Another gateway of this list is named "
+                "\"Gamma\" too: the game shows both under one name. /set replaces that gateway; /force adds this one "
+                "beside it.\n",
+                {kGammaOnly, std::nullopt}},
+        CliCase{"AddSameNameForced", {L"/add", L"Gamma", L"g.example", L"2", L"/game", L"0", L"/force"},
+                {kGammaOnly, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Gamma.\n", nullptr,
                 {Multi({"6000", "00", "g.example", "1", "Gamma", "g.example", "2", "Gamma"}), std::nullopt}},
-        CliCase{"AddPastTheLimit", L"/add Gamma g.example 1", {kTwo, kNearlyFull}, 1, "",
-                "would need 10,008 bytes, but the game reads at most 10,000", {kTwo, kNearlyFull}},
-        CliCase{"AddOutsideTheCodePage", L"/add \x0416 g.example 1", {kTwo, std::nullopt}, 1, "",
-                "the name holds characters that this system's code page can't store", {kTwo, std::nullopt}},
-        CliCase{"AddEmptyField", L"/add Gamma \"\" 1", {kTwo, kTwo}, 1, "", "the address is empty", {kTwo, kTwo}},
-        CliCase{"AddToUnreadable", L"/add Gamma g.example 1", {kTwo, kTooLargeToRead}, 1, "",
+        // Refused in one game, written in none.
+        CliCase{"AddSameNameInOneGame", {L"/add", L"Gamma", L"g.example", L"2"}, {kTwo, kGammaOnly}, 1, "",
+                "\"Warcraft III\": Another gateway of this list is named \"Gamma\" too", {kTwo, kGammaOnly}},
+        // The game counts hours west of Greenwich: 8 for the U.S. west coast, -1 for central Europe.
+        CliCase{"AddSignedTimezones", {L"-add", L"Europe", L"10.0.0.1:6112", L"-1", L"/game", L"0"},
+                {kEmpty, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Europe.\n", nullptr,
+                {Multi({"6000", "00", "10.0.0.1:6112", "-1", "Europe"}), std::nullopt}},
+        CliCase{"AddTimezoneNotWhole", {L"/add", L"Two", L"two.example.net", L"abc"}, {kTwo, kTwo}, 1, "",
+                "Timezone \"abc\" is not a whole number of hours: the game may not list this server. /force writes "
+                "it all the same.",
+                {kTwo, kTwo}},
+        CliCase{"AddTimezoneOutOfRange", {L"/add", L"Two", L"two.example.net", L"+25"}, {kTwo, kTwo}, 1, "",
+                "Timezone \"+25\" is outside -14 to 12 hours", {kTwo, kTwo}},
+        CliCase{"AddAddressWithBlanks", {L"/add", L"Two", L"fresh example net", L"1"}, {kTwo, kTwo}, 1, "",
+                "Address \"fresh example net\" holds blanks", {kTwo, kTwo}},
+        CliCase{"AddAddressNotAHost", {L"/add", L"Two", L"two_example!", L"1"}, {kTwo, kTwo}, 1, "",
+                "Address \"two_example!\" is not a host name or an IPv4 address", {kTwo, kTwo}},
+        CliCase{"AddForced", {L"/add", L"Two", L"two.example.net", L"UTC+1", L"/FORCE", L"/game", L"1"},
+                {kTwo, kEmpty}, 0, "\"Warcraft III\": added Two.\n", nullptr,
+                {kTwo, Multi({"6000", "00", "two.example.net", "UTC+1", "Two"})}},
+        // /set: the gateway of that name changes in place, or is added.
+        CliCase{"SetReplacesInPlace", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"1"}, {kTwo, kTwo}, 0,
+                "\"Warcraft III\": replaced Alpha.\n", nullptr,
+                {kTwo, Multi({"6000", "00", "z.example", "3", "Alpha", "b.example", "8", "Beta"})}},
+        CliCase{"SetAddsWhenAbsent", {L"/set", L"Gamma", L"g.example", L"1"}, {kTwo, kGammaOnly}, 0,
+                "\"Warcraft III Expansion Beta\": added Gamma.\n\"Warcraft III\" has Gamma already.\n", nullptr,
+                {kTwoAndGamma, kGammaOnly}},
+        CliCase{"SetChecksToo", {L"/set", L"Alpha", L"a.example", L"UTC-5"}, {kTwo, kTwo}, 1, "",
+                "Timezone \"UTC-5\" is not a whole number of hours", {kTwo, kTwo}},
+        // Two gateways share the name: the first is replaced only when told so.
+        CliCase{"SetOnANameHeldTwice", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"0"}, {kAlphas, kTwo}, 1,
+                "", "Another gateway of this list is named \"Alpha\" too: the game shows both under one name. /force "
+                    "writes it all the same.",
+                {kAlphas, kTwo}},
+        CliCase{"SetOnANameHeldTwiceForced", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"0", L"/force"},
+                {kAlphas, kTwo}, 0, "\"Warcraft III Expansion Beta\": replaced Alpha.\n", nullptr,
+                {Multi({"7000", "01", "z.example", "3", "Alpha", "b.example", "8", "Beta", "c.example", "3", "Alpha"}),
+                 kTwo}},
+        CliCase{"ForceOnlyWhereChecked", {L"/list", L"/force"}, {kTwo, kTwo}, 2, "", "/list takes no /force",
+                {kTwo, kTwo}},
+        // A command writes the games it names: game 0 gets no value of defaults.
+        CliCase{"AddWritesOnlyTheNamedGame", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"},
+                {std::nullopt, kTwo}, 0, "\"Warcraft III\": added Gamma.\n", nullptr, {std::nullopt, kTwoAndGamma}},
+        // The window refuses these, and so does the command line.
+        CliCase{"AddTab", {L"/add", L"Gamma\tLand", L"g.example", L"1"}, {kTwo, kTwo}, 1, "",
+                "The Name field holds a tab, a line break or another control character", {kTwo, kTwo}},
+        CliCase{"AddLineBreak", {L"/add", L"Gamma", L"g.example", L"1\n2"}, {kTwo, kTwo}, 1, "",
+                "The Timezone field holds a tab, a line break or another control character", {kTwo, kTwo}},
+        // The rest of the stored value, past what could be read, would be lost.
+        CliCase{"AddToPartial", {L"/add", L"New", L"new.example", L"0", L"/game", L"1"}, {std::nullopt, kPartial}, 1,
+                "", "only 1 gateway of the stored list of \"Warcraft III\" could be read; writing would lose the rest",
+                {std::nullopt, kPartial}},
+        CliCase{"RemoveFromPartial", {L"/remove", L"Alpha"}, {kTwo, kPartial}, 1, "",
+                "only 1 gateway of the stored list of \"Warcraft III\" could be read", {kTwo, kPartial}},
+        CliCase{"AddPastTheLimit", {L"/add", L"Gamma", L"g.example", L"1"}, {kTwo, kNearlyFull}, 1, "",
+                "would need 10,008 bytes, but the game can read at most 10,000", {kTwo, kNearlyFull}},
+        CliCase{"AddOutsideTheCodePage", {L"/add", L"\x0416", L"g.example", L"1"}, {kTwo, std::nullopt}, 1, "",
+                "The Name field holds characters that this system's code page cannot store", {kTwo, std::nullopt}},
+        CliCase{"AddEmptyField", {L"/add", L"Gamma", L"", L"1"}, {kTwo, kTwo}, 1, "", "The Address field is empty",
+                {kTwo, kTwo}},
+        CliCase{"AddToUnreadable", {L"/add", L"Gamma", L"g.example", L"1"}, {kTwo, kTooLargeToRead}, 1, "",
                 "the stored gateways of \"Warcraft III\" can't be read (they take 10,500 bytes",
                 {kTwo, kTooLargeToRead}},
-        CliCase{"AddToMissingKey", L"/add \"Gamma Land\" \"g.example:6112\" 1 /GAME 1", {}, 0,
-                "\"Warcraft III\": added Gamma Land.\n", nullptr,
-                {std::nullopt, Multi({"6000", "00", "g.example:6112", "1", "Gamma Land"})}},
-        CliCase{"Remove", L"/remove Alpha", {kAlphas, kTwo}, 0,
+        CliCase{"Remove", {L"/remove", L"Alpha"}, {kAlphas, kTwo}, 0,
                 "\"Warcraft III Expansion Beta\": removed 2 gateways named Alpha.\n"
                 "\"Warcraft III\": removed 1 gateway named Alpha.\n",
                 nullptr, {kBetaOnly, Multi({"6000", "00", "b.example", "8", "Beta"})}},
-        CliCase{"RemoveAbsent", L"/remove Zulu /game 0", {kTwo, std::nullopt}, 0,
+        CliCase{"RemoveAbsent", {L"/remove", L"Zulu", L"/game", L"0"}, {kTwo, std::nullopt}, 0,
                 "\"Warcraft III Expansion Beta\" has no gateway named Zulu.\n", nullptr, {kTwo, std::nullopt}},
-        CliCase{"ListGame1ByDefault", L"/list", {kTwo, kAlphas}, 0,
-                "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr, {kTwo, kAlphas}},
-        CliCase{"ListGame0", L"-list -game 0", {kGammaOnly, kAlphas}, 0, "Gamma\tg.example\t1\r\n", nullptr,
-                {kGammaOnly, kAlphas}},
-        CliCase{"ListMissing", L"/list", {}, 0, "", nullptr, {}},
-        CliCase{"ListBothIsAUsageError", L"/list /game both", {kTwo, kTwo}, 2, "", "/list takes /game 0 or /game 1",
-                {kTwo, kTwo}},
-        CliCase{"UnknownOption", L"/add Gamma g.example 1 /bogus", {kTwo, kTwo}, 2, "",
+        // UTF-8 with its byte-order mark, so that /import reads it back as it was stored.
+        CliCase{"ListGame1ByDefault", {L"/list"}, {kTwo, kAlphas}, 0,
+                kBom + "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
+                {kTwo, kAlphas}},
+        CliCase{"ListGame0", {L"-list", L"-game", L"0"}, {kGammaOnly, kAlphas}, 0, kBom + "Gamma\tg.example\t1\r\n",
+                nullptr, {kGammaOnly, kAlphas}},
+        CliCase{"ListLookalike", {L"/list", L"/game", L"0"}, {kLookalike, std::nullopt}, 0,
+                kBom + "\xC3\x83\xC2\xA9quipe\tq.example\t-1\r\n", nullptr, {kLookalike, std::nullopt}},
+        CliCase{"ListMissing", {L"/list", L"/game", L"0"}, {std::nullopt, kTwo}, 0, kBom,
+                "Quenlow: \"Warcraft III Expansion Beta\" has no stored list of gateways.", {std::nullopt, kTwo}},
+        CliCase{"ListPartial", {L"/list"}, {std::nullopt, kPartial}, 0, kBom + "Alpha\ta.example\t1\r\n",
+                "only 1 gateway of the stored list of \"Warcraft III\" could be read; the rest of the stored value is "
+                "not listed",
+                {std::nullopt, kPartial}},
+        CliCase{"ListUnreadable", {L"/list"}, {kTwo, kTooLargeToRead}, 1, "",
+                "the stored gateways of \"Warcraft III\" can't be read", {kTwo, kTooLargeToRead}},
+        CliCase{"ListBothIsAUsageError", {L"/list", L"/game", L"both"}, {kTwo, kTwo}, 2, "",
+                "/list takes /game 0 or /game 1", {kTwo, kTwo}},
+        CliCase{"UnknownOption", {L"/add", L"Gamma", L"g.example", L"1", L"/bogus"}, {kTwo, kTwo}, 2, "",
                 "unknown option \"/bogus\"", {kTwo, kTwo}},
-        CliCase{"MissingOperands", L"/add Gamma g.example", {kTwo, kTwo}, 2, "", "/add needs 3 arguments",
+        CliCase{"NotAnOption", {L"add"}, {kTwo, kTwo}, 2, "", "\"add\" is not an option", {kTwo, kTwo}},
+        CliCase{"NoCommand", {L"/game", L"1"}, {kTwo, kTwo}, 2, "", "no command given", {kTwo, kTwo}},
+        CliCase{"TwoCommands", {L"/list", L"/remove", L"Alpha"}, {kTwo, kTwo}, 2, "", "one command at a time",
                 {kTwo, kTwo}},
-        CliCase{"ImportRegMerges", L"/import FILE /game 1", {kTwo, kTwo}, 0,
+        CliCase{"GameTwice", {L"/list", L"/game", L"0", L"/game", L"1"}, {kTwo, kTwo}, 2, "",
+                "/game is given twice", {kTwo, kTwo}},
+        CliCase{"GameWithoutValue", {L"/list", L"/game"}, {kTwo, kTwo}, 2, "", "/game needs 0, 1 or both",
+                {kTwo, kTwo}},
+        CliCase{"ExportTakesNoGame", {L"/export", L"FILE", L"/game", L"1"}, {kTwo, kTwo}, 2, "",
+                "/export takes no /game", {kTwo, kTwo}},
+        CliCase{"MissingOperands", {L"/add", L"Gamma", L"g.example"}, {kTwo, kTwo}, 2, "",
+                "/add needs 3 arguments", {kTwo, kTwo}},
+        CliCase{"MissingOperand", {L"/remove"}, {kTwo, kTwo}, 2, "",
+                "Quenlow: /remove needs 1 argument. Quenlow.exe /? shows the usage.\n", {kTwo, kTwo}},
+        // A name may begin with "-": operands are taken as they stand.
+        CliCase{"OperandLikeAnOption", {L"/remove", L"-game", L"/game", L"1"}, {kTwo, kTwo}, 0,
+                "\"Warcraft III\" has no gateway named -game.\n", nullptr, {kTwo, kTwo}},
+        CliCase{"BadGame", {L"/remove", L"Alpha", L"/game", L"2"}, {kTwo, kTwo}, 2, "", "/game takes 0, 1 or both",
+                {kTwo, kTwo}},
+        CliCase{"ImportRegMerges", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kTwo}, 0,
                 "Warcraft III: 1 gateway added, 1 already there.\n", nullptr, {kTwo, kTwoAndGamma},
                 Regedit4(1, {"6000", "00", "a.example", "-5", "Alpha", "g.example", "1", "Gamma"})},
         // The file's list is for game 1 only: /game 0 leaves it out.
-        CliCase{"ImportRegOtherGame", L"/import FILE /game 0", {kTwo, kTwo}, 1, "",
-                "nothing to import", {kTwo, kTwo}, Regedit4(1, {"6000", "00", "g.example", "1", "Gamma"})},
-        CliCase{"ImportTextIntoBoth", L"/import FILE", {kTwo, kGammaOnly}, 0,
+        CliCase{"ImportRegOtherGame", {L"/import", L"FILE", L"/game", L"0"}, {kTwo, kTwo}, 1, "", "nothing to import",
+                {kTwo, kTwo}, Regedit4(1, {"6000", "00", "g.example", "1", "Gamma"})},
+        CliCase{"ImportTextIntoBoth", {L"/import", L"FILE"}, {kTwo, kGammaOnly}, 0,
                 "Warcraft III Expansion Beta: 1 gateway added, 0 already there.\n"
                 "Warcraft III: 0 gateways added, 1 already there.\n",
                 nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
-        CliCase{"ImportPastTheLimit", L"/import FILE /game 1", {kTwo, kNearlyFull}, 1, "",
+        CliCase{"ImportPastTheLimit", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kNearlyFull}, 1, "",
                 "the list would grow past the 10,000 bytes the game reads", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
-        CliCase{"ImportMalformed", L"/import FILE", {kTwo, kTwo}, 2, "", ", line 2: not a .reg file", {kTwo, kTwo},
-                "Gamma\tg.example\t1\r\nDelta\td.example\r\n"},
-        CliCase{"Export", L"/export FILE", {kAlphas, kTwo}, 0, "Exported the gateways of both games.\n", nullptr,
-                {kAlphas, kTwo}},
-        CliCase{"ExportUnreadable", L"/export FILE", {kTwo, kTooLargeToRead}, 1, "", "can't be exported",
-                {kTwo, kTooLargeToRead}},
-        CliCase{"ImportMissingFile", L"/import Z:\\nonexistent\\servers.reg", {kTwo, kTwo}, 2, "",
-                "can't open Z:\\nonexistent\\servers.reg", {kTwo, kTwo}},
-        CliCase{"BadGame", L"/remove Alpha /game 2", {kTwo, kTwo}, 2, "", "/game takes 0, 1 or both",
-                {kTwo, kTwo}}),
+        CliCase{"ImportMalformed", {L"/import", L"FILE"}, {kTwo, kTwo}, 2, "", "FILE, line 2: not a .reg file",
+                {kTwo, kTwo}, "Gamma\tg.example\t1\r\nDelta\td.example\r\n"},
+        CliCase{"ImportMissingFile", {L"/import", L"Z:\\nonexistent\\servers.reg"}, {kTwo, kTwo}, 2, "",
+                "can't read Z:\\nonexistent\\servers.reg: The system cannot find the file specified. Nothing", {kTwo, kTwo}},
+        CliCase{"ExportUnwritable", {L"/export", L"Z:\\readonly\\servers.reg"}, {kTwo, kTwo}, 1, "",
+                "can't write Z:\\readonly\\servers.reg: Access is denied", {kTwo, kTwo}},
+        CliCase{"ExportLeavesOutUnreadable", {L"/export", L"FILE"}, {kTwo, kTooLargeToRead}, 0,
+                "Exported the gateways of \"Warcraft III Expansion Beta\".\n",
+                "\"Warcraft III\" was left out: Quenlow can't read its stored list as it is", {kTwo, kTooLargeToRead}},
+        CliCase{"ExportNothingToRestore", {L"/export", L"FILE"}, {kPartial, kTooLargeToRead}, 1, "",
+                "Nothing was exported. \"Warcraft III Expansion Beta\" was left out", {kPartial, kTooLargeToRead}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CommandLineTest, UsageOnQuestionMark) {
-    for (const wchar_t* arguments : {L"/?", L"-?", L"/list /?"}) {
-        const ChildRun run = RunQuenlow(arguments);
-        EXPECT_EQ(run.status, 0u);
-        EXPECT_TRUE(run.out.starts_with(kUsageStart)) << run.out;
-        EXPECT_NE(run.out.find("Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both]"), std::string::npos);
-        EXPECT_EQ(run.err, "");
+TEST_F(CommandLineTest, UsageWhateverElseIsAsked) {
+    for (const std::vector<std::wstring>& args :
+         {std::vector<std::wstring>{L"/?"}, {L"-?"}, {L"/list", L"/?"}, {L"/remove", L"Alpha", L"/?"}}) {
+        TestSink output;
+        EXPECT_EQ(RunCommand(args, m_system.Get(), output), kExitDone);
+        EXPECT_TRUE(output.out.starts_with("Quenlow edits the Battle.net gateway lists of Warcraft III.\n"));
+        EXPECT_NE(output.out.find("Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both]"), std::string::npos);
+        EXPECT_EQ(output.err, "");
     }
-    EXPECT_FALSE(GameValue(0));
-    EXPECT_FALSE(GameValue(1));
+    ExpectStored({});
 }
 
-// What /export writes, /import gives back to the byte, into keys that were gone.
+// What /list prints, /import takes back to the same stored bytes, even text
+// that a reader trying UTF-8 first would take for other characters.
+TEST_F(CommandLineTest, ListedGatewaysImportBackUnchanged) {
+    Store({std::nullopt, kLookalike});
+    ASSERT_EQ(Run({L"/list"}), kExitDone);
+    m_system.files[L"listed.txt"] = std::vector<unsigned char>(m_output.out.begin(), m_output.out.end());
+
+    ASSERT_EQ(Run({L"/import", L"listed.txt", L"/game", L"0"}), kExitDone) << m_output.err;
+    ExpectStored({kLookalike, kLookalike});
+}
+
+// What /export writes, /import gives back to the byte, into a registry that lost it.
 TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
-    PutGameValue(0, kAlphas);
-    PutGameValue(1, kTwo);
-    const ChildRun exported = RunQuenlow(WithFile(L"/export FILE", m_file));
-    ASSERT_EQ(exported.status, 0u) << exported.err;
-    const std::string file = ReadTestFile(m_file);
-    const std::wstring header = L"\xFEFFWindows Registry Editor Version 5.00";
-    ASSERT_GE(file.size(), header.size() * 2);
-    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(file.data()), header.size()), header);
+    Store({kAlphas, kTwo});
+    ASSERT_EQ(Run({L"/export", L"both.reg"}), kExitDone);
+    EXPECT_EQ(m_output.out, "Exported the gateways of both games.\n");
+    m_registry.DeleteValue(GetGameInfo(0).keyPath, kGatewayValueName);
+    m_registry.DeleteValue(GetGameInfo(1).keyPath, kGatewayValueName);
 
-    DeleteGameKeys();
-    const ChildRun imported = RunQuenlow(WithFile(L"/import FILE", m_file));
-    EXPECT_EQ(imported.status, 0u) << imported.err;
-    EXPECT_EQ(imported.out, "Warcraft III Expansion Beta: 3 gateways added, 0 already there.\n"
+    m_output.out.clear();
+    EXPECT_EQ(Run({L"/import", L"both.reg"}), kExitDone) << m_output.err;
+    EXPECT_EQ(m_output.out, "Warcraft III Expansion Beta: 3 gateways added, 0 already there.\n"
                             "Warcraft III: 2 gateways added, 0 already there.\n");
-    ASSERT_TRUE(GameValue(0) && GameValue(1));
-    EXPECT_EQ(GameValue(0)->bytes, kAlphas.bytes);
-    EXPECT_EQ(GameValue(1)->bytes, kTwo.bytes);
-    EXPECT_EQ(GameValue(1)->type, DWORD{REG_MULTI_SZ});
+    ExpectStored({kAlphas, kTwo});
 }
 
-// A write keeps a backup of what it replaces first; a command that writes nothing keeps none.
-TEST_F(CommandLineTest, KeepsABackupBeforeAWriteOnly) {
-    const std::optional<std::wstring> folder = BackupFolder();
-    ASSERT_TRUE(folder);
-    const auto newest = [&] {
-        const std::vector<std::wstring> backups = ListBackups(*folder);
-        return backups.empty() ? std::wstring() : backups.front();
+// What File > Export leaves out, /export leaves out too, and says so.
+TEST_F(CommandLineTest, ExportLeavesOutWhatTheFileWouldNotRestore) {
+    Store({kPartial, kTwo});
+    ASSERT_EQ(Run({L"/export", L"out.reg"}), kExitDone);
+    EXPECT_NE(m_output.err.find("\"Warcraft III Expansion Beta\" was left out"), std::string::npos) << m_output.err;
+    const RegFile file = ReadRegFile(m_system.files[L"out.reg"], Latin1CodePage());
+    ASSERT_EQ(file.keys.size(), 1u);
+    EXPECT_EQ(file.keys[0].path, GameRegPath(1));
+}
+
+#ifdef _WIN32
+// Stored text the code page can't hold would come back as "?": such a list is
+// not replaced, is listed with a word about it, and is left out of exports.
+TEST_F(CommandLineTest, LossyListIsKeptListedWithAWordAndLeftOut) {
+    const std::wstring lossy(L"6000\0" L"00\0" L"l.example\0" L"1\0" L"\x0141\xF3" L"d\x017A Realm\0\0", 32);
+    m_registry.PutWideValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, lossy);
+    Store({kTwo, std::nullopt});
+
+    EXPECT_EQ(Run({L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}), kExitRefused);
+    EXPECT_NE(m_output.err.find("hold characters that this system's code page can't store"), std::string::npos)
+        << m_output.err;
+    EXPECT_EQ(m_registry.GetWideValue(GetGameInfo(1).keyPath, kGatewayValueName), lossy);
+
+    m_output.err.clear();
+    EXPECT_EQ(Run({L"/list"}), kExitDone);
+    EXPECT_EQ(m_output.err, "Quenlow: the stored list of \"Warcraft III\" holds characters that this system's code "
+                            "page can't show; they are listed as \"?\".\n");
+
+    m_output.err.clear();
+    ASSERT_EQ(Run({L"/export", L"out.reg"}), kExitDone);
+    EXPECT_NE(m_output.err.find("\"Warcraft III\" was left out"), std::string::npos) << m_output.err;
+    const RegFile file = ReadRegFile(m_system.files[L"out.reg"], Latin1CodePage());
+    ASSERT_EQ(file.keys.size(), 1u);
+    EXPECT_EQ(file.keys[0].path, GameRegPath(0));
+}
+#endif
+
+#ifndef _WIN32
+// All or nothing: when the second game's write fails, the first game's is put back.
+TEST_F(CommandLineTest, AFailedWriteLeavesBothGamesAsTheyWere) {
+    Store({kTwo, kTwo});
+    registry_standin::FailNext(registry_standin::Operation::SetValue, ERROR_ACCESS_DENIED, 1);
+    EXPECT_EQ(Run({L"/add", L"Gamma", L"g.example", L"1"}), kExitRefused);
+    EXPECT_EQ(m_output.err, "Quenlow: nothing was written: \"Warcraft III\" was not saved: its gateways could not be "
+                            "written (error 5).\n");
+    EXPECT_EQ(m_output.out, "");
+    ExpectStored({kTwo, kTwo});
+}
+#endif
+
+// A backup before every write, none when there is nothing to write, and no write without one.
+TEST_F(CommandLineTest, BackupBeforeAWriteOnly) {
+    Store({kTwo, kTwo});
+    EXPECT_EQ(Run({L"/add", L"Beta", L"b.example", L"8"}), kExitDone);
+    EXPECT_EQ(m_system.backups, 0);
+
+    EXPECT_EQ(Run({L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}), kExitDone);
+    EXPECT_EQ(m_system.backups, 1);
+    ExpectStored({kTwo, kTwoAndGamma});
+
+    m_system.backupRefusal = L"no backup could be kept: Access is denied";
+    EXPECT_EQ(Run({L"/remove", L"Gamma"}), kExitRefused);
+    EXPECT_NE(m_output.err.find("no backup could be kept: Access is denied"), std::string::npos) << m_output.err;
+    ExpectStored({kTwo, kTwoAndGamma});
+}
+
+// Output that can't be written is a failure a script must see, whether or not the command wrote.
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenFails) {
+    struct Case {
+        std::vector<std::wstring> args;
+        Games after;
     };
-    PutGameValue(1, kTwo);
-    const std::wstring before = newest();
+    const Case cases[] = {
+        {{L"/list"}, {kTwo, kTwo}},
+        {{L"/?"}, {kTwo, kTwo}},
+        // Saved, but what it did can't be said: the script must not take it for done.
+        {{L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {kTwo, kTwoAndGamma}},
+    };
+    for (const Case& c : cases) {
+        Store({kTwo, kTwo});
+        TestSink output;
+        output.FailOut();
+        EXPECT_EQ(RunCommand(c.args, m_system.Get(), output), kExitRefused);
+        EXPECT_EQ(output.err, "Quenlow: the output could not be written to standard output.\n");
+        ExpectStored(c.after);
+    }
+}
 
-    EXPECT_EQ(RunQuenlow(L"/add Beta b.example 8 /game 1").status, 0u);
-    EXPECT_EQ(newest(), before);
+// A failure that is no standard exception still ends in a line and a failure status.
+TEST_F(CommandLineTest, AnyFailureEndsInALineOnStandardError) {
+    m_system.files[L"servers.txt"] = {'x'};
+    CommandSystem system = m_system.Get();
+    system.readFile = [](const std::wstring&, std::vector<unsigned char>&) -> std::optional<std::wstring> {
+        throw 42;
+    };
+    EXPECT_EQ(RunCommand({L"/import", L"servers.txt"}, system, m_output), kExitRefused);
+    EXPECT_EQ(m_output.err, "Quenlow: an unexpected error occurred; nothing was written.\n");
+    EXPECT_EQ(m_output.out, "");
 
-    EXPECT_EQ(RunQuenlow(L"/add Gamma g.example 1 /game 1").status, 0u);
-    const std::wstring backup = newest();
-    ASSERT_NE(backup, before);
-    // What it replaced: game 1's value as it was, before Gamma.
-    const std::string file = ReadTestFile(backup);
-    const RegFile reg = ReadRegFile(std::vector<unsigned char>(file.begin(), file.end()), CodePage{ToAnsiLossless, ToWide});
-    const std::string stored(kTwo.bytes.begin(), kTwo.bytes.end());
-    bool found = false;
-    for (const RegKey& key : reg.keys)
-        for (const RegValue& value : key.values)
-            if (key.path.ends_with(L"\\Warcraft III")) {
-                found = true;
-                EXPECT_EQ(value.type, DWORD{REG_MULTI_SZ});
-                EXPECT_EQ(value.data, ToUtf16Bytes(ToWide(stored)));
-            }
-    EXPECT_TRUE(found);
+    system.readFile = [](const std::wstring&, std::vector<unsigned char>&) -> std::optional<std::wstring> {
+        throw std::bad_alloc();
+    };
+    m_output.err.clear();
+    EXPECT_EQ(RunCommand({L"/import", L"servers.txt"}, system, m_output), kExitRefused);
+    EXPECT_EQ(m_output.err, "Quenlow: out of memory; nothing was written.\n");
 }
 
 struct SplitCase {
@@ -387,6 +478,7 @@ struct SplitCase {
 TEST(SplitCommandLineTest, FollowsTheRuntimesQuotingRules) {
     const SplitCase cases[] = {
         {L"Quenlow.exe", {L"Quenlow.exe"}},
+        {L"", {L""}},
         {L"\"C:\\Program Files\\Quenlow.exe\" /list", {L"C:\\Program Files\\Quenlow.exe", L"/list"}},
         // The program's name keeps its backslashes, even before a quote.
         {L"C:\\q\\Quenlow.exe  \t a\tb ", {L"C:\\q\\Quenlow.exe", L"a", L"b"}},
@@ -400,7 +492,7 @@ TEST(SplitCommandLineTest, FollowsTheRuntimesQuotingRules) {
         {L"q trailing\\", {L"q", L"trailing\\"}},
     };
     for (const SplitCase& c : cases)
-        EXPECT_EQ(SplitCommandLine(c.line), c.args) << std::string(c.line, c.line + wcslen(c.line));
+        EXPECT_EQ(SplitCommandLine(c.line), c.args) << std::string(c.line, c.line + std::wcslen(c.line));
 }
 
 }  // namespace

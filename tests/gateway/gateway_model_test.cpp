@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -271,6 +272,107 @@ TEST_F(Model, TheSelectionFollowsItsGatewayByItsTexts) {
         EXPECT_EQ(result.selectionGone, c.gone);
         EXPECT_EQ(result.notice.empty(), !c.edited);
     }
+}
+
+// Each kind of change is undone and redone on its own game; undoing the
+// last change leaves the game as loaded, not edited.
+TEST_F(Model, UndoAndRedoTakeBackEachKindOfChange) {
+    ImportFile text;
+    text.text.present = true;
+    text.text.list.AppendGateway({"Gamma", "3", "g.example"});
+    ImportFile backup;
+    backup.isReg = true;
+    backup.games[0].present = true;  // the same as game 0 will be: only game 1 changes
+    backup.games[0].list = {"6000", "00", {{"Alpha", "1", "alpha.example"}, {"New", "0", "new.example"}}};
+    backup.games[1].present = true;
+    backup.games[1].list = {"7000", "01", {{"Delta", "4", "d.example"}}};
+
+    const struct {
+        const char* name;
+        std::function<bool(GatewayModel&)> change;
+    } changes[] = {
+        {"add", [](GatewayModel& m) { return m.Add(1, kNew).Done(); }},
+        {"update", [](GatewayModel& m) { return m.Update(1, 0, kNew).Done(); }},
+        {"remove", [](GatewayModel& m) { return m.Remove(1, 1).Done(); }},
+        {"remove by name", [](GatewayModel& m) { return m.RemoveNamed(1, L"Bravo") == 1; }},
+        {"move", [](GatewayModel& m) { return m.Move(1, 0, 1); }},
+        {"paste", [](GatewayModel& m) { return m.Paste(1, L"P\tp.example\t1\r\nQ\tq.example\t2").Done(); }},
+        {"import", [&](GatewayModel& m) { return m.Import(text, {false, true}).Merged(); }},
+        {"restore", [&](GatewayModel& m) {
+             std::wstring summary;
+             return !m.Restore(backup, summary);
+         }},
+    };
+    const std::vector<BYTE> stored = ValueOf({"Alpha", "Bravo"});
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        Put(0, kAlpha);
+        Put(1, stored);
+        model.Load();
+        EXPECT_FALSE(model.CanUndo(1));
+        ASSERT_TRUE(model.Add(0, kNew).Done());  // the other game's change stays through all of it
+        ASSERT_TRUE(c.change(model));
+        const std::vector<BYTE> changed = EncodeGatewayValue(model.GetGateways(1));
+        ASSERT_NE(changed, stored);
+
+        ASSERT_TRUE(model.CanUndo(1));
+        EXPECT_FALSE(model.CanRedo(1));
+        EXPECT_TRUE(model.Undo(1));
+        EXPECT_EQ(EncodeGatewayValue(model.GetGateways(1)), stored);
+        EXPECT_FALSE(model.IsEdited(1)) << "back as loaded";
+        EXPECT_FALSE(model.CanUndo(1));
+        EXPECT_FALSE(model.Undo(1));
+        EXPECT_TRUE(model.Redo(1));
+        EXPECT_EQ(EncodeGatewayValue(model.GetGateways(1)), changed);
+        EXPECT_TRUE(model.IsEdited(1));
+        EXPECT_FALSE(model.Redo(1));
+        EXPECT_EQ(Names(model.GetGateways(0)), (std::vector<std::string>{"Alpha", "New"}));
+        EXPECT_TRUE(model.IsEdited(0));
+    }
+}
+
+TEST_F(Model, UndoEndsAtASaveALoadAndAListThatFollowsAChangeElsewhere) {
+    Put(0, kAlpha);
+    Put(1, kAlpha);
+    model.Load();
+    // A new change after an undo leaves nothing to redo.
+    ASSERT_TRUE(model.Add(1, kNew).Done());
+    ASSERT_TRUE(model.Undo(1));
+    ASSERT_TRUE(model.Remove(1, 0).Done());
+    EXPECT_FALSE(model.CanRedo(1));
+
+    AnswerAlways answers(true);
+    ASSERT_TRUE(model.Save(answers).Complete());
+    EXPECT_FALSE(model.CanUndo(1));
+
+    ASSERT_TRUE(model.Add(0, kNew).Done());
+    ASSERT_TRUE(model.Undo(0));  // game 0 unedited again, with a redo
+    Put(0, ValueOf({"Theirs"}));
+    EXPECT_EQ(model.FollowStoredValues(0, -1).changes[0], StoredChange::Followed);
+    EXPECT_FALSE(model.CanRedo(0));
+
+    ASSERT_TRUE(model.Add(1, kNew).Done());
+    model.Load();
+    EXPECT_FALSE(model.CanUndo(1));
+    EXPECT_FALSE(model.IsModified());
+}
+
+// After Add or Update, what looks wrong is said; the gateway is kept all the same.
+TEST_F(Model, AddAndUpdateSayWhatLooksWrong) {
+    Put(1, kAlpha);
+    model.Load();
+    // Updating a gateway with its own texts repeats nothing.
+    EXPECT_EQ(model.Update(1, 0, {L"Alpha", L"alpha.example", L"1"}).findings, L"");
+    const EditResult utc = model.Add(1, {L"Zulu", L"z.example", L"UTC+1"});
+    ASSERT_TRUE(utc.Done());
+    EXPECT_EQ(utc.findings, L"Timezone \"UTC+1\" is not a whole number of hours: the game may not list this server.");
+    EXPECT_NE(model.Update(1, 0, {L"Zulu", L"z.example", L"-1"}).findings.find(L"is named \"Zulu\" too"),
+              std::wstring::npos);
+    const EditResult twice = model.Add(1, {L"Zulu", L"z.example", L"-1"});
+    ASSERT_TRUE(twice.Done());
+    EXPECT_EQ(twice.findings.rfind(L"The list now holds \"Zulu\" twice, with the same address and timezone", 0), 0u)
+        << std::string(twice.findings.begin(), twice.findings.end());
+    EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 3);
 }
 
 struct ScopeCase {

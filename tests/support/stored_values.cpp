@@ -28,3 +28,15 @@ std::vector<BYTE> WellFormedValue(std::size_t size, int& gateways) {
     strings.back() += std::string(size - used, 'x');
     return MultiString(strings);
 }
+
+std::string Regedit4File(const std::string& keyPath, const std::vector<std::string>& strings) {
+    std::string text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + keyPath + "]\r\n\"Battle.net Gateways\"=hex(7):";
+    const char* digits = "0123456789abcdef";
+    const std::vector<BYTE> bytes = MultiString(strings);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text += i ? "," : "";
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text + "\r\n";
+}

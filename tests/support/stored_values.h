@@ -14,3 +14,7 @@ std::vector<BYTE> MultiString(const std::vector<std::string>& strings);
 // gateways "host<i>.example", "-5", "Gateway <i>" whose last name is padded
 // so that the final NUL lands at size - 1. `gateways` receives their count.
 std::vector<BYTE> WellFormedValue(std::size_t size, int& gateways);
+
+// A REGEDIT4 file that sets the value "Battle.net Gateways" under
+// HKEY_CURRENT_USER\`keyPath` to these strings, as code-page bytes.
+std::string Regedit4File(const std::string& keyPath, const std::vector<std::string>& strings);

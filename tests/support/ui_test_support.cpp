@@ -194,6 +194,22 @@ std::optional<std::string> ClipboardAnsi() {
     return ClipboardText<char>(CF_TEXT);
 }
 
+std::vector<MenuWatcher::Item> MenuItems(HMENU menu) {
+    std::vector<MenuWatcher::Item> items;
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        char text[128] = {};
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_STATE | MIIM_FTYPE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+        if (info.fType & MFT_SEPARATOR) continue;
+        items.push_back({static_cast<int>(info.wID), text, !(info.fState & MFS_GRAYED)});
+    }
+    return items;
+}
+
 MenuWatcher::MenuWatcher(int choose) : m_choose(choose) {
     m_hook = SetWindowsHookExA(WH_CALLWNDPROC, &MenuWatcher::CallWndProc, nullptr, GetCurrentThreadId());
     if (!m_hook) Fail("SetWindowsHookEx");
@@ -210,19 +226,7 @@ LRESULT CALLBACK MenuWatcher::CallWndProc(int code, WPARAM wParam, LPARAM lParam
     if (code == HC_ACTION && t_watcher && call->message == WM_INITMENUPOPUP && HIWORD(call->lParam) == 0) {
         MenuWatcher& watcher = *t_watcher;
         HMENU menu = reinterpret_cast<HMENU>(call->wParam);
-        if (watcher.m_count++ == 0) {
-            for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
-                char text[128] = {};
-                MENUITEMINFOA info{};
-                info.cbSize = sizeof info;
-                info.fMask = MIIM_ID | MIIM_STATE | MIIM_FTYPE | MIIM_STRING;
-                info.dwTypeData = text;
-                info.cch = sizeof text;
-                GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
-                if (info.fType & MFT_SEPARATOR) continue;
-                watcher.m_items.push_back({static_cast<int>(info.wID), text, !(info.fState & MFS_GRAYED)});
-            }
-        }
+        if (watcher.m_count++ == 0) watcher.m_items = MenuItems(menu);
         // The menu's own loop reads these: Escape ends it, and the command follows.
         PostMessageA(call->hwnd, WM_KEYDOWN, VK_ESCAPE, 1 | (static_cast<LPARAM>(MapVirtualKeyA(VK_ESCAPE, 0)) << 16));
         if (watcher.m_choose) PostMessageA(call->hwnd, WM_COMMAND, MAKEWPARAM(watcher.m_choose, 0), 0);

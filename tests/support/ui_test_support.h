@@ -90,6 +90,9 @@ private:
     std::vector<Item> m_items;
 };
 
+// A menu's items, separators left out.
+std::vector<MenuWatcher::Item> MenuItems(HMENU menu);
+
 // An answer that presses Enter in the box, which picks its default button.
 inline constexpr int kPressEnter = -1;
 

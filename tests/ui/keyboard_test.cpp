@@ -188,7 +188,8 @@ TEST_P(MenuMnemonicTest, OpensItsMenu) {
     EXPECT_TRUE(IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, MenuMnemonicTest, ::testing::Values(MenuCase{'F', 0}, MenuCase{'H', 1}));
+INSTANTIATE_TEST_SUITE_P(Titles, MenuMnemonicTest,
+                         ::testing::Values(MenuCase{'F', 0}, MenuCase{'E', 1}, MenuCase{'H', 2}));
 
 namespace {
 

@@ -1,0 +1,443 @@
+#include "command_line.h"
+
+#include "gateway_checks.h"
+#include "gateway_model.h"
+#include "gateway_text.h"
+#include "messages.h"
+#include "reg_file.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+class UsageError : public std::invalid_argument {
+public:
+    explicit UsageError(const std::wstring& what) : std::invalid_argument("usage"), m_what(what) {}
+    const std::wstring& Text() const { return m_what; }
+
+private:
+    std::wstring m_what;
+};
+
+// The command failed, and this is why; `status` says how a script learns of it.
+class Failure : public std::runtime_error {
+public:
+    Failure(int status, const std::wstring& what) : std::runtime_error("failure"), m_status(status), m_what(what) {}
+    int Status() const { return m_status; }
+    const std::wstring& Text() const { return m_what; }
+
+private:
+    int m_status;
+    std::wstring m_what;
+};
+
+// Refused with nothing written.
+Failure Refusal(const std::wstring& why) {
+    return Failure(kExitRefused, Text(Msg::CliNothingWritten, {why}));
+}
+
+enum class Kind { Add, Set, Remove, Import, Export, List, Help };
+
+struct CommandInfo {
+    const wchar_t* name;
+    Kind kind;
+    std::size_t operands;
+    bool takesGame;
+    bool takesForce;
+};
+const CommandInfo kCommands[] = {
+    {L"add", Kind::Add, 3, true, true},         {L"set", Kind::Set, 3, true, true},
+    {L"remove", Kind::Remove, 1, true, false},  {L"import", Kind::Import, 1, true, false},
+    {L"export", Kind::Export, 1, false, false}, {L"list", Kind::List, 0, true, false},
+    {L"?", Kind::Help, 0, false, false},
+};
+
+struct Command {
+    const CommandInfo* info = nullptr;
+    std::vector<std::wstring> operands;
+    std::optional<std::wstring> game;
+    bool force = false;  // write what the soft checks find fault with
+};
+
+std::wstring Lower(std::wstring_view text) {
+    std::wstring lower(text);
+    for (wchar_t& c : lower)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    return lower;
+}
+
+bool IsOption(std::wstring_view arg) {
+    return arg.size() > 1 && (arg[0] == L'/' || arg[0] == L'-');
+}
+
+Command Parse(const std::vector<std::wstring>& args) {
+    Command command;
+    for (std::size_t at = 0; at < args.size(); ++at) {
+        const std::wstring& arg = args[at];
+        if (!IsOption(arg))
+            throw UsageError(Text(Msg::CliNotAnOption, {arg}));
+        const std::wstring name = Lower(arg.substr(1));
+        if (name == L"game") {
+            if (at + 1 >= args.size())
+                throw UsageError(Text(Msg::CliGameNeedsValue));
+            if (command.game)
+                throw UsageError(Text(Msg::CliGameTwice));
+            command.game = Lower(args[++at]);
+            continue;
+        }
+        if (name == L"force") {
+            command.force = true;
+            continue;
+        }
+        const auto info = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                       [&](const CommandInfo& c) { return name == c.name; });
+        if (info == std::end(kCommands))
+            throw UsageError(Text(Msg::CliUnknownOption, {arg}));
+        // The usage, whatever else is asked.
+        if (info->kind == Kind::Help)
+            return Command{info, {}, {}};
+        if (command.info)
+            throw UsageError(Text(Msg::CliOneCommand));
+        command.info = info;
+        // Operands are taken as they stand, so that a name may begin with "-".
+        if (args.size() - at - 1 < info->operands)
+            throw UsageError(Text(info->operands == 1 ? Msg::CliNeedsArgument1 : Msg::CliNeedsArgumentN,
+                                  {info->name, std::to_wstring(info->operands)}));
+        command.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                args.begin() + static_cast<std::ptrdiff_t>(at + 1 + info->operands));
+        at += info->operands;
+    }
+    if (!command.info)
+        throw UsageError(Text(Msg::CliNoCommand));
+    if (command.game && !command.info->takesGame)
+        throw UsageError(Text(Msg::CliTakesNoGame, {command.info->name}));
+    if (command.force && !command.info->takesForce)
+        throw UsageError(Text(Msg::CliTakesNoForce, {command.info->name}));
+    return command;
+}
+
+GameSet Games(const Command& command, bool listing) {
+    const std::wstring game = command.game.value_or(listing ? L"1" : L"both");
+    if (game == L"0")
+        return {true, false};
+    if (game == L"1")
+        return {false, true};
+    if (game == L"both" && !listing)
+        return {true, true};
+    throw UsageError(Text(listing ? Msg::CliListGame : Msg::CliGameValues));
+}
+
+// The model's messages may run over paragraphs; a script's reader gets them on one line.
+std::wstring OneLine(std::wstring text) {
+    for (std::size_t at; (at = text.find(L"\n\n")) != std::wstring::npos;)
+        text.replace(at, 2, L" ");
+    return text;
+}
+
+// A reason that goes inside a sentence of ours: the system's end with a full stop.
+std::wstring Clause(std::wstring reason) {
+    while (!reason.empty() && (reason.back() == L'.' || reason.back() == L' '))
+        reason.pop_back();
+    return reason;
+}
+
+// No one is there to ask: every question is answered No, and the report says why.
+class AnswerNo : public SaveQuestions {
+public:
+    bool Replace(SavePlan, int, const StoredValue&) override { return false; }
+};
+
+// One run of one command: the model it drives, and what it has to say.
+class Run {
+public:
+    explicit Run(const CommandSystem& system) : m_system(system), m_model(system.codePage) {}
+
+    int Dispatch(const Command& command) {
+        switch (command.info->kind) {
+        case Kind::Add:
+            return Put(command, false);
+        case Kind::Set:
+            return Put(command, true);
+        case Kind::Remove:
+            return Remove(command);
+        case Kind::Import:
+            return Import(command);
+        case Kind::Export:
+            return Export(command);
+        case Kind::List:
+            return List(command);
+        default:
+            Say(Text(Msg::CliUsage));
+            return kExitDone;
+        }
+    }
+
+    // Standard output, once the command is done.
+    const std::string& Said() const { return m_said; }
+    // Warnings for standard error, a line each.
+    const std::vector<std::wstring>& Warnings() const { return m_warnings; }
+
+private:
+    void Say(std::wstring_view text) { m_said += ToUtf8(text); }
+
+    std::wstring Wide(std::string_view ansi) const { return m_system.codePage.toWide(ansi); }
+
+    // Writes the games it changed, and only those; nothing when nothing changed.
+    void Save(const GameSet& games) {
+        if (!m_model.IsModified())
+            return;
+        AnswerNo answers;
+        SaveOptions options;
+        options.games = games;
+        options.rewriteUntouched = false;
+        options.backup = m_system.keepBackup;
+        const SaveReport report = m_model.Save(answers, options);
+        if (report.Complete())
+            return;
+        const bool halfWritten = std::any_of(report.games.begin(), report.games.end(),
+                                             [](const GameSaveReport& game) { return game.putBackError != 0; });
+        const std::wstring why = OneLine(m_model.DescribeRefusal(report));
+        throw halfWritten ? Failure(kExitRefused, why) : Refusal(why);
+    }
+
+    // The soft checks: what looks wrong refuses the command, unless it is forced.
+    void Check(int nGame, const CGateway& gateway, int replacing, bool force) const {
+        if (force)
+            return;
+        const std::vector<Finding> findings = CheckGateway(gateway, m_model.GetGateways(nGame).m_gateways, replacing);
+        if (findings.empty())
+            return;
+        std::wstring why;
+        bool sameName = false;
+        for (const Finding& finding : findings) {
+            why += Text(Msg::CliFinding, {Quoted(nGame), DescribeFinding(finding, m_system.codePage)}) + L" ";
+            sameName = sameName || finding.kind == FindingKind::DuplicateName;
+        }
+        // A second gateway of a name is rarely meant: the script likely wants the first one changed.
+        throw Refusal(why + Text(sameName && replacing < 0 ? Msg::CliUseSet : Msg::CliForceHint));
+    }
+
+    // Holds the save's turn, loads, lets `change` edit each chosen game and
+    // word what it did, then saves; the words are printed once it is saved.
+    template <typename Change>
+    int ChangeGames(const GameSet& games, Change change) {
+        // No other Quenlow writes between this load and the save.
+        const SaveTurn turn = m_model.TakeSaveTurn();
+        m_model.Load();
+        std::wstring said;
+        for (int nGame = 0; nGame < kGameCount; ++nGame)
+            if (games[nGame])
+                said += change(nGame) + L"\n";
+        Save(games);
+        Say(said);
+        return kExitDone;
+    }
+
+    // /add appends the gateway; /set replaces the first of its name in place, or appends it.
+    int Put(const Command& command, bool replace) {
+        const GameSet games = Games(command, false);
+        const GatewayFields fields{command.operands[0], command.operands[1], command.operands[2]};
+        CGateway gateway;
+        if (const EditResult read = m_model.ReadFields(fields, gateway); !read.Done())
+            throw Refusal(OneLine(read.message));
+        return ChangeGames(games, [&](int nGame) {
+            const int named = replace ? m_model.FindNamed(nGame, gateway.m_strName) : -1;
+            const bool held = named >= 0 ? SameGateway(m_model.GetGateways(nGame).m_gateways[named], gateway)
+                                         : m_model.FindGateway(nGame, gateway) >= 0;
+            if (held)
+                return Text(Msg::CommandHasAlready, {Quoted(nGame), fields.name});
+            Check(nGame, gateway, named, command.force);
+            const EditResult put = named >= 0 ? m_model.Update(nGame, named, fields) : m_model.Add(nGame, fields);
+            if (!put.Done())
+                throw Refusal(OneLine(put.message));
+            return Text(named >= 0 ? Msg::CliReplaced : Msg::CommandAdded, {Quoted(nGame), fields.name});
+        });
+    }
+
+    int Remove(const Command& command) {
+        const std::wstring& name = command.operands[0];
+        return ChangeGames(Games(command, false), [&](int nGame) {
+            const int removed = m_model.RemoveNamed(nGame, name);
+            return removed == 0 ? Text(Msg::CommandNoSuchName, {Quoted(nGame), name})
+                                : Text(Msg::CommandRemoved, {Quoted(nGame), GatewayCount(removed), name});
+        });
+    }
+
+    ImportFile ReadImport(const std::wstring& path) const {
+        std::vector<unsigned char> bytes;
+        if (const std::optional<std::wstring> problem = m_system.readFile(path, bytes))
+            throw Failure(kExitUsage, Text(Msg::CliCantRead, {path, Clause(*problem)}));
+        try {
+            return ReadImportFile(bytes, m_system.codePage);
+        } catch (const RegFileError& e) {
+            throw Failure(kExitUsage, e.Line() > 0
+                                          ? Text(Msg::CliFileLine, {path, std::to_wstring(e.Line()), Wide(e.Reason())})
+                                          : Text(Msg::CliFileProblem, {path, Wide(e.Reason())}));
+        }
+    }
+
+    int Import(const Command& command) {
+        const GameSet games = Games(command, false);
+        const ImportFile file = ReadImport(command.operands[0]);
+        const SaveTurn turn = m_model.TakeSaveTurn();
+        m_model.Load();
+        const MergeResult merge = m_model.Import(file, games);
+        if (!merge.Merged())
+            throw Refusal(Wide(merge.refusal));
+        Save(games);
+        Say(Wide(DescribeMerge(merge)));
+        return kExitDone;
+    }
+
+    int Export(const Command& command) {
+        m_model.Load();
+        const ExportResult exported = m_model.Export(ExportFormat::Reg, 0);
+        if (!exported.refusal.empty())
+            throw Failure(kExitRefused, Text(Msg::NothingExported) + L" " + OneLine(exported.refusal));
+        const std::wstring& path = command.operands[0];
+        if (const std::optional<std::wstring> problem = m_system.writeFile(path, exported.bytes))
+            throw Failure(kExitRefused, Text(Msg::CliCantWrite, {path, Clause(*problem)}));
+        int nExported = -1;
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            if (exported.leftOut[nGame])
+                m_warnings.push_back(Text(Msg::CommandLeftOut, {Quoted(nGame)}));
+            else
+                nExported = nExported < 0 ? nGame : kGameCount;
+        }
+        Say(Text(Msg::CommandExported, {nExported == kGameCount ? Text(Msg::CliBothGames) : Quoted(nExported)}) +
+            L"\n");
+        return kExitDone;
+    }
+
+    int List(const Command& command) {
+        const GameSet games = Games(command, true);
+        const int nGame = games[1] ? 1 : 0;
+        m_model.Load();
+        const GameDocument& document = m_model.GetDocument(nGame);
+        if (document.loaded == LoadResult::Unreadable)
+            throw Failure(kExitRefused, Text(Msg::CliListUnreadable, {Quoted(nGame)}));
+        if (document.loaded == LoadResult::Missing)
+            m_warnings.push_back(Text(Msg::CliListMissing, {Quoted(nGame)}));
+        if (document.loaded == LoadResult::Partial)
+            m_warnings.push_back(
+                Text(Msg::CliListPartial, {Quoted(nGame), GatewayCount(document.gateways.m_gateways.size())}));
+        if (document.seen.lossy)
+            m_warnings.push_back(Text(Msg::CliListLossy, {Quoted(nGame)}));
+        // UTF-8 with its byte-order mark: /import takes it back to the same bytes.
+        const std::vector<unsigned char> text = ExportTextFile(document.gateways, m_system.codePage);
+        m_said.append(text.begin(), text.end());
+        return kExitDone;
+    }
+
+    const CommandSystem& m_system;
+    GatewayModel m_model;
+    std::string m_said;
+    std::vector<std::wstring> m_warnings;
+};
+
+// A line on standard error, "Quenlow: " first, worded by `words` here, where
+// running out of memory is caught too; false when it could not be written.
+template <typename Words>
+bool Complain(OutputSink& output, Words words) noexcept {
+    try {
+        return output.Err(ToUtf8(Text(Msg::CliLine, {words()})));
+    } catch (...) {
+        // No memory left to word it: the fixed line needs none.
+        return output.Err("Quenlow: out of memory.\n");
+    }
+}
+
+}  // namespace
+
+std::string ToUtf8(std::wstring_view text) {
+    const std::vector<unsigned char> file = EncodeUtf8File(text);
+    return std::string(file.begin() + 3, file.end());
+}
+
+std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {
+    std::vector<std::wstring> args;
+    std::size_t at = 0;
+    // The program: quotes group, backslashes are plain characters.
+    std::wstring program;
+    if (at < line.size() && line[at] == L'"') {
+        const std::size_t end = line.find(L'"', at + 1);
+        program = line.substr(at + 1, end == std::wstring_view::npos ? end : end - at - 1);
+        at = end == std::wstring_view::npos ? line.size() : end + 1;
+    }
+    while (at < line.size() && line[at] != L' ' && line[at] != L'\t')
+        program += line[at++];
+    args.push_back(std::move(program));
+
+    for (;;) {
+        while (at < line.size() && (line[at] == L' ' || line[at] == L'\t'))
+            ++at;
+        if (at >= line.size())
+            break;
+        std::wstring arg;
+        bool quoted = false;
+        while (at < line.size() && (quoted || (line[at] != L' ' && line[at] != L'\t'))) {
+            std::size_t backslashes = 0;
+            while (at < line.size() && line[at] == L'\\') {
+                ++backslashes;
+                ++at;
+            }
+            if (at < line.size() && line[at] == L'"') {
+                // 2n backslashes and a quote: n backslashes and a quote that groups;
+                // 2n+1: n backslashes and a literal quote.
+                arg.append(backslashes / 2, L'\\');
+                if (backslashes % 2) {
+                    arg += L'"';
+                } else if (quoted && at + 1 < line.size() && line[at + 1] == L'"') {
+                    arg += L'"';  // "" inside quotes
+                    ++at;
+                } else {
+                    quoted = !quoted;
+                }
+                ++at;
+            } else {
+                arg.append(backslashes, L'\\');
+                if (backslashes == 0 && at < line.size())
+                    arg += line[at++];
+            }
+        }
+        args.push_back(std::move(arg));
+    }
+    return args;
+}
+
+int RunCommand(const std::vector<std::wstring>& args, const CommandSystem& system, OutputSink& output) noexcept {
+    int status = kExitDone;
+    std::string said;
+    try {
+        Run run(system);
+        status = run.Dispatch(Parse(args));
+        said = run.Said();
+        for (const std::wstring& warning : run.Warnings())
+            Complain(output, [&] { return warning; });
+    } catch (const UsageError& e) {
+        Complain(output, [&] { return Text(Msg::CliUsageHint, {e.Text()}); });
+        return kExitUsage;
+    } catch (const Failure& e) {
+        Complain(output, [&] { return e.Text(); });
+        return e.Status();
+    } catch (const std::bad_alloc&) {
+        Complain(output, [] { return Text(Msg::CliOutOfMemory); });
+        return kExitRefused;
+    } catch (const std::exception& e) {
+        // A failure nobody foresaw: before any write, or the save's own all-or-nothing.
+        Complain(output, [&] { return Text(Msg::CliNothingWritten, {system.codePage.toWide(e.what())}); });
+        return kExitRefused;
+    } catch (...) {
+        Complain(output, [] { return Text(Msg::CliUnexpected); });
+        return kExitRefused;
+    }
+    if (!said.empty() && !output.Out(said)) {
+        Complain(output, [] { return Text(Msg::CliOutputFailed); });
+        return kExitRefused;
+    }
+    return status;
+}
