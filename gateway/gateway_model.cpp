@@ -11,6 +11,9 @@
 
 namespace {
 
+// Each step keeps a copy of a list of up to 10,000 bytes.
+constexpr std::size_t kUndoSteps = 200;
+
 // C0 and C1 controls and DEL: a NUL would end the string when stored, a tab
 // or a line break would split the gateway when its text is pasted back.
 bool IsControl(wchar_t c) {
@@ -182,6 +185,9 @@ CGameGateways& GatewayModel::Change(int nGame) {
     GameDocument& document = DocumentAt(m_docs, nGame);
     History& history = m_history[CheckedGame(nGame)];
     history.undo.push_back({document.gateways, document.edited});
+    // A key held down repeats a move thousands of times: the oldest steps go.
+    if (history.undo.size() > kUndoSteps)
+        history.undo.erase(history.undo.begin());
     history.redo.clear();
     document.edited = true;
     return document.gateways;
