@@ -68,6 +68,30 @@ bool IsPlainF1(const MSG& msg) {
            GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
 
+bool IsPushButton(HWND control) {
+    return (::SendMessageW(control, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+// Enter presses the focused push button, or else the dialog's default one, so
+// only that one may look like the default. Wine leaves the frame on a button
+// that the focus left by a click, and gives none to a button clicked into focus.
+void ShowDefaultButton(HWND dialog) {
+    const HWND focus = ::GetFocus();
+    HWND target = nullptr;
+    if (focus && ::IsChild(dialog, focus) && IsPushButton(focus)) {
+        target = focus;
+    } else if (const LRESULT defId = ::SendMessageW(dialog, DM_GETDEFID, 0, 0); HIWORD(defId) == DC_HASDEFID) {
+        target = ::GetDlgItem(dialog, LOWORD(defId));
+    }
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const LRESULT code = ::SendMessageW(child, WM_GETDLGCODE, 0, 0);
+        if ((code & DLGC_DEFPUSHBUTTON) && child != target)
+            ::SendMessageW(child, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        else if ((code & DLGC_UNDEFPUSHBUTTON) && child == target)
+            ::SendMessageW(child, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    }
+}
+
 }  // namespace
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
@@ -93,6 +117,7 @@ INT_PTR CDialog::DoModal() {
 
     m_bModal = true;
     m_bEndModal = false;
+    m_hLastFocus = nullptr;
     m_nModalResult = -1;
     HWND hWnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate, owner, &CDialog::DialogProc,
                                            reinterpret_cast<LPARAM>(this));
@@ -147,6 +172,10 @@ bool CDialog::PumpMessages(HWND hWnd) {
         if (!IsDialogMessageW(hWnd, &msg)) {
             TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
+        }
+        if (const HWND focus = ::GetFocus(); focus != m_hLastFocus && m_hWnd) {
+            m_hLastFocus = focus;
+            ShowDefaultButton(hWnd);
         }
     }
     return true;

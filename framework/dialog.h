@@ -16,7 +16,8 @@ public:
     // Runs the dialog until it is ended or its window destroyed; the owner is
     // the parent, or else the application's main window, disabled meanwhile.
     // Returns the result given to EndDialog, or -1 when the window could not
-    // be created.
+    // be created. Meanwhile a push button looks like the default only while
+    // Enter would press it: when it has the focus, or is the dialog's default.
     INT_PTR DoModal();
 
     // Creates the window modeless (tests drive dialogs this way).
@@ -53,6 +54,7 @@ private:
         std::function<void()> handler;
     };
     std::vector<Watch> m_watches;
+    HWND m_hLastFocus = nullptr;  // where the modal loop last saw the focus
     bool m_bModal = false;
     bool m_bEndModal = false;
     INT_PTR m_nModalResult = -1;

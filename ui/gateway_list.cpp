@@ -102,6 +102,9 @@ void CGatewayList::OnSysKeyDown(UINT key, LPARAM lParam) {
     const bool alt = (lParam & (LPARAM{1} << 29)) != 0;
     if (alt && (key == VK_UP || key == VK_DOWN) && !IsDown(VK_CONTROL) && !IsDown(VK_SHIFT)) {
         Command(key == VK_UP ? ID_GATEWAY_MOVE_UP : ID_GATEWAY_MOVE_DOWN);
+        // The default processing must see the arrow too: Alt let go before it
+        // would otherwise count as a lone Alt and put the menu bar in charge.
+        Default();
         return;
     }
     if (!alt && key == VK_F10 && IsDown(VK_SHIFT)) {

@@ -4,6 +4,7 @@
 #include "ansi_text.h"
 #include "dialog_fixture.h"
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -190,6 +191,87 @@ TEST_P(MenuMnemonicTest, OpensItsMenu) {
 INSTANTIATE_TEST_SUITE_P(Titles, MenuMnemonicTest,
                          ::testing::Values(MenuCase{'F', 0}, MenuCase{'E', 1}, MenuCase{'H', 2}));
 
+namespace {
+
+// Counts the menu loops the dialog enters while armed, and ends each from a
+// timer inside it, so that a loop entered by mistake fails the test instead of hanging it.
+thread_local HWND t_menuOwner;
+thread_local int t_menuLoops;
+
+LRESULT CALLBACK CountMenuLoops(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == t_menuOwner && m->message == WM_ENTERMENULOOP)
+        ++t_menuLoops;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void CALLBACK EndAnyMenu(HWND, UINT, UINT_PTR, DWORD) {
+    EndMenu();
+}
+
+// A key message of the focused control, through the dialog manager.
+void Deliver(HWND dialog, UINT message, UINT vk, bool alt, bool up) {
+    MSG msg{ui_test::KeyTarget(dialog), message, vk, KeyData(vk, alt, up), GetTickCount(), {}};
+    if (!IsDialogMessageA(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+struct MoveKeyCase {
+    UINT vk;
+    const char* name;
+    std::vector<std::string> moved;  // the names after the move
+};
+void PrintTo(const MoveKeyCase& c, std::ostream* os) {
+    *os << "Alt+" << c.name;
+}
+
+class MoveKeyTest : public KeyboardTest, public ::testing::WithParamInterface<MoveKeyCase> {};
+
+}  // namespace
+
+// Alt is often let go before the arrow, and then its release comes as WM_KEYUP
+// while the arrow is still down; the default handling takes that for a lone Alt
+// unless it saw the arrow's WM_SYSKEYDOWN, and opens the menu bar.
+TEST_P(MoveKeyTest, MovesTheGatewayAndLeavesTheMenuBarAlone) {
+    const MoveKeyCase& c = GetParam();
+    Store(0, NumberedGateways(0, 3));
+    Open();
+    SelectGateway(1);
+    FocusOn(IDC_GATEWAY_LIST);
+
+    t_menuOwner = hwnd;
+    t_menuLoops = 0;
+    const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountMenuLoops, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, &EndAnyMenu);
+    HoldAlt(true);
+    Deliver(hwnd, WM_SYSKEYDOWN, VK_MENU, true, false);
+    Deliver(hwnd, WM_SYSKEYDOWN, c.vk, true, false);
+    ui_test::PumpMessages(hwnd);
+    HoldAlt(false);
+    Deliver(hwnd, WM_KEYUP, VK_MENU, false, true);
+    Deliver(hwnd, WM_KEYUP, c.vk, false, true);
+    ui_test::PumpMessages(hwnd);
+    KillTimer(nullptr, timer);
+    UnhookWindowsHookEx(hook);
+
+    EXPECT_EQ(Names(), c.moved);
+    EXPECT_EQ(t_menuLoops, 0) << "the menu bar took the keyboard";
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE), 0u);
+    EXPECT_EQ(Focus(), Item(IDC_GATEWAY_LIST));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveKeyTest,
+    ::testing::Values(MoveKeyCase{VK_UP, "Up", {"g0-name-1", "g0-name-0", "g0-name-2"}},
+                      MoveKeyCase{VK_DOWN, "Down", {"g0-name-0", "g0-name-2", "g0-name-1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(KeyboardTest, TabWalksTheControlsInTheirOrderFromTheList) {
     Open();
     EXPECT_EQ(FocusId(), IDC_GATEWAY_LIST);
@@ -245,4 +327,100 @@ TEST_F(KeyboardTest, AltAWorksInTheModalRun) {
     dlg->DoModal();
     t_running = nullptr;
     EXPECT_EQ(t_namesSeen, std::vector<std::string>{"Lordaeron"});
+}
+
+namespace {
+
+// The push buttons drawn as the default, by number.
+std::vector<int> DefaultButtons(HWND dialog) {
+    std::vector<int> found;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[16] = {};
+        GetClassNameA(child, cls, sizeof cls);
+        if (_stricmp(cls, "Button") == 0 && (GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            found.push_back(GetDlgCtrlID(child));
+    }
+    return found;
+}
+
+// A click as the mouse makes it, in the middle of the control, posted so that the modal loop sees it.
+void PostClick(HWND control) {
+    RECT rect{};
+    GetClientRect(control, &rect);
+    const LPARAM at = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(control, WM_LBUTTONUP, 0, at);
+}
+
+struct FocusStep {
+    const char* what;
+    void (*act)(HWND dialog);
+    std::vector<int> drawn;  // the buttons drawn as the default afterwards
+};
+
+void Goto(HWND dialog, int id) {
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, id)), TRUE);
+}
+
+const FocusStep kFocusSteps[] = {
+    {"Tab onto Clear Fields", [](HWND d) { Goto(d, IDC_CLEAR_FIELDS); }, {IDC_CLEAR_FIELDS}},
+    {"a click into Address", [](HWND d) { PostClick(GetDlgItem(d, IDC_ADDRESS)); }, {}},
+    {"Tab onto Add", [](HWND d) { Goto(d, IDC_ADD); }, {IDC_ADD}},
+    // With nothing selected, Remove leaves the focus where the click put it.
+    {"a click on Remove", [](HWND d) { PostClick(GetDlgItem(d, IDC_REMOVE)); }, {IDC_REMOVE}},
+    {"Enter", [](HWND d) { PostMessageA(KeyTarget(d), WM_KEYDOWN, VK_RETURN, KeyData(VK_RETURN, false, false)); },
+     {IDC_REMOVE}},
+    {"a click into the list", [](HWND d) { PostClick(GetDlgItem(d, IDC_GATEWAY_LIST)); }, {}},
+    {"Tab onto the game selector from Save and Exit",
+     [](HWND d) {
+         Goto(d, IDC_SAVE_AND_EXIT);
+         Goto(d, IDC_GAME);
+     },
+     {}},
+};
+
+struct FocusSeen {
+    std::vector<int> drawn;
+    int focus;
+    bool defIdIsAControl;
+};
+thread_local std::vector<FocusSeen> t_focusSeen;
+thread_local std::size_t t_focusStep;
+
+// One step a tick: timers come once the queue is empty, so each tick sees what the last one's input did.
+void CALLBACK TakeFocusStep(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND dialog = t_running->m_hWnd;
+    if (t_focusStep > 0) {
+        const LRESULT defId = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+        t_focusSeen.push_back({DefaultButtons(dialog), GetDlgCtrlID(GetFocus()),
+                               HIWORD(defId) == DC_HASDEFID && GetDlgItem(dialog, LOWORD(defId))});
+    }
+    if (t_focusStep == std::size(kFocusSteps)) {
+        KillTimer(nullptr, id);
+        t_running->DestroyWindow();
+        return;
+    }
+    kFocusSteps[t_focusStep++].act(dialog);
+}
+
+}  // namespace
+
+// Enter presses the focused push button and otherwise ends the dialog through
+// OnOK, so a button is drawn as the default only while it has the focus, however
+// the focus came and went.
+TEST_F(KeyboardTest, OnlyTheFocusedButtonIsDrawnAsTheDefault) {
+    dlg = std::make_unique<CGatewayDlg>();
+    t_running = dlg.get();
+    t_focusSeen.clear();
+    t_focusStep = 0;
+    SetTimer(nullptr, 0, 20, &TakeFocusStep);
+    dlg->DoModal();
+    t_running = nullptr;
+
+    EXPECT_EQ(t_focusSeen.size(), std::size(kFocusSteps)) << "the window closed early";
+    for (std::size_t i = 0; i < t_focusSeen.size(); ++i) {
+        SCOPED_TRACE(kFocusSteps[i].what);
+        EXPECT_EQ(t_focusSeen[i].drawn, kFocusSteps[i].drawn) << "focus on " << t_focusSeen[i].focus;
+        EXPECT_FALSE(t_focusSeen[i].defIdIsAControl);
+    }
 }
