@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Warcraft III: 0 gateways added, 1 already there.\n",
                 nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
         CliCase{"ImportPastTheLimit", L"/import FILE /game 1", {kTwo, kNearlyFull}, 1, "",
-                "the list would grow to", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
+                "the list would grow past the 10,000 bytes", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
         CliCase{"ImportMalformed", L"/import FILE", {kTwo, kTwo}, 2, "", ", line 2: not a .reg file", {kTwo, kTwo},
                 "Gamma\tg.example\t1\r\nDelta\td.example\r\n"},
         CliCase{"Export", L"/export FILE", {kAlphas, kTwo}, 0, "Exported the gateways of both games.\n", nullptr,
