@@ -11,6 +11,9 @@
 
 namespace {
 
+// Each step keeps a copy of a list of up to 10,000 bytes.
+constexpr std::size_t kUndoSteps = 200;
+
 EditResult Refused(EditResult::Problem problem, std::wstring message, GatewayField field = GatewayField::Name) {
     EditResult result;
     result.problem = problem;
@@ -172,6 +175,9 @@ CGameGateways& GatewayModel::Change(int nGame) {
     GameDocument& document = DocumentAt(m_docs, nGame);
     History& history = m_history[CheckedGame(nGame)];
     history.undo.push_back({document.gateways, document.edited});
+    // A key held down repeats a move thousands of times: the oldest steps go.
+    if (history.undo.size() > kUndoSteps)
+        history.undo.erase(history.undo.begin());
     history.redo.clear();
     document.edited = true;
     return document.gateways;

@@ -357,6 +357,19 @@ TEST_F(Model, UndoEndsAtASaveALoadAndAListThatFollowsAChangeElsewhere) {
     EXPECT_FALSE(model.IsModified());
 }
 
+// A move repeated by a key held down keeps only the latest steps, so that memory stays bounded.
+TEST_F(Model, UndoKeepsTheLatestTwoHundredSteps) {
+    Put(1, ValueOf({"Alpha", "Bravo"}));
+    model.Load();
+    for (int i = 0; i < 250; ++i)
+        ASSERT_TRUE(model.Move(1, i % 2, i % 2 ? -1 : 1));
+    int undone = 0;
+    while (model.Undo(1))
+        ++undone;
+    EXPECT_EQ(undone, 200);
+    EXPECT_TRUE(model.IsEdited(1)) << "the first steps are gone, so the list still counts as edited";
+}
+
 // After Add or Update, what looks wrong is said; the gateway is kept all the same.
 TEST_F(Model, AddAndUpdateSayWhatLooksWrong) {
     Put(1, kAlpha);
