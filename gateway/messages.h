@@ -81,6 +81,14 @@ enum class Msg {
     BackupGameEmpty,
     NothingWrittenUntilSave,
     DropOneFile,
+    // The file dialogs; a filter's parts are separated by "|".
+    ImportTitle,
+    ImportFilter,
+    ExportTitle,
+    ExportFilter,
+    ExportFileName,
+    RestoreTitle,
+    RestoreFilter,
     // Counts.
     Gateway1,
     GatewayN,

@@ -27,15 +27,19 @@ std::optional<std::wstring> Ask(const char* function, DWORD flags, HWND owner, c
     }
     std::vector<wchar_t> name(32768, L'\0');
     options.fileName.copy(name.data(), std::min(options.fileName.size(), name.size() - 1));
+    // The system wants each part ended by a NUL, and the list by another.
+    std::wstring filter = options.filter;
+    std::replace(filter.begin(), filter.end(), L'|', L'\0');
+    filter.push_back(L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = options.filter;
+    dialog.lpstrFilter = options.filter.empty() ? nullptr : filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = static_cast<DWORD>(name.size());
     dialog.lpstrInitialDir = options.folder.empty() ? nullptr : options.folder.c_str();
-    dialog.lpstrTitle = options.title;
+    dialog.lpstrTitle = options.title.empty() ? nullptr : options.title.c_str();
     dialog.lpstrDefExt = options.defaultExtension;
     // The program's working folder stays where it was.
     dialog.Flags = flags | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;

@@ -7,9 +7,9 @@
 #include <string>
 
 struct FileDialogOptions {
-    const wchar_t* title = nullptr;
-    // Pairs of name and pattern, each ended by a NUL, the list by another.
-    const wchar_t* filter = nullptr;
+    std::wstring title;
+    // Pairs of name and pattern, all separated by "|", as the table of texts keeps them.
+    std::wstring filter;
     const wchar_t* defaultExtension = nullptr;  // added to a name typed without one
     std::wstring fileName;                       // proposed
     std::wstring folder;                         // where it opens; empty: the system decides

@@ -73,12 +73,6 @@ void FitHorizontalExtent(HWND list, const std::vector<CGateway>& gateways) {
     ::SendMessageA(list, LB_SETHORIZONTALEXTENT, widest ? static_cast<WPARAM>(widest + metrics.tmAveCharWidth) : 0, 0);
 }
 
-const wchar_t kExportFilter[] = L"Registration files (*.reg)\0*.reg\0Text files (*.txt)\0*.txt\0";
-const wchar_t kImportFilter[] =
-    L"Gateway lists (*.reg, *.txt)\0*.reg;*.txt\0Registration files (*.reg)\0*.reg\0Text files (*.txt)\0*.txt\0"
-    L"All files (*.*)\0*.*\0";
-const wchar_t kBackupFilter[] = L"Registration files (*.reg)\0*.reg\0";
-
 bool HasTextExtension(const std::wstring& path) {
     constexpr std::wstring_view kText = L".txt";
     return path.size() > kText.size() &&
@@ -657,8 +651,8 @@ bool CGatewayDlg::RestoreFrom(const std::wstring& path) {
 // File > Import...
 void CGatewayDlg::OnImport() {
     FileDialogOptions options;
-    options.title = L"Import Gateways";
-    options.filter = kImportFilter;
+    options.title = Text(Msg::ImportTitle);
+    options.filter = Text(Msg::ImportFilter);
     if (const std::optional<std::wstring> path = AskOpenFileName(m_hWnd, options))
         ImportFrom(*path);
 }
@@ -666,10 +660,10 @@ void CGatewayDlg::OnImport() {
 // File > Export...
 void CGatewayDlg::OnExport() {
     FileDialogOptions options;
-    options.title = L"Export Gateways";
-    options.filter = kExportFilter;
+    options.title = Text(Msg::ExportTitle);
+    options.filter = Text(Msg::ExportFilter);
     options.defaultExtension = L"reg";
-    options.fileName = L"Gateways.reg";
+    options.fileName = Text(Msg::ExportFileName);
     if (const std::optional<std::wstring> path = AskSaveFileName(m_hWnd, options))
         ExportTo(*path);
 }
@@ -677,8 +671,8 @@ void CGatewayDlg::OnExport() {
 // File > Restore Backup...: the dialog opens where the saves keep their backups.
 void CGatewayDlg::OnRestoreBackup() {
     FileDialogOptions options;
-    options.title = L"Restore Backup";
-    options.filter = kBackupFilter;
+    options.title = Text(Msg::RestoreTitle);
+    options.filter = Text(Msg::RestoreFilter);
     if (m_strBackupFolder)
         options.folder = *m_strBackupFolder;
     if (const std::optional<std::wstring> path = AskOpenFileName(m_hWnd, options))
