@@ -87,11 +87,7 @@ CommandSystem TheSystem() {
         SystemCodePage(),
         [](const std::wstring& path, std::vector<unsigned char>& bytes) { return ReadWholeFile(path, bytes); },
         WriteWholeFile,
-        [](const StoredValues&) -> BackupKept {
-            if (const std::optional<std::wstring> problem = KeepBackup())
-                return {L"", Text(Msg::NotSavedNoBackup, {*problem})};
-            return {};
-        },
+        [](const StoredValues&) { return KeepBackupBeforeSave(BackupFolder()); },
     };
 }
 

@@ -59,5 +59,13 @@ std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep = kB
 // The same in BackupFolder().
 std::optional<std::wstring> KeepBackup();
 
+// What a save is told of the backup it keeps first.
+struct BackupKept {
+    std::wstring where;                   // the backup's path, for a message after a failed put-back
+    std::optional<std::wstring> problem;  // for the player; stops the save with nothing written
+};
+// The backup every save keeps, the window's and the command line's alike.
+BackupKept KeepBackupBeforeSave(const std::optional<std::wstring>& folder);
+
 // The backups in `folder`, full paths, newest first.
 std::vector<std::wstring> ListBackups(const std::wstring& folder);

@@ -134,6 +134,15 @@ std::optional<std::wstring> KeepBackup() {
     return KeepBackup(*folder);
 }
 
+BackupKept KeepBackupBeforeSave(const std::optional<std::wstring>& folder) {
+    if (!folder)
+        return {L"", Text(Msg::NotSavedNoBackupFolder)};
+    if (std::optional<std::wstring> problem = KeepBackup(*folder))
+        return {L"", Text(Msg::NotSavedNoBackup, {*problem})};
+    const std::vector<std::wstring> kept = ListBackups(*folder);
+    return {kept.empty() ? *folder : kept.front(), std::nullopt};
+}
+
 std::vector<std::wstring> ListBackups(const std::wstring& folder) {
     const FolderShelf shelf(folder);
     std::vector<std::wstring> paths;

@@ -3,6 +3,7 @@
 // acts only on values it has just read, asks before it replaces anything the
 // player has not seen, and leaves a game that was not edited as it is stored.
 
+#include "backup.h"
 #include "gateway_store.h"
 #include "gateways.h"
 #include "save_lock.h"
@@ -53,10 +54,6 @@ public:
 };
 
 // The backup before the writes: where it was kept, or why none could be.
-struct BackupKept {
-    std::wstring where;
-    std::optional<std::wstring> problem;  // for the player; stops the save with nothing written
-};
 
 // Called with both values as last read, right before the final read (and
 // again when that read finds a change).

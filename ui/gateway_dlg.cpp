@@ -465,14 +465,7 @@ void CGatewayDlg::OnSaveAndExit() {
     SaveQuestionBoxes questions(*this, m_model);
     SaveOptions options;
     // Every save keeps what it replaces, as the values stand right before the write.
-    options.backup = [this](const StoredValues&) -> BackupKept {
-        if (!m_strBackupFolder)
-            return {L"", Text(Msg::NotSavedNoBackupFolder)};
-        if (std::optional<std::wstring> problem = KeepBackup(*m_strBackupFolder))
-            return {L"", std::move(problem)};
-        const std::vector<std::wstring> kept = ListBackups(*m_strBackupFolder);
-        return {kept.empty() ? *m_strBackupFolder : kept.front(), std::nullopt};
-    };
+    options.backup = [this](const StoredValues&) { return KeepBackupBeforeSave(m_strBackupFolder); };
     const SaveReport report = m_model.Save(questions, options);
     if (report.Complete()) {
         DestroyWindow();

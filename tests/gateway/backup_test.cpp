@@ -112,9 +112,11 @@ TEST(Backup, PruningKeepsTheNewestWrittenWhateverTheClockSays) {
             EXPECT_EQ(shelf.files.at(outcome.name), Backup(i)) << c.what;
         }
         EXPECT_EQ(NewestBackupsFirst(shelf.Names()), c.after) << c.what;
-        for (const std::wstring& name : c.before)
-            if (name.find(L"Gateways 0") != 0 && name.find(L"Gateways 2") != 0)
+        for (const std::wstring& name : c.before) {
+            if (name.find(L"Gateways 0") != 0 && name.find(L"Gateways 2") != 0) {
                 EXPECT_EQ(shelf.files.count(name), 1u) << c.what << ": another file was touched";
+            }
+        }
     }
 }
 
