@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times Quenlow.exe /add against `reg add` writing the same value under Wine,
 # start-up included, in turns so that a busy machine slows each alike. With a
-# third program (registry_floor.exe: the same read, check and write and nothing
-# else) it times that too: the floor any /add can reach here.
+# third program (registry_floor.exe: the same lock, read of both games, backup
+# file, second read and write, and nothing else) it times that too: the floor
+# any /add can reach here.
 # Usage: bench/cli_bench.sh QUENLOW_EXE [FLOOR_EXE] [RUNS]; in the prefix of $WINEPREFIX.
 set -euo pipefail
 exe=$1
@@ -43,4 +44,4 @@ r=$(printf '%s\n' "${theirs[@]}" | median)
 f=$( [ -n "$floor" ] && printf '%s\n' "${floors[@]}" | median || echo 0)
 awk -v q="$q" -v r="$r" -v f="$f" -v n="$runs" 'BEGIN {
   printf "Quenlow.exe /add: %.1f ms, reg add: %.1f ms (medians of %d runs each): ratio %.2f\n", q / 1000, r / 1000, n, q / r
-  if (f > 0) printf "the floor (the same read, check and write alone): %.1f ms: ratio %.2f\n", f / 1000, f / r }'
+  if (f > 0) printf "the floor (lock, read both, backup file, read again, write): %.1f ms: ratio %.2f\n", f / 1000, f / r }'
