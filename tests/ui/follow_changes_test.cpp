@@ -85,8 +85,11 @@ protected:
         });
         script.since = GetTickCount();
         t_script = &script;
-        SetTimer(nullptr, 0, 20, &Tick);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &Tick);
         dlg->DoModal();
+        // When the last step closed the window the timer is still set, and its next tick, in
+        // whichever test pumps messages then, would read a script that is gone.
+        KillTimer(nullptr, timer);
         t_script = nullptr;
         EXPECT_EQ(script.next, script.steps.size()) << "step " << script.next << " never came true";
         return !script.timedOut;
