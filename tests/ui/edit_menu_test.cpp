@@ -144,6 +144,14 @@ TEST_F(EditMenuTest, TheNoticeLineAnswersTheCommands) {
         {"Add, a plain gateway: the word goes", {"m", "m.example", "-1"}, -1, IDC_ADD, "", 0},
         {"Add, an exact duplicate", {"g0-name-0", "g0-addr-0", "g0-tz-0"}, -1, IDC_ADD,
          "The list now holds \"g0-name-0\" twice", 0},
+        {"Add, an address with blanks", {"f", "fresh example net", "1"}, -1, IDC_ADD,
+         "Address \"fresh example net\" holds blanks", 0},
+        {"Add, an address that is no host", {"h", "bad_host!", "1"}, -1, IDC_ADD,
+         "Address \"bad_host!\" is not a host name or an IPv4 address", 0},
+        {"Update, a timezone out of range", {"m", "m.example", "+25"}, 2, IDC_UPDATE,
+         "Timezone \"+25\" is outside -14 to 12 hours", 0},
+        {"Add, a name the list has", {"m", "other.example", "1"}, -1, IDC_ADD,
+         "Another gateway of this list is named \"m\" too", 0},
     };
     for (const auto& c : cases) {
         SelectGateway(c.selected);
@@ -159,7 +167,7 @@ TEST_F(EditMenuTest, TheNoticeLineAnswersTheCommands) {
             EXPECT_EQ(Focus(), Item(c.focus)) << c.name;
         }
     }
-    EXPECT_EQ(Names(), (std::vector<std::string>{"g0-name-0", "n", "m", "g0-name-0"})) << "warned, and kept";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"g0-name-0", "n", "m", "g0-name-0", "f", "h", "m"})) << "warned, and kept";
 }
 
 }  // namespace
