@@ -1,6 +1,6 @@
 #pragma once
 // The system's ANSI code page, both ways, handed to the pure code that needs
-// it: gateway/ansi_text.h supplies it on Windows, the tests bring their own.
+// it: gateway/format/ansi_text.h supplies it on Windows, the tests bring their own.
 
 #include <functional>
 #include <optional>
