@@ -52,8 +52,6 @@ RawValue WellFormed(std::size_t size) {
 const RawValue kNearlyFull = WellFormed(kGatewayValueLimit - 10);
 const RawValue kTooLargeToRead = WellFormed(kGatewayValueLimit + 500);
 
-const std::string kBom = "\xEF\xBB\xBF";
-
 // A REGEDIT4 file that sets one game's value to these strings, as code-page bytes.
 std::string Regedit4(int nGame, const std::vector<std::string>& strings) {
     return Regedit4File(GetGameInfo(nGame).keyPath, strings);
@@ -171,33 +169,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandTableTest,
     ::testing::Values(
         CliCase{"AddNew", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {kTwo, kTwo}, 0,
-                "\"Warcraft III\": added Gamma.\n", nullptr, {kTwo, kTwoAndGamma}},
+                "\"Warcraft III\": added Gamma.\r\n", nullptr, {kTwo, kTwoAndGamma}},
         CliCase{"AddToBothByDefault", {L"-ADD", L"Gamma", L"g.example", L"1"}, {kTwo, kTwo}, 0,
-                "\"Warcraft III Expansion Beta\": added Gamma.\n\"Warcraft III\": added Gamma.\n", nullptr,
+                "\"Warcraft III Expansion Beta\": added Gamma.\r\n\"Warcraft III\": added Gamma.\r\n", nullptr,
                 {kTwoAndGamma, kTwoAndGamma}},
         CliCase{"AddExisting", {L"/add", L"Beta", L"b.example", L"8"}, {kTwo, kTwoAndGamma}, 0,
-                "\"Warcraft III Expansion Beta\" has Beta already.\n\"Warcraft III\" has Beta already.\n", nullptr,
+                "\"Warcraft III Expansion Beta\" has Beta already.\r\n\"Warcraft III\" has Beta already.\r\n", nullptr,
                 {kTwo, kTwoAndGamma}},
         // Printed in UTF-8, stored in the code page.
         CliCase{"AddOutsideAscii", {L"/add", L"\xC9quipe", L"q.example", L"-1", L"/game", L"0"}, {kEmpty, kEmpty}, 0,
-                "\"Warcraft III Expansion Beta\": added \xC3\x89quipe.\n", nullptr,
+                "\"Warcraft III Expansion Beta\": added \xC3\x89quipe.\r\n", nullptr,
                 {Multi({"6000", "00", "q.example", "-1", "\xC9quipe"}), kEmpty}},
         // Same name, other texts: the script likely means /set; /force adds a second one.
         CliCase{"AddSameNameRefused", {L"/add", L"Gamma", L"g.example", L"2", L"/game", L"0"},
                 {kGammaOnly, std::nullopt}, 1, "",
                 "Quenlow: nothing was written: \"Warcraft III Expansion Beta\": Another gateway of this list is named "
                 "\"Gamma\" too: the game shows both under one name. /set replaces that gateway; /force adds this one "
-                "beside it.\n",
+                "beside it.\r\n",
                 {kGammaOnly, std::nullopt}},
         CliCase{"AddSameNameForced", {L"/add", L"Gamma", L"g.example", L"2", L"/game", L"0", L"/force"},
-                {kGammaOnly, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Gamma.\n", nullptr,
+                {kGammaOnly, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Gamma.\r\n", nullptr,
                 {Multi({"6000", "00", "g.example", "1", "Gamma", "g.example", "2", "Gamma"}), std::nullopt}},
         // Refused in one game, written in none.
         CliCase{"AddSameNameInOneGame", {L"/add", L"Gamma", L"g.example", L"2"}, {kTwo, kGammaOnly}, 1, "",
                 "\"Warcraft III\": Another gateway of this list is named \"Gamma\" too", {kTwo, kGammaOnly}},
         // The game counts hours west of Greenwich: 8 for the U.S. west coast, -1 for central Europe.
         CliCase{"AddSignedTimezones", {L"-add", L"Europe", L"10.0.0.1:6112", L"-1", L"/game", L"0"},
-                {kEmpty, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Europe.\n", nullptr,
+                {kEmpty, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Europe.\r\n", nullptr,
                 {Multi({"6000", "00", "10.0.0.1:6112", "-1", "Europe"}), std::nullopt}},
         CliCase{"AddTimezoneNotWhole", {L"/add", L"Two", L"two.example.net", L"abc"}, {kTwo, kTwo}, 1, "",
                 "Timezone \"abc\" is not a whole number of hours: the game may not list this server. /force writes "
@@ -210,14 +208,14 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"AddAddressNotAHost", {L"/add", L"Two", L"two_example!", L"1"}, {kTwo, kTwo}, 1, "",
                 "Address \"two_example!\" is not a host name or an IPv4 address", {kTwo, kTwo}},
         CliCase{"AddForced", {L"/add", L"Two", L"two.example.net", L"UTC+1", L"/FORCE", L"/game", L"1"},
-                {kTwo, kEmpty}, 0, "\"Warcraft III\": added Two.\n", nullptr,
+                {kTwo, kEmpty}, 0, "\"Warcraft III\": added Two.\r\n", nullptr,
                 {kTwo, Multi({"6000", "00", "two.example.net", "UTC+1", "Two"})}},
         // /set: the gateway of that name changes in place, or is added.
         CliCase{"SetReplacesInPlace", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"1"}, {kTwo, kTwo}, 0,
-                "\"Warcraft III\": replaced Alpha.\n", nullptr,
+                "\"Warcraft III\": replaced Alpha.\r\n", nullptr,
                 {kTwo, Multi({"6000", "00", "z.example", "3", "Alpha", "b.example", "8", "Beta"})}},
         CliCase{"SetAddsWhenAbsent", {L"/set", L"Gamma", L"g.example", L"1"}, {kTwo, kGammaOnly}, 0,
-                "\"Warcraft III Expansion Beta\": added Gamma.\n\"Warcraft III\" has Gamma already.\n", nullptr,
+                "\"Warcraft III Expansion Beta\": added Gamma.\r\n\"Warcraft III\" has Gamma already.\r\n", nullptr,
                 {kTwoAndGamma, kGammaOnly}},
         CliCase{"SetChecksToo", {L"/set", L"Alpha", L"a.example", L"UTC-5"}, {kTwo, kTwo}, 1, "",
                 "Timezone \"UTC-5\" is not a whole number of hours", {kTwo, kTwo}},
@@ -227,14 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "writes it all the same.",
                 {kAlphas, kTwo}},
         CliCase{"SetOnANameHeldTwiceForced", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"0", L"/force"},
-                {kAlphas, kTwo}, 0, "\"Warcraft III Expansion Beta\": replaced Alpha.\n", nullptr,
+                {kAlphas, kTwo}, 0, "\"Warcraft III Expansion Beta\": replaced Alpha.\r\n", nullptr,
                 {Multi({"7000", "01", "z.example", "3", "Alpha", "b.example", "8", "Beta", "c.example", "3", "Alpha"}),
                  kTwo}},
         CliCase{"ForceOnlyWhereChecked", {L"/list", L"/force"}, {kTwo, kTwo}, 2, "", "/list takes no /force",
                 {kTwo, kTwo}},
         // A command writes the games it names: game 0 gets no value of defaults.
         CliCase{"AddWritesOnlyTheNamedGame", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"},
-                {std::nullopt, kTwo}, 0, "\"Warcraft III\": added Gamma.\n", nullptr, {std::nullopt, kTwoAndGamma}},
+                {std::nullopt, kTwo}, 0, "\"Warcraft III\": added Gamma.\r\n", nullptr, {std::nullopt, kTwoAndGamma}},
         // The window refuses these, and so does the command line.
         CliCase{"AddTab", {L"/add", L"Gamma\tLand", L"g.example", L"1"}, {kTwo, kTwo}, 1, "",
                 "The Name field holds a tab, a line break or another control character", {kTwo, kTwo}},
@@ -256,22 +254,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "the stored gateways of \"Warcraft III\" can't be read (they take 10,500 bytes",
                 {kTwo, kTooLargeToRead}},
         CliCase{"Remove", {L"/remove", L"Alpha"}, {kAlphas, kTwo}, 0,
-                "\"Warcraft III Expansion Beta\": removed 2 gateways named Alpha.\n"
-                "\"Warcraft III\": removed 1 gateway named Alpha.\n",
+                "\"Warcraft III Expansion Beta\": removed 2 gateways named Alpha.\r\n"
+                "\"Warcraft III\": removed 1 gateway named Alpha.\r\n",
                 nullptr, {kBetaOnly, Multi({"6000", "00", "b.example", "8", "Beta"})}},
         CliCase{"RemoveAbsent", {L"/remove", L"Zulu", L"/game", L"0"}, {kTwo, std::nullopt}, 0,
-                "\"Warcraft III Expansion Beta\" has no gateway named Zulu.\n", nullptr, {kTwo, std::nullopt}},
+                "\"Warcraft III Expansion Beta\" has no gateway named Zulu.\r\n", nullptr, {kTwo, std::nullopt}},
         // UTF-8 with its byte-order mark, so that /import reads it back as it was stored.
         CliCase{"ListGame1ByDefault", {L"/list"}, {kTwo, kAlphas}, 0,
-                kBom + "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
+                "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
                 {kTwo, kAlphas}},
-        CliCase{"ListGame0", {L"-list", L"-game", L"0"}, {kGammaOnly, kAlphas}, 0, kBom + "Gamma\tg.example\t1\r\n",
+        CliCase{"ListGame0", {L"-list", L"-game", L"0"}, {kGammaOnly, kAlphas}, 0, "Gamma\tg.example\t1\r\n",
                 nullptr, {kGammaOnly, kAlphas}},
         CliCase{"ListLookalike", {L"/list", L"/game", L"0"}, {kLookalike, std::nullopt}, 0,
-                kBom + "\xC3\x83\xC2\xA9quipe\tq.example\t-1\r\n", nullptr, {kLookalike, std::nullopt}},
-        CliCase{"ListMissing", {L"/list", L"/game", L"0"}, {std::nullopt, kTwo}, 0, kBom,
+                "\xC3\x83\xC2\xA9quipe\tq.example\t-1\r\n", nullptr, {kLookalike, std::nullopt}},
+        CliCase{"ListMissing", {L"/list", L"/game", L"0"}, {std::nullopt, kTwo}, 0, "",
                 "Quenlow: \"Warcraft III Expansion Beta\" has no stored list of gateways.", {std::nullopt, kTwo}},
-        CliCase{"ListPartial", {L"/list"}, {std::nullopt, kPartial}, 0, kBom + "Alpha\ta.example\t1\r\n",
+        CliCase{"ListPartial", {L"/list"}, {std::nullopt, kPartial}, 0, "Alpha\ta.example\t1\r\n",
                 "only 1 gateway of the stored list of \"Warcraft III\" could be read; the rest of the stored value is "
                 "not listed",
                 {std::nullopt, kPartial}},
@@ -294,21 +292,21 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"MissingOperands", {L"/add", L"Gamma", L"g.example"}, {kTwo, kTwo}, 2, "",
                 "/add needs 3 arguments", {kTwo, kTwo}},
         CliCase{"MissingOperand", {L"/remove"}, {kTwo, kTwo}, 2, "",
-                "Quenlow: /remove needs 1 argument. Quenlow.exe /? shows the usage.\n", {kTwo, kTwo}},
+                "Quenlow: /remove needs 1 argument. Quenlow.exe /? shows the usage.\r\n", {kTwo, kTwo}},
         // A name may begin with "-": operands are taken as they stand.
         CliCase{"OperandLikeAnOption", {L"/remove", L"-game", L"/game", L"1"}, {kTwo, kTwo}, 0,
-                "\"Warcraft III\" has no gateway named -game.\n", nullptr, {kTwo, kTwo}},
+                "\"Warcraft III\" has no gateway named -game.\r\n", nullptr, {kTwo, kTwo}},
         CliCase{"BadGame", {L"/remove", L"Alpha", L"/game", L"2"}, {kTwo, kTwo}, 2, "", "/game takes 0, 1 or both",
                 {kTwo, kTwo}},
         CliCase{"ImportRegMerges", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kTwo}, 0,
-                "Warcraft III: 1 gateway added, 1 already there.\n", nullptr, {kTwo, kTwoAndGamma},
+                "Warcraft III: 1 gateway added, 1 already there.\r\n", nullptr, {kTwo, kTwoAndGamma},
                 Regedit4(1, {"6000", "00", "a.example", "-5", "Alpha", "g.example", "1", "Gamma"})},
         // The file's list is for game 1 only: /game 0 leaves it out.
         CliCase{"ImportRegOtherGame", {L"/import", L"FILE", L"/game", L"0"}, {kTwo, kTwo}, 1, "", "nothing to import",
                 {kTwo, kTwo}, Regedit4(1, {"6000", "00", "g.example", "1", "Gamma"})},
         CliCase{"ImportTextIntoBoth", {L"/import", L"FILE"}, {kTwo, kGammaOnly}, 0,
-                "Warcraft III Expansion Beta: 1 gateway added, 0 already there.\n"
-                "Warcraft III: 0 gateways added, 1 already there.\n",
+                "Warcraft III Expansion Beta: 1 gateway added, 0 already there.\r\n"
+                "Warcraft III: 0 gateways added, 1 already there.\r\n",
                 nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
         CliCase{"ImportPastTheLimit", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kNearlyFull}, 1, "",
                 "the list would grow past the 10,000 bytes the game reads", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
@@ -319,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"ExportUnwritable", {L"/export", L"Z:\\readonly\\servers.reg"}, {kTwo, kTwo}, 1, "",
                 "can't write Z:\\readonly\\servers.reg: Access is denied", {kTwo, kTwo}},
         CliCase{"ExportLeavesOutUnreadable", {L"/export", L"FILE"}, {kTwo, kTooLargeToRead}, 0,
-                "Exported the gateways of \"Warcraft III Expansion Beta\".\n",
+                "Exported the gateways of \"Warcraft III Expansion Beta\".\r\n",
                 "\"Warcraft III\" was left out: Quenlow can't read its stored list as it is", {kTwo, kTooLargeToRead}},
         CliCase{"ExportNothingToRestore", {L"/export", L"FILE"}, {kPartial, kTooLargeToRead}, 1, "",
                 "Nothing was exported. \"Warcraft III Expansion Beta\" was left out", {kPartial, kTooLargeToRead}}),
@@ -330,7 +328,7 @@ TEST_F(CommandLineTest, UsageWhateverElseIsAsked) {
          {std::vector<std::wstring>{L"/?"}, {L"-?"}, {L"/list", L"/?"}, {L"/remove", L"Alpha", L"/?"}}) {
         TestSink output;
         EXPECT_EQ(RunCommand(args, m_system.Get(), output), kExitDone);
-        EXPECT_TRUE(output.out.starts_with("Quenlow edits the Battle.net gateway lists of Warcraft III.\n"));
+        EXPECT_TRUE(output.out.starts_with("Quenlow edits the Battle.net gateway lists of Warcraft III.\r\n"));
         EXPECT_NE(output.out.find("Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both]"), std::string::npos);
         EXPECT_EQ(output.err, "");
     }
@@ -352,14 +350,15 @@ TEST_F(CommandLineTest, ListedGatewaysImportBackUnchanged) {
 TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
     Store({kAlphas, kTwo});
     ASSERT_EQ(Run({L"/export", L"both.reg"}), kExitDone);
-    EXPECT_EQ(m_output.out, "Exported the gateways of both games.\n");
+    EXPECT_EQ(m_output.out, "Exported the gateways of both games.\r\n");
     m_registry.DeleteValue(GetGameInfo(0).keyPath, kGatewayValueName);
     m_registry.DeleteValue(GetGameInfo(1).keyPath, kGatewayValueName);
 
     m_output.out.clear();
-    EXPECT_EQ(Run({L"/import", L"both.reg"}), kExitDone) << m_output.err;
-    EXPECT_EQ(m_output.out, "Warcraft III Expansion Beta: 3 gateways added, 0 already there.\n"
-                            "Warcraft III: 2 gateways added, 0 already there.\n");
+    // Alpha is there twice, which the checks find fault with: a restore is forced.
+    EXPECT_EQ(Run({L"/import", L"both.reg", L"/force"}), kExitDone) << m_output.err;
+    EXPECT_EQ(m_output.out, "Warcraft III Expansion Beta: 3 gateways added, 0 already there.\r\n"
+                            "Warcraft III: 2 gateways added, 0 already there.\r\n");
     ExpectStored({kAlphas, kTwo});
 }
 
@@ -389,7 +388,7 @@ TEST_F(CommandLineTest, LossyListIsKeptListedWithAWordAndLeftOut) {
     m_output.err.clear();
     EXPECT_EQ(Run({L"/list"}), kExitDone);
     EXPECT_EQ(m_output.err, "Quenlow: the stored list of \"Warcraft III\" holds characters that this system's code "
-                            "page can't show; they are listed as \"?\".\n");
+                            "page can't show; they are listed as \"?\".\r\n");
 
     m_output.err.clear();
     ASSERT_EQ(Run({L"/export", L"out.reg"}), kExitDone);
@@ -407,7 +406,7 @@ TEST_F(CommandLineTest, AFailedWriteLeavesBothGamesAsTheyWere) {
     registry_standin::FailNext(registry_standin::Operation::SetValue, ERROR_ACCESS_DENIED, 1);
     EXPECT_EQ(Run({L"/add", L"Gamma", L"g.example", L"1"}), kExitRefused);
     EXPECT_EQ(m_output.err, "Quenlow: nothing was written: \"Warcraft III\" was not saved: its gateways could not be "
-                            "written (error 5).\n");
+                            "written (error 5).\r\n");
     EXPECT_EQ(m_output.out, "");
     ExpectStored({kTwo, kTwo});
 }
@@ -446,7 +445,7 @@ TEST_F(CommandLineTest, OutputThatCannotBeWrittenFails) {
         TestSink output;
         output.FailOut();
         EXPECT_EQ(RunCommand(c.args, m_system.Get(), output), kExitRefused);
-        EXPECT_EQ(output.err, "Quenlow: the output could not be written to standard output.\n");
+        EXPECT_EQ(output.err, "Quenlow: the output could not be written to standard output.\r\n");
         ExpectStored(c.after);
     }
 }
@@ -459,7 +458,7 @@ TEST_F(CommandLineTest, AnyFailureEndsInALineOnStandardError) {
         throw 42;
     };
     EXPECT_EQ(RunCommand({L"/import", L"servers.txt"}, system, m_output), kExitRefused);
-    EXPECT_EQ(m_output.err, "Quenlow: an unexpected error occurred; nothing was written.\n");
+    EXPECT_EQ(m_output.err, "Quenlow: an unexpected error occurred; nothing was written.\r\n");
     EXPECT_EQ(m_output.out, "");
 
     system.readFile = [](const std::wstring&, std::vector<unsigned char>&) -> std::optional<std::wstring> {
@@ -467,7 +466,7 @@ TEST_F(CommandLineTest, AnyFailureEndsInALineOnStandardError) {
     };
     m_output.err.clear();
     EXPECT_EQ(RunCommand({L"/import", L"servers.txt"}, system, m_output), kExitRefused);
-    EXPECT_EQ(m_output.err, "Quenlow: out of memory; nothing was written.\n");
+    EXPECT_EQ(m_output.err, "Quenlow: out of memory; nothing was written.\r\n");
 }
 
 struct SplitCase {

@@ -155,15 +155,17 @@ TEST_F(Model, PasteRefusesAControlCharacterNamingItsLine) {
     EXPECT_EQ(Names(model.GetGateways(0)), (std::vector<std::string>{"West", "East"}));
 }
 
-TEST_F(Model, CopyRefusesOnlyGatewaysThatWouldSplit) {
-    // Bytes 0x80 to 0x9F are letters in code page 1252 ("\x93" a quote) and lead bytes in 932.
-    const std::vector<CGateway> letters{{"\x93" "Elite\x94", "1", "e.example"}, {"\x82\xa0", "-9", "j.example"}};
+TEST_F(Model, CopyRefusesOnlyGatewaysThatWouldNotPasteBack) {
+    const std::vector<CGateway> letters{{"\xC9lite \xA7", "1", "e.example"}, {"caf\xE9", "-9", "j.example"}};
     EXPECT_EQ(model.CopyProblem(letters), std::nullopt);
 
-    const std::vector<CGateway> broken{{"Good", "1", "g.example"}, {"Tab\tbed", "1", "t.example"}};
-    const std::optional<std::wstring> problem = model.CopyProblem(broken);
-    ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find(L"\"Tab bed\""), std::wstring::npos) << *problem;
+    // In Latin-1 byte 0x81 is the C1 control U+0081, which Paste refuses as it refuses a tab.
+    for (const char* name : {"Tab\tbed", "Tab\x81" "bed"}) {
+        const std::vector<CGateway> broken{{"Good", "1", "g.example"}, {name, "1", "t.example"}};
+        const std::optional<std::wstring> problem = model.CopyProblem(broken);
+        ASSERT_TRUE(problem) << name;
+        EXPECT_NE(problem->find(L"\"Tab bed\""), std::wstring::npos) << *problem;
+    }
 }
 
 TEST_F(Model, AnIndexThatIsNoGatewayChangesNothing) {
