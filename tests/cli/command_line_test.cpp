@@ -44,6 +44,11 @@ const RawValue kGammaOnly = Multi({"6000", "00", "g.example", "1", "Gamma"});
 const RawValue kPartial =
     Multi({"6000", "00", "a.example", "1", "Alpha", "x.example", "", "Xray", "b.example", "2", "Bravo"});
 const RawValue kLookalike = Multi({"6000", "00", "q.example", "-1", "\xC3\xA9quipe"});
+// Values under the gateways' name that hold no list: never written over unasked.
+const RawValue kNumber{REG_DWORD, {5, 0, 0, 0}};
+const RawValue kHello{REG_SZ, {'h', 'e', 'l', 'l', 'o', 0}};
+const RawValue kControlHeaders = Multi({"\x01\x07hdr", "\x1b", "a.example", "1", "A"});
+const RawValue kRealm = Multi({"6000", "00", "r.example", "1", "Realm"});
 
 RawValue WellFormed(std::size_t size) {
     int gateways;
@@ -253,13 +258,40 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"AddToUnreadable", {L"/add", L"Gamma", L"g.example", L"1"}, {kTwo, kTooLargeToRead}, 1, "",
                 "the stored gateways of \"Warcraft III\" can't be read (they take 10,500 bytes",
                 {kTwo, kTooLargeToRead}},
+        CliCase{"AddToANumber", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {std::nullopt, kNumber}, 1,
+                "", "the stored value of \"Warcraft III\" holds no list of gateways that Quenlow can read",
+                {std::nullopt, kNumber}},
+        CliCase{"AddToAString", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {std::nullopt, kHello}, 1,
+                "", "holds no list of gateways", {std::nullopt, kHello}},
+        CliCase{"AddToControlHeaders", {L"/set", L"A", L"a.example", L"2", L"/game", L"1"},
+                {std::nullopt, kControlHeaders}, 1, "", "holds no list of gateways", {std::nullopt, kControlHeaders}},
+        CliCase{"ListANumber", {L"/list"}, {std::nullopt, kNumber}, 1, "",
+                "the stored gateways of \"Warcraft III\" can't be read", {std::nullopt, kNumber}},
+        // Names compare as Windows compares names: without case.
+        CliCase{"SetWithoutCase", {L"/set", L"REALM", L"d.example.org", L"8", L"/game", L"1"}, {std::nullopt, kRealm},
+                0, "\"Warcraft III\": replaced REALM.\r\n", nullptr,
+                {std::nullopt, Multi({"6000", "00", "d.example.org", "8", "REALM"})}},
+        CliCase{"RemoveWithoutCase", {L"/remove", L"realm", L"/game", L"1"}, {std::nullopt, kRealm}, 0,
+                "\"Warcraft III\": removed 1 gateway named realm.\r\n", nullptr, {std::nullopt, kEmpty}},
+        CliCase{"AddTakenNameWithoutCase", {L"/add", L"realm", L"s.example", L"1", L"/game", L"1"},
+                {std::nullopt, kRealm}, 1, "", "Another gateway of this list is named \"realm\" too",
+                {std::nullopt, kRealm}},
+        CliCase{"AddFullyQualifiedHost", {L"/add", L"Dot", L"host.example.org.", L"8", L"/game", L"1"},
+                {std::nullopt, kEmpty}, 0, "\"Warcraft III\": added Dot.\r\n", nullptr,
+                {std::nullopt, Multi({"6000", "00", "host.example.org.", "8", "Dot"})}},
+        CliCase{"AddUnderscoreHost", {L"/add", L"Under", L"under_score.example.org", L"8", L"/game", L"1"},
+                {std::nullopt, kEmpty}, 0, "\"Warcraft III\": added Under.\r\n", nullptr,
+                {std::nullopt, Multi({"6000", "00", "under_score.example.org", "8", "Under"})}},
+        CliCase{"AddOctalPart", {L"/add", L"Octal", L"010.0.0.1", L"8", L"/game", L"1"}, {std::nullopt, kEmpty}, 1, "",
+                "Address \"010.0.0.1\" has a part that begins with 0, which Windows reads as an octal number",
+                {std::nullopt, kEmpty}},
         CliCase{"Remove", {L"/remove", L"Alpha"}, {kAlphas, kTwo}, 0,
                 "\"Warcraft III Expansion Beta\": removed 2 gateways named Alpha.\r\n"
                 "\"Warcraft III\": removed 1 gateway named Alpha.\r\n",
                 nullptr, {kBetaOnly, Multi({"6000", "00", "b.example", "8", "Beta"})}},
         CliCase{"RemoveAbsent", {L"/remove", L"Zulu", L"/game", L"0"}, {kTwo, std::nullopt}, 0,
                 "\"Warcraft III Expansion Beta\" has no gateway named Zulu.\r\n", nullptr, {kTwo, std::nullopt}},
-        // UTF-8 with its byte-order mark, so that /import reads it back as it was stored.
+        // UTF-8 without a byte-order mark: a script's first field is the first name.
         CliCase{"ListGame1ByDefault", {L"/list"}, {kTwo, kAlphas}, 0,
                 "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
                 {kTwo, kAlphas}},
@@ -310,6 +342,28 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
         CliCase{"ImportPastTheLimit", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kNearlyFull}, 1, "",
                 "the list would grow past the 10,000 bytes the game reads", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
+        // What /add refuses, /import refuses too, naming the line, unless forced.
+        CliCase{"ImportChecks", {L"/import", L"FILE", L"/game", L"1"}, {std::nullopt, kEmpty}, 1, "",
+                "line 3, \"Warcraft III\": Address \"not an address\" holds blanks",
+                {std::nullopt, kEmpty}, "Gamma\tg.example\t1\r\n\r\nOdd\tnot an address\tabc\r\n"},
+        CliCase{"ImportForced", {L"/import", L"FILE", L"/game", L"1", L"/force"}, {std::nullopt, kEmpty}, 0,
+                "Warcraft III: 2 gateways added, 0 already there.\r\n", nullptr,
+                {std::nullopt, Multi({"6000", "00", "g.example", "1", "Gamma", "not an address", "abc", "Odd"})},
+                "Gamma\tg.example\t1\r\n\r\nOdd\tnot an address\tabc\r\n"},
+        // As a script found on the web writes it: addresses where names and timezones belong.
+        CliCase{"ImportMisplacedList", {L"/import", L"FILE"}, {std::nullopt, kEmpty}, 1, "",
+                "\"Warcraft III\": Timezone \"asia.battle.net\" is not a whole number of hours",
+                {std::nullopt, kEmpty},
+                Regedit4(1, {"100", "uswest.battle.net", "useast.battle.net", "asia.battle.net", "europe.battle.net"})},
+        // The C1 controls are control characters in a file as in a field.
+        CliCase{"ImportC1", {L"/import", L"FILE", L"/game", L"1"}, {std::nullopt, kEmpty}, 1, "",
+                "a field holds a control character (0x81)", {std::nullopt, kEmpty}, "C1\xC2\x81name\tg.example\t1\r\n"},
+        CliCase{"ImportRegC1", {L"/import", L"FILE"}, {std::nullopt, kEmpty}, 1, "",
+                "a field holds a control character (0x81)", {std::nullopt, kEmpty},
+                Regedit4(1, {"6000", "00", "g.example", "1", "C1\x81name"})},
+        CliCase{"ListHeldBack", {L"/list"}, {std::nullopt, Multi({"6000", "00", "t.example", "1", "Tab\tbed"})}, 1, "",
+                "the gateway \"Tab bed\" of \"Warcraft III\" holds a control character",
+                {std::nullopt, Multi({"6000", "00", "t.example", "1", "Tab\tbed"})}},
         CliCase{"ImportMalformed", {L"/import", L"FILE"}, {kTwo, kTwo}, 2, "", "FILE, line 2: not a .reg file",
                 {kTwo, kTwo}, "Gamma\tg.example\t1\r\nDelta\td.example\r\n"},
         CliCase{"ImportMissingFile", {L"/import", L"Z:\\nonexistent\\servers.reg"}, {kTwo, kTwo}, 2, "",

@@ -172,3 +172,23 @@ TEST_F(Store, AValueIsPartialWhenSomethingFollowsTheLastWholeGateway) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+namespace {
+
+// Two texts outside the code page read as the same "?" bytes: only their own text tells them apart.
+TEST(StoredValue, LossyValuesCompareByTheirOwnText) {
+    StoredValue a;
+    a.error = ERROR_SUCCESS;
+    a.type = REG_MULTI_SZ;
+    a.bytes = {'?', 0, 0};
+    a.lossy = true;
+    a.wide = {0x16, 0x04, 0, 0, 0, 0};
+    StoredValue b = a;
+    b.wide = {0x17, 0x04, 0, 0, 0, 0};
+    EXPECT_FALSE(a.Same(b));
+    EXPECT_TRUE(a.Same(StoredValue(a)));
+}
+
+}  // namespace
+#endif
