@@ -186,14 +186,16 @@ TEST_F(ListTest, ContextMenuGreysWhatCannotAct) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"g0-name-0", "g0-name-2", "g0-name-2"}));
 }
 
-// A stored tab or line break would paste back as other gateways, or as none.
+// A stored tab, line break or other control would paste back as other gateways, or as none.
 TEST_F(ListTest, CopyRefusesAStoredGatewayWithATabOrALineBreakAndNamesIt) {
     const struct {
         CGateway gateway;
         const char* named;  // as the message shows the name
     } cases[] = {{{"Tab\tName", "-5", "t.example"}, "\"Tab Name\""},
                  {{"Broken", "-5", "b.example\r\nx"}, "\"Broken\""},
-                 {{"Lf", "-5\n", "l.example"}, "\"Lf\""}};
+                 {{"Lf", "-5\n", "l.example"}, "\"Lf\""},
+                 // Byte 0x81 is U+0081 in code page 1252: a C1 control, which Paste refuses.
+                 {{"C1\x81name", "-5", "c.example"}, "\"C1 name\""}};
     for (const auto& c : cases) {
         Store(0, {{"Plain", "+1", "p.example"}, c.gateway});
         Open();
