@@ -240,7 +240,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CliNeedsArgumentN, L"/%1 needs %2 arguments."},
     {Msg::CliNoCommand, L"no command given."},
     {Msg::CliTakesNoGame, L"/%1 takes no /game."},
-    {Msg::CliListGame, L"/list takes /game 0 or /game 1."},
+    {Msg::CliListGame, L"/%1 takes /game 0 or /game 1."},
     {Msg::CliGameValues, L"/game takes 0, 1 or both."},
     {Msg::CliNothingWritten, L"nothing was written: %1"},
     {Msg::CliCantRead, L"can't read %1: %2. Nothing was written."},
