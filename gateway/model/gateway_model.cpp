@@ -269,9 +269,10 @@ int GatewayModel::RemoveNamed(int nGame, std::wstring_view name) {
     const std::optional<std::size_t> mark = MarkedGateway(changed);
     // Where the marked gateway goes: back by the removed ones before it.
     std::optional<std::size_t> after;
-    if (mark && !named(changed.m_gateways[*mark]))
-        after = *mark - static_cast<std::size_t>(std::count_if(
-                            changed.m_gateways.begin(), changed.m_gateways.begin() + static_cast<std::ptrdiff_t>(*mark), named));
+    if (mark && !named(changed.m_gateways[*mark])) {
+        const auto begin = changed.m_gateways.begin();
+        after = *mark - static_cast<std::size_t>(std::count_if(begin, begin + static_cast<std::ptrdiff_t>(*mark), named));
+    }
     std::erase_if(changed.m_gateways, named);
     KeepMark(changed, mark, after);
     return static_cast<int>(count);
