@@ -71,6 +71,7 @@ protected:
     void OnPasteGateways();
     void OnMoveGatewayUp();
     void OnMoveGatewayDown();
+    void OnUseByDefault();
 
     void OnUndo();
     void OnRedo();
