@@ -361,6 +361,9 @@ private:
         const std::optional<std::size_t> marked = m_model.DefaultGateway(nGame);
         if (!marked)
             throw Failure(kExitRefused, Text(Msg::CliNoDefault, {Quoted(nGame)}));
+        // A name printed is text leaving as /list's lines do: it passes the same gate.
+        if (const std::optional<std::wstring> name = m_model.HeldBack({list.m_gateways[*marked]}))
+            throw Failure(kExitRefused, Text(Msg::CliListHeldBack, {*name, Quoted(nGame)}));
         Say(Wide(list.m_gateways[*marked].m_strName) + L"\n");
         return kExitDone;
     }
