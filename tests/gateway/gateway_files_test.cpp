@@ -141,6 +141,45 @@ TEST(MergeImport, SummarySaysWhatEachGameGotAndWhatWasIgnored) {
               "The file's other keys and values (1) were ignored.\n");
 }
 
+// As regedit: a line that can't be read is skipped and counted, unless it
+// may be a game's gateway value; then the whole file is refused.
+TEST(ReadImportFile, SkipsBrokenLinesOutsideTheGatewayValues) {
+    const std::string gateways = GatewayLine({L"1", L"2", L"west.example", L"-8", L"West"});
+    const std::string other = "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n";
+    const std::string file = kHead + other + "\"Start Page\"=\"http://a.example/\"%\r\n" + kKey1 + gateways +
+                             "\"Sound\"=dword:\r\n";
+    const ImportFile read = ReadImportFile(Bytes(file), Latin1CodePage());
+    EXPECT_EQ(read.skipped, 2);
+    ASSERT_TRUE(read.games[1].present);
+    EXPECT_EQ(Shown(read.games[1].list), Shown(List("1", "2", {kWest})));
+    CGameGateways game1 = List("6000", "00", {});
+    EXPECT_EQ(DescribeMerge(MergeImport(read, {nullptr, &game1}, {true, true})),
+              "Warcraft III: 1 gateway added, 0 already there.\n"
+              "The file's other keys and values (1) were ignored.\n"
+              "Lines that can't be read outside the gateway lists (2) were skipped, as regedit skips them.\n");
+
+    struct Case {
+        std::string file;
+        int line;
+        std::string reason;
+    };
+    const Case refused[] = {
+        {kHead + kKey1 + "\"Battle.net Gateways\"=hex(7):31,00,\\\r\n  0g,00\r\n", 5, "two-digit bytes"},
+        // Either could be the value, broken.
+        {kHead + kKey0 + "\"battle.net gateways\"=\"x\"%\r\n", 4, "after the string"},
+        {kHead + kKey1 + "Battle.net Gateways\"=hex(7):00,00\r\n", 4, "expected a [key]"},
+    };
+    for (const Case& c : refused) {
+        try {
+            ReadImportFile(Bytes(c.file), Latin1CodePage());
+            ADD_FAILURE() << "read: " << c.file;
+        } catch (const RegFileError& error) {
+            EXPECT_EQ(error.Line(), c.line) << c.file;
+            EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
     struct Case {
         std::string file;
