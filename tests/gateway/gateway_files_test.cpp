@@ -142,7 +142,7 @@ TEST(MergeImport, SummarySaysWhatEachGameGotAndWhatWasIgnored) {
 }
 
 // As regedit: a line that can't be read is skipped and counted, unless it
-// may be a game's gateway value; then the whole file is refused.
+// may be a game's gateway value (below).
 TEST(ReadImportFile, SkipsBrokenLinesOutsideTheGatewayValues) {
     const std::string gateways = GatewayLine({L"1", L"2", L"west.example", L"-8", L"West"});
     const std::string other = "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n";
@@ -157,27 +157,6 @@ TEST(ReadImportFile, SkipsBrokenLinesOutsideTheGatewayValues) {
               "Warcraft III: 1 gateway added, 0 already there.\n"
               "The file's other keys and values (1) were ignored.\n"
               "Lines that can't be read outside the gateway lists (2) were skipped, as regedit skips them.\n");
-
-    struct Case {
-        std::string file;
-        int line;
-        std::string reason;
-    };
-    const Case refused[] = {
-        {kHead + kKey1 + "\"Battle.net Gateways\"=hex(7):31,00,\\\r\n  0g,00\r\n", 5, "two-digit bytes"},
-        // Either could be the value, broken.
-        {kHead + kKey0 + "\"battle.net gateways\"=\"x\"%\r\n", 4, "after the string"},
-        {kHead + kKey1 + "Battle.net Gateways\"=hex(7):00,00\r\n", 4, "expected a [key]"},
-    };
-    for (const Case& c : refused) {
-        try {
-            ReadImportFile(Bytes(c.file), Latin1CodePage());
-            ADD_FAILURE() << "read: " << c.file;
-        } catch (const RegFileError& error) {
-            EXPECT_EQ(error.Line(), c.line) << c.file;
-            EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << error.what();
-        }
-    }
 }
 
 TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
@@ -193,6 +172,11 @@ TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
         {kHead + "[HKCU\\Software\\Blizzard Entertainment\\Warcraft III]\r\n" +
              GatewayLine({L"1", L"2", L"a", L"0", L"A"}),
          3, "root is abbreviated as HKCU"},
+        // A gateway value that can't be read refuses the file, however regedit would take the rest.
+        {kHead + kKey1 + "\"Battle.net Gateways\"=hex(7):31,00,\\\r\n  0g,00\r\n", 5, "two-digit bytes"},
+        // Either could be the value, broken.
+        {kHead + kKey0 + "\"battle.net gateways\"=\"x\"%\r\n", 4, "after the string"},
+        {kHead + kKey1 + "Battle.net Gateways\"=hex(7):00,00\r\n", 4, "expected a [key]"},
     };
     for (const Case& c : cases) {
         try {
