@@ -181,7 +181,6 @@ BOOL CGatewayDlg::OnInitDialog() {
     for (int game = 0; game < kGameCount; ++game)
         SendDlgItemMessage(IDC_GAME, CB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(ToWide(GetGameInfo(game).displayName).c_str()));
-    SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 0);
 
     m_list.Subclass(GetDlgItem(IDC_GATEWAY_LIST));
     DragAcceptFiles(m_hWnd, TRUE);
@@ -191,8 +190,8 @@ BOOL CGatewayDlg::OnInitDialog() {
     m_model.Load();
     ChooseStartGame();
 
+    // Nothing is selected yet, and the fields are empty as the template made them.
     RefreshGatewayList();
-    ShowSelectedGateway();
     return TRUE;
 }
 
@@ -264,9 +263,9 @@ void CGatewayDlg::RefreshGatewayList() {
     for (const CGateway& gateway : gateways.m_gateways)
         bytes += gateway.m_strName.size() + 1;
     ::SendMessageA(list, LB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(bytes));
-    // The names are read in place: copying every record would cost more than the list box.
+    // Straight to the list box, past the list's keys and menu: a refill sends thousands.
     for (const CGateway& gateway : gateways.m_gateways)
-        ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gateway.m_strName.c_str()));
+        m_list.SendToOwnProc(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(gateway.m_strName).c_str()));
     FitHorizontalExtent(list, gateways.m_gateways);
     if (selected >= 0 && selected < count)
         ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
