@@ -72,6 +72,7 @@ protected:
     void OnPasteGateways();
     void OnMoveGatewayUp();
     void OnMoveGatewayDown();
+    void OnUseByDefault();
 
     void OnUndo();
     void OnRedo();

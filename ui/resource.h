@@ -40,3 +40,4 @@
 #define ID_EDIT_UNDO 32784
 #define ID_EDIT_REDO 32785
 #define ID_EDIT_REVERT 32786
+#define ID_GATEWAY_USE_BY_DEFAULT 32787  // marks the gateway the game starts on

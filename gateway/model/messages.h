@@ -198,6 +198,12 @@ enum class Msg {
     CliForceHint,
     CliUseSet,
     CliTakesNoForce,
+    // The gateway the game starts on: %1 the game, %2 the gateway's name.
+    NothingSelectedDefault,
+    CliDefaultMarked,
+    CliDefaultAlready,
+    CliNoDefault,
+    CliDefaultWith,
     // %1 the game.
     LeftOutMissing,
     UndoneToStored,

@@ -48,7 +48,7 @@ TEST_F(EditMenuTest, StandsBetweenFileAndHelpWithTheShortcutsShown) {
         texts.push_back(item.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Copy\tCtrl+C", "Copy &All",
                                                "&Paste\tCtrl+V", "Mo&ve Up\tAlt+Up", "Move &Down\tAlt+Down",
-                                               "R&emove\tDel", "Revert to &Stored"}));
+                                               "Use &by Default", "R&emove\tDel", "Revert to &Stored"}));
 }
 
 TEST_F(EditMenuTest, ItemsAreGreyedWhenTheyCantAct) {
@@ -56,16 +56,16 @@ TEST_F(EditMenuTest, ItemsAreGreyedWhenTheyCantAct) {
     Store(0, NumberedGateways(0, 2));
     Open();
     // Nothing selected, nothing changed, nothing to paste.
-    EXPECT_EQ(States(), (std::vector<bool>{false, false, false, true, false, false, false, false, true}));
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, false, true, false, false, false, false, false, true}));
     SelectGateway(1);
     Type({"typed", "typed.example", "1"});
     Click(IDC_ADD);
-    EXPECT_EQ(States(), (std::vector<bool>{true, false, true, true, false, true, true, true, true}));
+    EXPECT_EQ(States(), (std::vector<bool>{true, false, true, true, false, true, true, true, true, true}));
     Choose(ID_EDIT_UNDO);
-    EXPECT_EQ(States(), (std::vector<bool>{false, true, true, true, false, true, false, true, true}));
+    EXPECT_EQ(States(), (std::vector<bool>{false, true, true, true, false, true, false, true, true, true}));
     // Another game has its own undo.
     SelectGame(1);
-    EXPECT_EQ(States(), (std::vector<bool>{false, false, false, false, false, false, false, false, true}));
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, false, false, false, false, false, false, false, true}));
 }
 
 // Ctrl+Z and Ctrl+Y in the list, and the menu's items, over the changes of each game.
