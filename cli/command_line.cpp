@@ -185,7 +185,8 @@ public:
 // One run of one command: the model it drives, and what it has to say.
 class Run {
 public:
-    explicit Run(const CommandSystem& system) : m_system(system), m_model(system.codePage) {}
+    explicit Run(const CommandSystem& system)
+        : m_system(system), m_model(system.codePage, system.lock ? *system.lock : QuenlowSaveLock()) {}
 
     int Dispatch(const Command& command) {
         switch (command.info->kind) {
@@ -255,13 +256,20 @@ private:
         throw Refusal(why + Text(sameName && replacing < 0 ? Msg::CliUseSet : Msg::CliForceHint));
     }
 
+    // Nothing is loaded for a change without the save's turn: no other Quenlow
+    // writes between this load and the save.
+    void LoadInTurn(const SaveTurn& turn) {
+        if (!turn.Held())
+            throw Failure(kExitRefused, Text(Msg::CliBusy));
+        m_model.Load();
+    }
+
     // Holds the save's turn, loads, lets `change` edit each chosen game and
     // word what it did, then saves; the words are printed once it is saved.
     template <typename Change>
     int ChangeGames(const GameSet& games, Change change) {
-        // No other Quenlow writes between this load and the save.
         const SaveTurn turn = m_model.TakeSaveTurn();
-        m_model.Load();
+        LoadInTurn(turn);
         std::wstring said;
         for (int nGame = 0; nGame < kGameCount; ++nGame)
             if (games[nGame])
@@ -306,6 +314,10 @@ private:
         const std::wstring& name = command.operands[0];
         return ChangeGames(Games(command, false), [&](int nGame) {
             const int removed = m_model.RemoveNamed(nGame, name);
+            // "Not there" would be a guess: the name may be in what could not be read.
+            if (removed == 0)
+                if (const std::optional<std::wstring> why = m_model.Unwritable(nGame))
+                    throw Refusal(*why);
             return removed == 0 ? Text(Msg::CommandNoSuchName, {Quoted(nGame), name})
                                 : Text(Msg::CommandRemoved, {Quoted(nGame), GatewayCount(removed), name});
         });
@@ -327,7 +339,7 @@ private:
         const std::wstring& name = *command.defaultName;
         const std::optional<std::string> ansi = m_system.codePage.toAnsi(name);
         const SaveTurn turn = m_model.TakeSaveTurn();
-        m_model.Load();
+        LoadInTurn(turn);
         std::wstring said, missing;
         bool found = false;
         for (int nGame = 0; nGame < kGameCount; ++nGame) {
@@ -335,6 +347,9 @@ private:
                 continue;
             const int index = ansi ? m_model.FindNamed(nGame, *ansi) : -1;
             if (index < 0) {
+                // As for /remove: the name may be in what could not be read.
+                if (const std::optional<std::wstring> why = m_model.Unwritable(nGame))
+                    throw Refusal(*why);
                 const std::wstring none = Text(Msg::CommandNoSuchName, {Quoted(nGame), name});
                 said += none + L"\n";
                 missing += (missing.empty() ? L"" : L" ") + none;
@@ -385,7 +400,7 @@ private:
         const GameSet games = Games(command, false);
         const ImportFile file = ReadImport(command.operands[0]);
         const SaveTurn turn = m_model.TakeSaveTurn();
-        m_model.Load();
+        LoadInTurn(turn);
         const MergeResult merge = m_model.Import(file, games);
         if (!merge.Merged())
             throw Refusal(Wide(merge.refusal));
@@ -398,16 +413,23 @@ private:
     }
 
     int Export(const Command& command) {
+        const std::wstring& path = command.operands[0];
         m_model.Load();
-        const ExportResult exported = m_model.Export(ExportFormat::Reg, 0);
+        // A text file holds one game: the one /list lists.
+        const ExportFormat format = ExportFormatFor(path);
+        constexpr int kListed = 1;
+        const ExportResult exported = m_model.Export(format, kListed);
         if (!exported.refusal.empty())
             throw Failure(kExitRefused, Text(Msg::NothingExported) + L" " + OneLine(exported.refusal));
-        const std::wstring& path = command.operands[0];
         if (const std::optional<std::wstring> problem = m_system.writeFile(path, exported.bytes))
             throw Failure(kExitRefused, Text(Msg::CliCantWrite, {path, Clause(*problem)}));
         int nExported = -1;
         for (int nGame = 0; nGame < kGameCount; ++nGame) {
-            if (exported.leftOut[nGame])
+            if (format == ExportFormat::Text && nGame != kListed)
+                continue;
+            if (exported.missing[nGame])
+                m_warnings.push_back(Text(Msg::LeftOutMissing, {Quoted(nGame)}));
+            else if (exported.leftOut[nGame])
                 m_warnings.push_back(Text(Msg::CommandLeftOut, {Quoted(nGame)}));
             else
                 nExported = nExported < 0 ? nGame : kGameCount;

@@ -6,6 +6,7 @@
 
 #include "code_page.h"
 #include "gateway_doc.h"
+#include "save_lock.h"
 
 #include <functional>
 #include <optional>
@@ -41,6 +42,8 @@ struct CommandSystem {
         writeFile;
     // Called right before a save writes; a reason returned stops it.
     BeforeWrite keepBackup;
+    // The save's turn, taken before the load; null: Quenlow's own.
+    SaveLock* lock = nullptr;
 };
 
 // Runs the command given by `args` (the program's name not included) and

@@ -112,6 +112,12 @@ LRESULT CWnd::Default() {
     return ::CallWindowProcW(m_superProc, msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
+LRESULT CWnd::SendToOwnProc(UINT message, WPARAM wParam, LPARAM lParam) const {
+    // Not subclassed, the window's procedure is its own.
+    if (!m_superProc) return ::SendMessageW(m_hWnd, message, wParam, lParam);
+    return ::CallWindowProcW(m_superProc, m_hWnd, message, wParam, lParam);
+}
+
 void CWnd::Subclass(HWND hWnd) {
     if (::GetWindowLongPtrW(hWnd, GWLP_USERDATA) != 0)
         throw std::logic_error("Subclass: the window's GWLP_USERDATA is in use");

@@ -41,6 +41,9 @@ public:
 
     // The window's default processing of the message now being handled.
     LRESULT Default();
+    // The window's own procedure, past the message map, for a message the map
+    // never handles: what a refill sends by the thousand.
+    LRESULT SendToOwnProc(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     // Ties this object to a window created elsewhere and routes its messages
     // through the message map; undone when the window is destroyed. The

@@ -42,6 +42,29 @@ private:
     const GatewayModel& m_model;
 };
 
+// The save's turn as the window waits for it: briefly, then a box offers to
+// wait again. The box is modal, so the window keeps painting and nothing else
+// starts meanwhile; Cancel saves nothing.
+class AskingSaveLock : public SaveLock {
+public:
+    explicit AskingSaveLock(const CWnd& owner) : m_owner(owner), m_lock(QuenlowSaveLockWaiting(kWaitMilliseconds)) {}
+
+    bool Lock() override {
+        while (!m_lock->Lock())
+            if (m_owner.MessageBox(Text(Msg::SaveBusy), Text(Msg::Caption), MB_RETRYCANCEL | MB_ICONWARNING) !=
+                IDRETRY)
+                return false;
+        return true;
+    }
+    void Unlock() override { m_lock->Unlock(); }
+
+private:
+    // Short enough to pass unnoticed.
+    static constexpr unsigned kWaitMilliseconds = 250;
+    const CWnd& m_owner;
+    std::unique_ptr<SaveLock> m_lock;
+};
+
 // Wider than the list: it scrolls sideways rather than cut long names off.
 void FitHorizontalExtent(HWND list, const std::vector<CGateway>& gateways) {
     const HDC dc = GetDC(list);
@@ -73,13 +96,6 @@ void FitHorizontalExtent(HWND list, const std::vector<CGateway>& gateways) {
     ::SendMessageA(list, LB_SETHORIZONTALEXTENT, widest ? static_cast<WPARAM>(widest + metrics.tmAveCharWidth) : 0, 0);
 }
 
-bool HasTextExtension(const std::wstring& path) {
-    constexpr std::wstring_view kText = L".txt";
-    return path.size() > kText.size() &&
-           CompareStringOrdinal(path.c_str() + path.size() - kText.size(), static_cast<int>(kText.size()),
-                                kText.data(), static_cast<int>(kText.size()), TRUE) == CSTR_EQUAL;
-}
-
 // A file that was not taken: what did not happen, the file, and why.
 void ShowFileProblem(const CWnd& owner, Msg outcome, const std::wstring& path, const std::wstring& problem) {
     owner.MessageBox(Text(outcome) + L"\n\n" + path + L"\n" + problem, Text(Msg::Caption), MB_OK | MB_ICONWARNING);
@@ -104,7 +120,8 @@ std::optional<ImportFile> ReadGatewayFile(const CWnd& owner, const std::wstring&
 
 CGatewayDlg::CGatewayDlg()
     : CDialog(IDD_GATEWAY_DIALOG, nullptr),
-      m_model(SystemCodePage()),
+      m_saveLock(std::make_unique<AskingSaveLock>(*this)),
+      m_model(SystemCodePage(), *m_saveLock),
       m_hIcon(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_APP_ICON))),
       m_strBackupFolder(BackupFolder()) {}
 
@@ -165,7 +182,6 @@ BOOL CGatewayDlg::OnInitDialog() {
     for (int game = 0; game < kGameCount; ++game)
         SendDlgItemMessage(IDC_GAME, CB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(ToWide(GetGameInfo(game).displayName).c_str()));
-    SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, 0);
 
     m_list.Subclass(GetDlgItem(IDC_GATEWAY_LIST));
     DragAcceptFiles(m_hWnd, TRUE);
@@ -175,8 +191,8 @@ BOOL CGatewayDlg::OnInitDialog() {
     m_model.Load();
     ChooseStartGame();
 
+    // Nothing is selected yet, and the fields are empty as the template made them.
     RefreshGatewayList();
-    ShowSelectedGateway();
     return TRUE;
 }
 
@@ -248,9 +264,9 @@ void CGatewayDlg::RefreshGatewayList() {
     for (const CGateway& gateway : gateways.m_gateways)
         bytes += gateway.m_strName.size() + 1;
     ::SendMessageA(list, LB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(bytes));
-    // The names are read in place: copying every record would cost more than the list box.
+    // Straight to the list box, past the list's keys and menu: a refill sends thousands.
     for (const CGateway& gateway : gateways.m_gateways)
-        ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gateway.m_strName.c_str()));
+        m_list.SendToOwnProc(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(gateway.m_strName).c_str()));
     FitHorizontalExtent(list, gateways.m_gateways);
     if (selected >= 0 && selected < count)
         ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
@@ -478,14 +494,26 @@ void CGatewayDlg::OnSaveAndExit() {
 
 // Edit > Undo, and Ctrl+Z in the list: the current game's last change.
 void CGatewayDlg::OnUndo() {
-    if (m_model.Undo(m_nGame))
-        ShowLists();
+    std::wstring notice;
+    if (m_model.Undo(m_nGame, &notice))
+        ShowStep(notice);
 }
 
 // Edit > Redo, and Ctrl+Y in the list.
 void CGatewayDlg::OnRedo() {
-    if (m_model.Redo(m_nGame))
-        ShowLists();
+    std::wstring notice;
+    if (m_model.Redo(m_nGame, &notice))
+        ShowStep(notice);
+}
+
+// After an undo or a redo; `notice` says when it brought the list stored now.
+void CGatewayDlg::ShowStep(const std::wstring& notice) {
+    ShowLists();
+    if (notice.empty())
+        return;
+    // The change made elsewhere is shown now, so no longer in question.
+    m_strFollowNotice.clear();
+    ShowNotice(notice);
 }
 
 // Edit > Revert to Stored: both lists as stored now, after asking when edits would go.
@@ -601,7 +629,7 @@ void CGatewayDlg::ShowLists() {
 }
 
 bool CGatewayDlg::ExportTo(const std::wstring& path) {
-    const ExportResult result = m_model.Export(HasTextExtension(path) ? ExportFormat::Text : ExportFormat::Reg, m_nGame);
+    const ExportResult result = m_model.Export(ExportFormatFor(path), m_nGame);
     if (!result.refusal.empty()) {
         ShowFileProblem(*this, Msg::NothingExported, path, result.refusal);
         return false;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,6 +76,7 @@ protected:
 
     void OnUndo();
     void OnRedo();
+    void ShowStep(const std::wstring& notice);
     void OnRevertToStored();
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
 
@@ -84,6 +86,8 @@ protected:
     void OnRestoreBackup();
     LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
 
+    // The save's turn: waited for briefly, then asked about, so that the window keeps answering.
+    std::unique_ptr<SaveLock> m_saveLock;
     GatewayModel m_model;
     CGatewayList m_list;
     int m_nGame = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 // Text here is a sequence of UTF-16 code units on every system, one to a
 // wchar_t, so that the files' bytes come out the same wherever it runs.
@@ -151,15 +152,23 @@ public:
                 continue;
             if (line.front() == L'[') {
                 file.keys.push_back(ParseKey(line));
-            } else if (line.front() == L'"' || line.front() == L'@') {
+                continue;
+            }
+            // regedit skips a line it can't read and goes on with the next.
+            const int start = m_line;
+            m_name.reset();
+            try {
+                if (line.front() != L'"' && line.front() != L'@')
+                    Fail(Msg::RegExpectedLine);
                 if (file.keys.empty())
                     Fail(Msg::RegValueBeforeKey);
-                const int start = m_line;
                 RegValue value = ParseValue(line);
                 value.line = start;
                 file.keys.back().values.push_back(std::move(value));
-            } else {
-                Fail(Msg::RegExpectedLine);
+            } catch (const RegFileError& error) {
+                SkipContinuation();
+                file.skipped.push_back({error.Line(), static_cast<int>(file.keys.size()) - 1, m_name.has_value(),
+                                        m_name.value_or(std::wstring()), error.Reason()});
             }
         }
         return file;
@@ -176,7 +185,15 @@ private:
         line = m_text.substr(m_offset, end - m_offset);
         m_offset = end + (end + 1 < m_text.size() && m_text[end] == L'\r' && m_text[end + 1] == L'\n' ? 2 : 1);
         ++m_line;
+        m_lastLine = line;
         return true;
+    }
+
+    // The rest of a value that can't be read goes with it.
+    void SkipContinuation() {
+        std::wstring_view line = m_lastLine;
+        while (!TrimRight(line).empty() && TrimRight(line).back() == L'\\' && NextLine(line)) {
+        }
     }
 
     [[noreturn]] void Fail(Msg reason, std::initializer_list<std::string> args = {}) const {
@@ -196,6 +213,9 @@ private:
             key.deleted = true;
             path.remove_prefix(1);
         }
+        // regedit opens "[...\\Warcraft III\\]" as the key without it.
+        if (!path.empty() && path.back() == L'\\')
+            path.remove_suffix(1);
         if (path.empty())
             Fail(Msg::RegKeyUnnamed);
         const std::wstring_view root = path.substr(0, path.find(L'\\'));
@@ -242,6 +262,7 @@ private:
             line.remove_prefix(1);
             value.name = ParseQuoted(line);
         }
+        m_name = value.name;
         line = TrimLeft(line);
         if (line.empty() || line.front() != L'=')
             Fail(Msg::RegNameWithoutEquals);
@@ -318,9 +339,13 @@ private:
             if (line.empty() || line.front() == L';')
                 return data;
             if (line.front() == L'\\' && OnlyCommentLeft(line.substr(1))) {
+                // regedit passes over empty and comment lines inside a continuation.
                 std::wstring_view next;
-                if (!NextLine(next))
-                    Fail(Msg::RegEndsInHex);
+                do {
+                    if (!NextLine(next))
+                        Fail(Msg::RegEndsInHex);
+                    next = TrimLeft(next);
+                } while (next.empty() || next.front() == L';');
                 line = next;
                 continue;
             }
@@ -336,6 +361,8 @@ private:
 
     std::wstring_view m_text;
     const CodePage& m_codePage;
+    std::wstring_view m_lastLine;
+    std::optional<std::wstring> m_name;  // of the value being read, once read
     std::size_t m_offset = 0;
     int m_line = 0;
     bool m_unicode = false;

@@ -26,8 +26,18 @@ struct RegKey {
     int line = 0;
 };
 
+// A value line that can't be read, skipped as regedit skips it.
+struct RegSkipped {
+    int line = 0;
+    int key = -1;            // the index of the key it stands under in `keys`; -1 before any key
+    bool named = false;      // its name was read
+    std::wstring name;
+    std::string reason;      // why it can't be read
+};
+
 struct RegFile {
     std::vector<RegKey> keys;  // in file order; a key may come more than once
+    std::vector<RegSkipped> skipped;
 };
 
 // REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ: the types whose data is text.
@@ -49,7 +59,9 @@ private:
 
 // Reads UTF-16LE (with its byte-order mark), UTF-8 (with or without one) and
 // 8-bit text in the code page. REGEDIT4's hex(1), hex(2) and hex(7) hold
-// code-page bytes; they come back in UTF-16LE like the rest. Throws RegFileError.
+// code-page bytes; they come back in UTF-16LE like the rest. A value line that
+// can't be read (with its continuation lines) goes to `skipped`; a header or key
+// line that can't be read throws RegFileError.
 RegFile ReadRegFile(const std::vector<unsigned char>& bytes, const CodePage& codePage);
 // The same for text already decoded by DecodeFileText.
 RegFile ParseRegText(std::wstring_view text, const CodePage& codePage);

@@ -200,7 +200,9 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const S
     }
 
     // The edited games first: a failure there leaves the untouched ones alone too.
+    // Room first: between the writes nothing may fail but a write, which is put back.
     std::vector<int> written;
+    written.reserve(kGameCount);
     bool failed = false;
     for (bool edited : {true, false}) {
         for (int nGame = 0; nGame < kGameCount && !failed; ++nGame) {

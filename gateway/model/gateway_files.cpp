@@ -123,6 +123,14 @@ ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePag
     file.isReg = true;
     const RegFile reg = ParseRegText(text, codePage);
     const std::wstring valueName = Widen(kGatewayValueName);
+    // A line that may be a game's gateway value refuses the file: taking the
+    // rest would write a list the player never meant.
+    for (const RegSkipped& line : reg.skipped) {
+        const RegKey* key = line.key >= 0 ? &reg.keys[static_cast<std::size_t>(line.key)] : nullptr;
+        if (key && !key->deleted && GameOfKey(key->path) >= 0 && (!line.named || SameName(line.name, valueName)))
+            throw RegFileError(line.line, line.reason);
+        ++file.skipped;
+    }
     // Applied in file order, as regedit does: a later line wins.
     for (const RegKey& key : reg.keys) {
         const int game = GameOfKey(key.path);
@@ -149,6 +157,7 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
                         const std::array<bool, kGameCount>& stored) {
     MergeResult result;
     result.ignored = file.ignored;
+    result.skipped = file.skipped;
     std::array<CGameGateways, kGameCount> merged;
     bool anything = false;
     for (int game = 0; game < kGameCount; ++game) {
@@ -231,6 +240,8 @@ std::string DescribeMerge(const MergeResult& result) {
     }
     if (result.ignored > 0)
         text += AnsiText(Msg::ImportIgnored, {std::to_string(result.ignored)}) + "\n";
+    if (result.skipped > 0)
+        text += AnsiText(Msg::ImportSkipped, {std::to_string(result.skipped)}) + "\n";
     return text;
 }
 

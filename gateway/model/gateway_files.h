@@ -25,10 +25,12 @@ struct ImportFile {
     std::array<ImportedList, kGameCount> games;
     ImportedList text;
     int ignored = 0;  // keys and values of a .reg file besides the two gateway values
+    int skipped = 0;  // value lines of a .reg file that can't be read, none of them a gateway value
 };
 
 // Tells a .reg file from a text file in the copy format by its first line.
-// Throws RegFileError, with the line, for a file that can't be read.
+// Throws RegFileError, with the line, for a file that can't be read, and for
+// a game's gateway value that can't be; other value lines are skipped.
 ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePage& codePage);
 
 struct GameMerge {
@@ -44,6 +46,7 @@ struct MergeResult {
     int ignored = 0;
     // What the soft checks found with the gateways added (GatewayModel::Import fills it).
     std::vector<GatewayFindings> findings;
+    int skipped = 0;
     bool Merged() const { return refusal.empty(); }
 };
 

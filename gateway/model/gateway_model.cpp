@@ -82,7 +82,9 @@ void GatewayModel::Forget(int nGame) {
     history.redo.clear();
 }
 
-bool GatewayModel::Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+bool GatewayModel::Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to, std::wstring* notice) {
+    if (notice)
+        notice->clear();
     if (from.empty())
         return false;
     GameDocument& document = DocumentAt(m_docs, nGame);
@@ -90,17 +92,23 @@ bool GatewayModel::Step(int nGame, std::vector<Snapshot>& from, std::vector<Snap
     document.gateways = std::move(from.back().gateways);
     document.edited = from.back().edited;
     from.pop_back();
+    // Unedited again: a change made elsewhere meanwhile is what the list shows now, as for any unedited list.
+    if (!document.edited && FollowStoredValue(document, ReadStoredValue(nGame)) == StoredChange::Followed) {
+        Forget(nGame);
+        if (notice)
+            *notice = Text(Msg::UndoneToStored, {Quoted(nGame)});
+    }
     return true;
 }
 
-bool GatewayModel::Undo(int nGame) {
+bool GatewayModel::Undo(int nGame, std::wstring* notice) {
     History& history = m_history[CheckedGame(nGame)];
-    return Step(nGame, history.undo, history.redo);
+    return Step(nGame, history.undo, history.redo, notice);
 }
 
-bool GatewayModel::Redo(int nGame) {
+bool GatewayModel::Redo(int nGame, std::wstring* notice) {
     History& history = m_history[CheckedGame(nGame)];
-    return Step(nGame, history.redo, history.undo);
+    return Step(nGame, history.redo, history.undo, notice);
 }
 
 bool GatewayModel::IsModified() const {
@@ -427,9 +435,31 @@ std::optional<std::wstring> GatewayModel::Restore(const ImportFile& file, std::w
     return std::nullopt;
 }
 
+ExportFormat ExportFormatFor(std::wstring_view path) {
+    constexpr std::wstring_view kText = L".txt";
+    if (path.size() <= kText.size())
+        return ExportFormat::Reg;
+    const std::wstring_view end = path.substr(path.size() - kText.size());
+    const bool text = std::equal(end.begin(), end.end(), kText.begin(), [](wchar_t a, wchar_t b) {
+        return (a >= L'A' && a <= L'Z' ? static_cast<wchar_t>(a - L'A' + L'a') : a) == b;
+    });
+    return text ? ExportFormat::Text : ExportFormat::Reg;
+}
+
+namespace {
+
+// A game the player has not touched and that has no stored list: a file of it would create an empty one.
+bool NothingToExport(const GameDocument& document) {
+    return !document.edited && document.loaded == LoadResult::Missing;
+}
+
+}  // namespace
+
 bool GatewayModel::CanExport(int nGame) const {
     // As the save would write it: a list it would leave as stored is one the file could not restore.
     const GameDocument& document = GetDocument(nGame);
+    if (NothingToExport(document))
+        return false;
     return document.edited || PlanSave(document.loaded, document.seen, document.seen, false,
                                        EncodeGatewayValue(document.gateways)) != SavePlan::Keep;
 }
@@ -437,18 +467,27 @@ bool GatewayModel::CanExport(int nGame) const {
 ExportResult GatewayModel::Export(ExportFormat format, int nShown) const {
     ExportResult result;
     std::array<const CGameGateways*, kGameCount> lists{};
+    int considered = 0, missing = 0;
     for (int nGame = 0; nGame < kGameCount; ++nGame) {
         if (format == ExportFormat::Text && nGame != nShown)
             continue;
+        ++considered;
         if (CanExport(nGame)) {
             lists[nGame] = &GetGateways(nGame);
             continue;
         }
         result.leftOut[nGame] = true;
-        result.notice += (result.notice.empty() ? L"" : L"\n") + Text(Msg::LeftOutOfExport, {Quoted(nGame)});
+        result.missing[nGame] = NothingToExport(GetDocument(nGame));
+        missing += result.missing[nGame];
+        result.notice += (result.notice.empty() ? L"" : L"\n") +
+                         Text(result.missing[nGame] ? Msg::LeftOutMissing : Msg::LeftOutOfExport, {Quoted(nGame)});
     }
     if (!lists[0] && !lists[1]) {
-        result.refusal = std::move(result.notice);
+        // Nothing stored anywhere is most often Quenlow run outside the game's prefix.
+        if (missing == considered)
+            result.refusal = considered > 1 ? Text(Msg::NoListsNotice) : Text(Msg::CliListMissing, {Quoted(nShown)});
+        else
+            result.refusal = std::move(result.notice);
         result.notice.clear();
         return result;
     }
@@ -537,18 +576,18 @@ std::wstring NotSavedText(int nGame, const GameSaveReport& game) {
     }
 }
 
-std::wstring DeclinedText(int nGame, const GameSaveReport& game) {
-    switch (game.plan) {
+std::wstring DeclinedText(int nGame, SavePlan plan, const StoredValue& now) {
+    switch (plan) {
     case SavePlan::AskChanged:
         return Text(Msg::RefusedChanged, {Quoted(nGame)});
     case SavePlan::AskUnreadable:
-        if (IsNoList(game.now))
+        if (IsNoList(now))
             return Text(Msg::RefusedNotList, {Quoted(nGame)});
-        return game.now.Exists() ? Text(Msg::RefusedUnreadableSize, {Quoted(nGame), Bytes(game.now.bytes.size()),
-                                                                     Bytes(kGatewayValueLimit)})
-                                 : Text(Msg::RefusedUnreadable, {Quoted(nGame)});
+        return now.Exists() ? Text(Msg::RefusedUnreadableSize,
+                                   {Quoted(nGame), Bytes(now.bytes.size()), Bytes(kGatewayValueLimit)})
+                            : Text(Msg::RefusedUnreadable, {Quoted(nGame)});
     case SavePlan::AskPartial:
-        return Text(Msg::RefusedPartial, {Quoted(nGame), GatewayCount(GatewayCountIn(game.now))});
+        return Text(Msg::RefusedPartial, {Quoted(nGame), GatewayCount(GatewayCountIn(now))});
     default:
         return Text(Msg::RefusedLossy, {Quoted(nGame)});
     }
@@ -603,8 +642,18 @@ std::wstring GatewayModel::DescribeRefusal(const SaveReport& report) const {
     std::wstring text;
     for (int nGame = 0; nGame < kGameCount; ++nGame) {
         const GameSaveReport& game = report.games[nGame];
-        AddLine(text, game.reason == NotSavedReason::Declined ? DeclinedText(nGame, game) : NotSavedText(nGame, game));
+        AddLine(text, game.reason == NotSavedReason::Declined ? DeclinedText(nGame, game.plan, game.now)
+                                                              : NotSavedText(nGame, game));
     }
     AddLine(text, report.refusal);
     return text;
+}
+
+std::optional<std::wstring> GatewayModel::Unwritable(int nGame) const {
+    // Planned as a save of an edit would be, against the value as it was read.
+    const GameDocument& document = GetDocument(nGame);
+    const SavePlan plan = PlanSave(document.loaded, document.seen, document.seen, true, {});
+    if (plan == SavePlan::AskUnreadable || plan == SavePlan::AskPartial || plan == SavePlan::AskLossy)
+        return DeclinedText(nGame, plan, document.seen);
+    return std::nullopt;
 }

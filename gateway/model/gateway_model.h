@@ -52,7 +52,8 @@ struct EditResult {
 // What File > Export and /export write, and what they leave out.
 struct ExportResult {
     std::vector<unsigned char> bytes;  // the file's contents; empty when nothing can be exported
-    GameSet leftOut{};                 // games whose stored list the file could not restore
+    GameSet leftOut{};                 // games whose stored list the file could not restore, or that have none
+    GameSet missing{};                 // of those, the games with no stored list
     std::wstring refusal;              // why nothing is exported
     std::wstring notice;               // what was left out, one line a game
 };
@@ -61,6 +62,9 @@ enum class ExportFormat {
     Reg,   // both games, as a .reg file
     Text,  // one game, in the copy format
 };
+
+// The one rule for both front ends: ".txt", in any case, is text; anything else a .reg file.
+ExportFormat ExportFormatFor(std::wstring_view path);
 
 // What a check of the stored values found.
 struct FollowResult {
@@ -135,8 +139,11 @@ public:
     // end at a save, at a load, and for a list that follows a change made elsewhere.
     bool CanUndo(int nGame) const { return !m_history[CheckedGame(nGame)].undo.empty(); }
     bool CanRedo(int nGame) const { return !m_history[CheckedGame(nGame)].redo.empty(); }
-    bool Undo(int nGame);
-    bool Redo(int nGame);
+    // A step that leaves the game unedited after another program changed its
+    // stored value meanwhile shows what is stored now, as an unedited game
+    // would; `notice` then says so (and is cleared otherwise).
+    bool Undo(int nGame, std::wstring* notice = nullptr);
+    bool Redo(int nGame, std::wstring* notice = nullptr);
 
     // Merges a file into the chosen games: a .reg file's lists go to their
     // games, a text file's gateways into each chosen game. On a refusal
@@ -149,7 +156,8 @@ public:
 
     // The one rule for what may be exported: a list the file would restore as
     // it is stored or edited. An unedited list shown only in part, or whose
-    // stored text the code page can't hold, is left out.
+    // stored text the code page can't hold, is left out; so is an unedited
+    // game with no stored list, which the file would otherwise create empty.
     bool CanExport(int nGame) const;
     ExportResult Export(ExportFormat format, int nShown) const;
 
@@ -172,6 +180,9 @@ public:
     std::wstring DescribeRefusal(const SaveReport& report) const;
     // The window's question about a game before its stored value is replaced.
     std::wstring Question(SavePlan plan, int nGame, const StoredValue& now) const;
+    // Why no change of this game could be saved where no one is asked (its
+    // stored list can't be read, was read in part, or is lossy); nothing when one could.
+    std::optional<std::wstring> Unwritable(int nGame) const;
 
     // The game's list, about to be changed in place: the game counts as
     // edited, and Undo brings back the list as it was. What every command above goes through.
@@ -193,7 +204,7 @@ private:
     // The soft checks of the gateways from `first` on, which `lines` of a text or file held.
     std::vector<GatewayFindings> CheckAdded(int nGame, int first, const std::vector<int>& lines) const;
     void Forget(int nGame);
-    bool Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to);
+    bool Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to, std::wstring* notice);
 
     CodePage m_codePage;
     SaveLock& m_lock;

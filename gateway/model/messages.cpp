@@ -226,7 +226,8 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"Quenlow.exe /default [/game 0|1]            prints the name of the gateway the game starts on\n"
      L"Quenlow.exe /import FILE [/game 0|1|both] [/force]\n"
      L"                                            merges a .reg or text file into the lists\n"
-     L"Quenlow.exe /export FILE                    writes both lists to a .reg file\n"
+     L"Quenlow.exe /export FILE                    writes both lists to a .reg file; to FILE.txt, the\n"
+     L"                                            list of game 1 as /list prints it\n"
      L"Quenlow.exe /list [/game 0|1]               prints a game's gateways: Name<TAB>Address<TAB>Timezone\n"
      L"Quenlow.exe /?                              prints this\n"
      L"\n"
@@ -290,6 +291,15 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CliDefaultAlready, L"%1 starts on %2 already."},
     {Msg::CliNoDefault, L"%1 marks no gateway as the one the game starts on."},
     {Msg::CliDefaultWith, L"/default goes on its own, with a name, or after /add or /set, with none."},
+    {Msg::LeftOutMissing, L"%1 was left out: it has no stored list of gateways."},
+    {Msg::UndoneToStored,
+     L"Every change to %1 is undone, and another program changed its stored list meanwhile: the list shown is the "
+     L"one stored now."},
+    {Msg::CliBusy, L"another Quenlow is busy saving and kept its turn too long; nothing was written. Please try again."},
+    {Msg::SaveBusy,
+     L"Another Quenlow is busy saving the gateways.\n\nRetry waits for it again. Cancel saves nothing, and the window "
+     L"stays open."},
+    {Msg::ImportSkipped, L"Lines that can't be read outside the gateway lists (%1) were skipped, as regedit skips them."},
 };
 
 // A gap or a slip in the order would give one message another's words.
@@ -300,7 +310,7 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::CliDefaultWith) + 1 == std::size(kTexts), "every Msg has a text");
+static_assert(static_cast<std::size_t>(Msg::ImportSkipped) + 1 == std::size(kTexts), "every Msg has a text");
 
 // AnsiText copies these characters as they are, which is right only for ASCII.
 constexpr bool AnsiTextsAreAscii() {

@@ -214,6 +214,14 @@ enum class Msg {
     CliDefaultAlready,
     CliNoDefault,
     CliDefaultWith,
+    // %1 the game.
+    LeftOutMissing,
+    UndoneToStored,
+    // The save's turn did not come.
+    CliBusy,
+    SaveBusy,
+    // %1 how many lines; ANSI text.
+    ImportSkipped,
 };
 
 // The text of `id`, with %1 to %9 replaced by `args` in order.

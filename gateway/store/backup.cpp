@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -13,7 +14,7 @@ constexpr std::wstring_view kStampShape = L"dddd-dd-dd dddddd";
 constexpr std::wstring_view kUtc = L" UTC";
 
 struct ParsedName {
-    long number = 0;     // 0: named by the local time alone
+    std::wstring number;  // its digits without leading zeros; empty: named by the local time alone
     std::wstring stamp;  // "2026-12-15 134501"
     int copy = 1;        // N of an old name's " (N)"
 };
@@ -22,16 +23,34 @@ bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
 
-// Takes the digits at the front of `text`, at most `most` of them.
-std::optional<long> TakeNumber(std::wstring_view& text, std::size_t most) {
+// Takes the digits at the front of `text`, without their leading zeros.
+std::optional<std::wstring> TakeDigits(std::wstring_view& text) {
     std::size_t count = 0;
-    long number = 0;
-    while (count < text.size() && IsDigit(text[count]) && count < most)
-        number = number * 10 + (text[count++] - L'0');
-    if (count == 0 || (count < text.size() && IsDigit(text[count])))
+    while (count < text.size() && IsDigit(text[count]))
+        ++count;
+    if (count == 0)
         return std::nullopt;
+    std::wstring_view digits = text.substr(0, count);
     text.remove_prefix(count);
-    return number;
+    while (digits.size() > 1 && digits.front() == L'0')
+        digits.remove_prefix(1);
+    return std::wstring(digits);
+}
+
+// Numbers of any length, as digits without leading zeros.
+bool Greater(std::wstring_view a, std::wstring_view b) {
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+}
+
+std::wstring Incremented(std::wstring number) {
+    for (auto digit = number.rbegin(); digit != number.rend(); ++digit) {
+        if (*digit != L'9') {
+            ++*digit;
+            return number;
+        }
+        *digit = L'0';
+    }
+    return L"1" + number;
 }
 
 bool TakeStamp(std::wstring_view& text, std::wstring& stamp) {
@@ -59,11 +78,11 @@ std::optional<ParsedName> ParseBackupName(std::wstring_view name) {
     name.remove_prefix(kPrefix.size());
     ParsedName parsed;
     if (name.size() > 4 && name[4] != L'-') {
-        const std::optional<long> number = TakeNumber(name, 9);
-        if (!number || *number == 0 || name.substr(0, 1) != L" ")
+        std::optional<std::wstring> number = TakeDigits(name);
+        if (!number || *number == L"0" || name.substr(0, 1) != L" ")
             return std::nullopt;
         name.remove_prefix(1);
-        parsed.number = *number;
+        parsed.number = std::move(*number);
         if (!TakeStamp(name, parsed.stamp) || name.substr(0, kUtc.size()) != kUtc)
             return std::nullopt;
         name.remove_prefix(kUtc.size());
@@ -72,11 +91,11 @@ std::optional<ParsedName> ParseBackupName(std::wstring_view name) {
             return std::nullopt;
         if (name.substr(0, 2) == L" (") {
             name.remove_prefix(2);
-            const std::optional<long> copy = TakeNumber(name, 6);
-            if (!copy || name.substr(0, 1) != L")")
+            const std::optional<std::wstring> copy = TakeDigits(name);
+            if (!copy || copy->size() > 6 || name.substr(0, 1) != L")")
                 return std::nullopt;
             name.remove_prefix(1);
-            parsed.copy = static_cast<int>(*copy);
+            parsed.copy = std::stoi(*copy);
         }
     }
     if (!IsRegExtension(name))
@@ -86,17 +105,22 @@ std::optional<ParsedName> ParseBackupName(std::wstring_view name) {
 
 bool Newer(const ParsedName& a, const ParsedName& b) {
     if (a.number != b.number)
-        return a.number > b.number;
+        return Greater(a.number, b.number);
     return a.stamp != b.stamp ? a.stamp > b.stamp : a.copy > b.copy;
 }
 
 }  // namespace
 
+std::wstring BackupName(std::wstring_view number, const UtcTime& time) {
+    wchar_t stamp[40];
+    std::swprintf(stamp, 40, L" %04d-%02d-%02d %02d%02d%02d UTC.reg", time.year, time.month, time.day, time.hour,
+                  time.minute, time.second);
+    const std::size_t padding = number.size() < 6 ? 6 - number.size() : 0;
+    return std::wstring(kPrefix) + std::wstring(padding, L'0') + std::wstring(number) + stamp;
+}
+
 std::wstring BackupName(long number, const UtcTime& time) {
-    wchar_t name[80];
-    std::swprintf(name, 80, L"Gateways %06ld %04d-%02d-%02d %02d%02d%02d UTC.reg", number, time.year, time.month,
-                  time.day, time.hour, time.minute, time.second);
-    return name;
+    return BackupName(std::to_wstring(number), time);
 }
 
 std::vector<std::wstring> NewestBackupsFirst(const std::vector<std::wstring>& names) {
@@ -112,13 +136,15 @@ std::vector<std::wstring> NewestBackupsFirst(const std::vector<std::wstring>& na
 }
 
 BackupOutcome AddBackup(BackupShelf& shelf, const std::vector<unsigned char>& bytes, int keep) {
-    long next = 1;
+    std::wstring highest = L"0";
     for (const std::wstring& name : shelf.Names())
-        if (const std::optional<ParsedName> parsed = ParseBackupName(name))
-            next = std::max(next, parsed->number + 1);
+        if (const std::optional<ParsedName> parsed = ParseBackupName(name); parsed && Greater(parsed->number, highest))
+            highest = parsed->number;
     BackupOutcome outcome;
+    std::wstring number = highest;
     // Another Quenlow may take a number between the look and the write.
-    for (long number = next; number < next + 100 && outcome.name.empty(); ++number) {
+    for (int tries = 0; tries < 100 && outcome.name.empty(); ++tries) {
+        number = Incremented(std::move(number));
         const std::wstring name = BackupName(number, shelf.Now());
         bool taken = false;
         if (std::optional<std::wstring> error = shelf.Add(name, bytes, taken)) {
@@ -142,4 +168,13 @@ BackupOutcome AddBackup(BackupShelf& shelf, const std::vector<unsigned char>& by
             shelf.Remove(name);
     }
     return outcome;
+}
+
+BackupKept KeepBackupOn(BackupShelf& shelf, const std::wstring& folder, const std::vector<unsigned char>& bytes,
+                        int keep) {
+    BackupOutcome outcome = AddBackup(shelf, bytes, keep);
+    if (outcome.error)
+        return {L"", Text(Msg::NotSavedNoBackup, {*outcome.error})};
+    // This save's own: another Quenlow may have written a newer one since.
+    return {folder + L"\\" + outcome.name, std::nullopt};
 }

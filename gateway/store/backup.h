@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr int kBackupsKept = 50;
@@ -31,7 +32,9 @@ public:
     virtual UtcTime Now() const = 0;
 };
 
-// "Gateways 000042 2026-12-15 134501 UTC.reg".
+// "Gateways 000042 2026-12-15 134501 UTC.reg"; the number has at least six
+// digits, and as many more as it needs.
+std::wstring BackupName(std::wstring_view number, const UtcTime& time);
 std::wstring BackupName(long number, const UtcTime& time);
 
 // The backups among `names`, newest first: numbered ones by their number, then
@@ -66,6 +69,9 @@ struct BackupKept {
 };
 // The backup every save keeps, the window's and the command line's alike.
 BackupKept KeepBackupBeforeSave(const std::optional<std::wstring>& folder);
+// Its part on the shelf of `folder`: `where` names the backup written here.
+BackupKept KeepBackupOn(BackupShelf& shelf, const std::wstring& folder, const std::vector<unsigned char>& bytes,
+                        int keep = kBackupsKept);
 
 // The backups in `folder`, full paths, newest first.
 std::vector<std::wstring> ListBackups(const std::wstring& folder);

@@ -111,7 +111,10 @@ std::optional<std::wstring> BackupFolder() {
     return std::wstring(path) + L"\\Quenlow\\Backups";
 }
 
-std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
+namespace {
+
+// Both games' values as a backup file, in `folder` (created when missing); or why it can't be kept.
+std::optional<std::wstring> PrepareBackup(const std::wstring& folder, std::vector<unsigned char>& bytes) {
     RegFile file;
     for (int game = 0; game < kGameCount; ++game) {
         RegValue value;
@@ -123,8 +126,18 @@ std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
     const DWORD created = CreateFolders(folder);
     if (created != ERROR_SUCCESS)
         return Text(Msg::BackupFolderNotCreated, {folder, SystemMessage(created)});
+    bytes = WriteRegFile(file);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
+    std::vector<unsigned char> bytes;
+    if (std::optional<std::wstring> problem = PrepareBackup(folder, bytes))
+        return problem;
     FolderShelf shelf(folder);
-    return AddBackup(shelf, WriteRegFile(file), keep).error;
+    return AddBackup(shelf, bytes, keep).error;
 }
 
 std::optional<std::wstring> KeepBackup() {
@@ -137,10 +150,11 @@ std::optional<std::wstring> KeepBackup() {
 BackupKept KeepBackupBeforeSave(const std::optional<std::wstring>& folder) {
     if (!folder)
         return {L"", Text(Msg::NotSavedNoBackupFolder)};
-    if (std::optional<std::wstring> problem = KeepBackup(*folder))
+    std::vector<unsigned char> bytes;
+    if (std::optional<std::wstring> problem = PrepareBackup(*folder, bytes))
         return {L"", Text(Msg::NotSavedNoBackup, {*problem})};
-    const std::vector<std::wstring> kept = ListBackups(*folder);
-    return {kept.empty() ? *folder : kept.front(), std::nullopt};
+    FolderShelf shelf(*folder);
+    return KeepBackupOn(shelf, *folder, bytes);
 }
 
 std::vector<std::wstring> ListBackups(const std::wstring& folder) {

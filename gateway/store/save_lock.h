@@ -12,9 +12,14 @@ public:
     virtual void Unlock() = 0;
 };
 
+#include <memory>
+
 // The turn shared by every Quenlow of this user: a named mutex on Windows,
 // one for the whole process elsewhere.
 SaveLock& QuenlowSaveLock();
+// The same turn, each Lock waiting at most `milliseconds`: for a caller that
+// must not stop answering for long.
+std::unique_ptr<SaveLock> QuenlowSaveLockWaiting(unsigned milliseconds);
 
 // Holds the turn for its lifetime, when it came.
 class SaveTurn {

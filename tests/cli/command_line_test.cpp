@@ -60,6 +60,12 @@ RawValue WellFormed(std::size_t size) {
 const RawValue kNearlyFull = WellFormed(kGatewayValueLimit - 10);
 const RawValue kTooLargeToRead = WellFormed(kGatewayValueLimit + 500);
 
+const std::string kBom = "\xEF\xBB\xBF";
+
+std::vector<unsigned char> Bytes(std::string_view text) {
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
 // A REGEDIT4 file that sets one game's value to these strings, as code-page bytes.
 std::string Regedit4(int nGame, const std::vector<std::string>& strings) {
     return Regedit4File(GetGameInfo(nGame).keyPath, strings);
@@ -252,6 +258,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {std::nullopt, kPartial}},
         CliCase{"RemoveFromPartial", {L"/remove", L"Alpha"}, {kTwo, kPartial}, 1, "",
                 "only 1 gateway of the stored list of \"Warcraft III\" could be read", {kTwo, kPartial}},
+        // "Not there" would be a guess where the list was not read whole.
+        CliCase{"RemoveAbsentFromPartial", {L"/remove", L"Zulu", L"/game", L"1"}, {kTwo, kPartial}, 1, "",
+                "only 1 gateway of the stored list of \"Warcraft III\" could be read", {kTwo, kPartial}},
+        CliCase{"DefaultAbsentFromPartial", {L"/default", L"Beta"}, {kTwo, kPartial}, 1, "",
+                "only 1 gateway of the stored list of \"Warcraft III\" could be read", {kTwo, kPartial}},
+        CliCase{"RemoveAbsentFromUnreadable", {L"/remove", L"Zulu"}, {kTwo, kTooLargeToRead}, 1, "",
+                "the stored gateways of \"Warcraft III\" can't be read (they take 10,500 bytes",
+                {kTwo, kTooLargeToRead}},
         CliCase{"AddPastTheLimit", {L"/add", L"Gamma", L"g.example", L"1"}, {kTwo, kNearlyFull}, 1, "",
                 "would need 10,008 bytes, but the game can read at most 10,000", {kTwo, kNearlyFull}},
         CliCase{"AddOutsideTheCodePage", {L"/add", L"\x0416", L"g.example", L"1"}, {kTwo, std::nullopt}, 1, "",
@@ -478,6 +492,69 @@ TEST_F(CommandLineTest, ExportLeavesOutWhatTheFileWouldNotRestore) {
     EXPECT_EQ(file.keys[0].path, GameRegPath(1));
 }
 
+// A game with no stored list is left out: the file would create an empty one.
+// With neither, nothing is written: most likely Quenlow runs outside the game's prefix.
+TEST_F(CommandLineTest, ExportWritesOnlyStoredListsAndPicksTheFormatByExtension) {
+    EXPECT_EQ(Run({L"/export", L"none.reg"}), kExitRefused);
+    EXPECT_EQ(m_output.err, "Quenlow: Nothing was exported. No gateways are stored for either game. Under Wine, "
+                            "Quenlow must run in the game's own prefix (WINEPREFIX) to see them.\r\n");
+    EXPECT_EQ(m_system.files.count(L"none.reg"), 0u);
+    EXPECT_EQ(Run({L"/export", L"none.TXT"}), kExitRefused);
+    EXPECT_EQ(m_system.files.count(L"none.TXT"), 0u);
+
+    Store({std::nullopt, kTwo});
+    m_output.err.clear();
+    ASSERT_EQ(Run({L"/export", L"one.reg"}), kExitDone);
+    EXPECT_EQ(m_output.out, "Exported the gateways of \"Warcraft III\".\r\n");
+    EXPECT_EQ(m_output.err,
+              "Quenlow: \"Warcraft III Expansion Beta\" was left out: it has no stored list of gateways.\r\n");
+    const RegFile file = ReadRegFile(m_system.files[L"one.reg"], Latin1CodePage());
+    ASSERT_EQ(file.keys.size(), 1u);
+    EXPECT_EQ(file.keys[0].path, GameRegPath(1));
+
+    // Text, as File > Export writes for .txt: the list /list prints.
+    m_output = {};
+    ASSERT_EQ(Run({L"/export", L"list.Txt"}), kExitDone);
+    EXPECT_EQ(m_output.out, "Exported the gateways of \"Warcraft III\".\r\n");
+    EXPECT_EQ(m_output.err, "");
+    const std::vector<unsigned char>& bytes = m_system.files[L"list.Txt"];
+    std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text, kBom + "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\n");
+    ExpectStored({std::nullopt, kTwo});
+}
+
+// A save's turn that does not come: nothing is loaded for a change, and nothing written.
+TEST_F(CommandLineTest, NoTurnNoLoadAndNoWrite) {
+    // Another Quenlow holds the turn for the first wait, and gives it up before the next.
+    struct LateTurn : SaveLock {
+        bool Lock() override { return ++locks > 1; }
+        void Unlock() override {}
+        int locks = 0;
+    } lock;
+    const std::vector<std::vector<std::wstring>> commands = {
+        {L"/add", L"Gamma", L"g.example", L"1"},
+        {L"/set", L"Alpha", L"z.example", L"3"},
+        {L"/remove", L"Alpha"},
+        {L"/default", L"Beta"},
+        {L"/import", L"servers.txt"},
+    };
+    m_system.files[L"servers.txt"] = Bytes("Gamma\tg.example\t1\r\n");
+    for (const std::vector<std::wstring>& args : commands) {
+        Store({kTwo, kTwo});
+        lock.locks = 0;
+        CommandSystem system = m_system.Get();
+        system.lock = &lock;
+        m_output = {};
+        EXPECT_EQ(RunCommand(args, system, m_output), kExitRefused) << args[0];
+        EXPECT_EQ(m_output.err, "Quenlow: another Quenlow is busy saving and kept its turn too long; nothing was "
+                                "written. Please try again.\r\n")
+            << args[0];
+        EXPECT_EQ(m_output.out, "") << args[0];
+        EXPECT_EQ(m_system.backups, 0) << args[0];
+        ExpectStored({kTwo, kTwo});
+    }
+}
+
 #ifdef _WIN32
 // Stored text the code page can't hold would come back as "?": such a list is
 // not replaced, is listed with a word about it, and is left out of exports.
@@ -487,6 +564,13 @@ TEST_F(CommandLineTest, LossyListIsKeptListedWithAWordAndLeftOut) {
     Store({kTwo, std::nullopt});
 
     EXPECT_EQ(Run({L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}), kExitRefused);
+    EXPECT_NE(m_output.err.find("hold characters that this system's code page can't store"), std::string::npos)
+        << m_output.err;
+    EXPECT_EQ(m_registry.GetWideValue(GetGameInfo(1).keyPath, kGatewayValueName), lossy);
+
+    // A name not found may be one of those shown as "?".
+    m_output.err.clear();
+    EXPECT_EQ(Run({L"/remove", L"Zulu", L"/game", L"1"}), kExitRefused);
     EXPECT_NE(m_output.err.find("hold characters that this system's code page can't store"), std::string::npos)
         << m_output.err;
     EXPECT_EQ(m_registry.GetWideValue(GetGameInfo(1).keyPath, kGatewayValueName), lossy);

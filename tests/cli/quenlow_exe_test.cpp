@@ -333,6 +333,23 @@ TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
     EXPECT_EQ(GameValue(1)->type, DWORD{REG_MULTI_SZ});
 }
 
+// Run outside the game's prefix, /export finds no list: a file of empty lists,
+// imported into the game's prefix, would replace its real ones.
+TEST_F(CommandLineTest, ExportFromAPrefixWithoutListsWritesNothing) {
+    for (const wchar_t* extension : {L"", L".txt"}) {
+        const std::wstring path = m_file + extension;
+        const ChildRun run = RunQuenlow(L"/export \"" + path + L"\"");
+        EXPECT_EQ(run.status, 1u) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("Nothing was exported."), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Under Wine, Quenlow must run in the game's own prefix (WINEPREFIX)"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "a file was written";
+        EXPECT_FALSE(GameValue(0));
+        EXPECT_FALSE(GameValue(1));
+    }
+}
+
 // A write keeps a backup of what it replaces first; a command that writes nothing keeps none.
 TEST_F(CommandLineTest, KeepsABackupBeforeAWriteOnly) {
     const std::optional<std::wstring> folder = BackupFolder();

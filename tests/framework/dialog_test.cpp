@@ -128,6 +128,35 @@ TEST_F(FrameworkTest, UnmappedMessagesKeepTheirDefaultProcessing) {
     EXPECT_EQ(dlg.GetDlgItemText(4711), L"");
 }
 
+// A control subclassed through the framework, counting what its map sees.
+class CountingEdit : public CWnd {
+public:
+    const MessageMap* GetMessageMap() const override {
+        static const MessageMapEntry entries[] = {OnMessage<&CountingEdit::OnSetText>(WM_SETTEXT)};
+        static const MessageMap map{CWnd::GetMessageMap(), entries};
+        return &map;
+    }
+    void OnSetText() {
+        ++mapped;
+        Default();
+    }
+    int mapped = 0;
+};
+
+TEST_F(FrameworkTest, SendToOwnProcGoesPastTheMessageMapToTheControl) {
+    CountingEdit edit;
+    TestDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    edit.Subclass(GetDlgItem(dlg.m_hWnd, IDC_EDIT));
+    edit.SendToOwnProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"past the map \u0416"));
+    EXPECT_EQ(edit.mapped, 0);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_EDIT), L"past the map \u0416");
+    SendMessageA(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("through it"));
+    EXPECT_EQ(edit.mapped, 1);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_EDIT), L"through it");
+    dlg.DestroyWindow();
+}
+
 struct EndCase {
     const char* name;
     std::function<void(HWND)> act;

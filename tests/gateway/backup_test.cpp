@@ -61,9 +61,14 @@ TEST(Backup, OrderIsByNumberThenOldNamesByTheirTimeAndOtherFilesAreNoBackups) {
         L"Gateways 2026-12-15 1345.reg",
         L"gateways 000005 2026-12-15 134501 UTC.reg",
         L"Gateways 0000000005 2026-12-15 134501 UTC.reg",
+        L"Gateways 12345678901234567890 2026-12-15 134501 UTC.reg",
+        L"Gateways 9999999999 2026-12-15 134501 UTC.reg",
     };
     EXPECT_EQ(NewestBackupsFirst(names), (std::vector<std::wstring>{
+                                             L"Gateways 12345678901234567890 2026-12-15 134501 UTC.reg",
+                                             L"Gateways 9999999999 2026-12-15 134501 UTC.reg",
                                              L"Gateways 000010 2026-12-15 134501 UTC.reg",
+                                             L"Gateways 0000000005 2026-12-15 134501 UTC.reg",
                                              L"Gateways 000002 2020-01-01 000000 UTC.reg",
                                              L"Gateways 000001 2026-12-15 134501 UTC.REG",
                                              L"Gateways 2027-01-01 000000.reg",
@@ -98,6 +103,12 @@ TEST(Backup, PruningKeepsTheNewestWrittenWhateverTheClockSays) {
         {"the numbers go on past the highest", {L"Gateways 000041 2026-01-01 000000 UTC.reg", L"notes.txt"}, {now},
          2, 50,
          {BackupName(43, now), BackupName(42, now), L"Gateways 000041 2026-01-01 000000 UTC.reg"}},
+        // Past nine digits, and past what any integer holds.
+        {"the numbers go on past nine digits",
+         {L"Gateways 999999999 2026-01-01 000000 UTC.reg", L"Gateways 000041 2026-01-01 000000 UTC.reg"}, {now}, 2,
+         2, {BackupName(L"1000000001", now), BackupName(L"1000000000", now)}},
+        {"and past twenty", {L"Gateways 99999999999999999999 2026-01-01 000000 UTC.reg"}, {now}, 1, 1,
+         {L"Gateways 100000000000000000000 2026-12-15 134501 UTC.reg"}},
         {"a keep below one keeps the one just written", {BackupName(7, now), L"Gateways from a friend.reg"}, {now},
          1, 0, {BackupName(8, now)}},
     };
@@ -113,7 +124,7 @@ TEST(Backup, PruningKeepsTheNewestWrittenWhateverTheClockSays) {
         }
         EXPECT_EQ(NewestBackupsFirst(shelf.Names()), c.after) << c.what;
         for (const std::wstring& name : c.before) {
-            if (name.find(L"Gateways 0") != 0 && name.find(L"Gateways 2") != 0) {
+            if (NewestBackupsFirst({name}).empty()) {
                 EXPECT_EQ(shelf.files.count(name), 1u) << c.what << ": another file was touched";
             }
         }
@@ -144,6 +155,31 @@ TEST(Backup, ANameTakenMeanwhileTakesTheNextAndAFailureRemovesNothing) {
     const BackupOutcome failed = AddBackup(shelf, Backup(1), 1);
     EXPECT_EQ(failed.error, L"The disk is full.");
     EXPECT_EQ(shelf.files.size(), 3u);
+}
+
+// The put-back message names the backup this save wrote, though another
+// Quenlow wrote a newer one right after it.
+TEST(Backup, TheSaveIsToldOfTheBackupItWrote) {
+    struct OvertakenShelf : ShelfStandIn {
+        std::optional<std::wstring> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
+                                        bool& taken) override {
+            std::optional<std::wstring> result = ShelfStandIn::Add(name, bytes, taken);
+            files[BackupName(99, times[0])] = {9};
+            return result;
+        }
+    } shelf;
+    const UtcTime now = shelf.times[0];
+    shelf.files[BackupName(7, now)] = {};
+    const BackupKept kept = KeepBackupOn(shelf, L"C:\\Backups", Backup(1));
+    EXPECT_EQ(kept.problem, std::nullopt);
+    EXPECT_EQ(kept.where, L"C:\\Backups\\" + BackupName(8, now));
+    EXPECT_EQ(shelf.files.at(BackupName(8, now)), Backup(1));
+
+    shelf.refuse = true;
+    const BackupKept refused = KeepBackupOn(shelf, L"C:\\Backups", Backup(2));
+    EXPECT_EQ(refused.where, L"");
+    ASSERT_TRUE(refused.problem);
+    EXPECT_NE(refused.problem->find(L"The disk is full."), std::wstring::npos);
 }
 
 }  // namespace

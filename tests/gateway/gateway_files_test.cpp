@@ -142,6 +142,24 @@ TEST(MergeImport, SummarySaysWhatEachGameGotAndWhatWasIgnored) {
               "The file's other keys and values (1) were ignored.\n");
 }
 
+// As regedit: a line that can't be read is skipped and counted, unless it
+// may be a game's gateway value (below).
+TEST(ReadImportFile, SkipsBrokenLinesOutsideTheGatewayValues) {
+    const std::string gateways = GatewayLine({L"1", L"2", L"west.example", L"-8", L"West"});
+    const std::string other = "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n";
+    const std::string file = kHead + other + "\"Start Page\"=\"http://a.example/\"%\r\n" + kKey1 + gateways +
+                             "\"Sound\"=dword:\r\n";
+    const ImportFile read = ReadImportFile(Bytes(file), Latin1CodePage());
+    EXPECT_EQ(read.skipped, 2);
+    ASSERT_TRUE(read.games[1].present);
+    EXPECT_EQ(Shown(read.games[1].list), Shown(List("1", "2", {kWest})));
+    CGameGateways game1 = List("6000", "00", {});
+    EXPECT_EQ(DescribeMerge(MergeImport(read, {nullptr, &game1}, {true, true})),
+              "Warcraft III: 1 gateway added, 0 already there.\n"
+              "The file's other keys and values (1) were ignored.\n"
+              "Lines that can't be read outside the gateway lists (2) were skipped, as regedit skips them.\n");
+}
+
 TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
     struct Case {
         std::string file;
@@ -155,6 +173,11 @@ TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
         {kHead + "[HKCU\\Software\\Blizzard Entertainment\\Warcraft III]\r\n" +
              GatewayLine({L"1", L"2", L"a", L"0", L"A"}),
          3, "root is abbreviated as HKCU"},
+        // A gateway value that can't be read refuses the file, however regedit would take the rest.
+        {kHead + kKey1 + "\"Battle.net Gateways\"=hex(7):31,00,\\\r\n  0g,00\r\n", 5, "two-digit bytes"},
+        // Either could be the value, broken.
+        {kHead + kKey0 + "\"battle.net gateways\"=\"x\"%\r\n", 4, "after the string"},
+        {kHead + kKey1 + "Battle.net Gateways\"=hex(7):00,00\r\n", 4, "expected a [key]"},
     };
     for (const Case& c : cases) {
         try {

@@ -359,6 +359,40 @@ TEST_F(Model, UndoEndsAtASaveALoadAndAListThatFollowsAChangeElsewhere) {
     EXPECT_FALSE(model.IsModified());
 }
 
+// Every edit undone after another program changed the stored list: the list
+// is the one stored now, as an unedited list's is, and the notice says so.
+TEST_F(Model, UndoingEveryEditAfterAChangeElsewhereShowsWhatIsStoredNow) {
+    Put(1, ValueOf({"Alpha", "Beta"}));
+    model.Load();
+    ASSERT_TRUE(model.Add(1, {L"X", L"x.example", L"1"}).Done());
+    Put(1, ValueOf({"Alpha", "Beta", "Ext"}));
+    ASSERT_EQ(model.FollowStoredValues(1, -1).changes[1], StoredChange::ChangedElsewhere);
+
+    std::wstring notice = L"left from before";
+    ASSERT_TRUE(model.Undo(1, &notice));
+    EXPECT_EQ(Names(model.GetGateways(1)), (std::vector<std::string>{"Alpha", "Beta", "Ext"}));
+    EXPECT_FALSE(model.IsEdited(1));
+    EXPECT_FALSE(model.CanRedo(1)) << "a redo would bring back an edit of a list no longer stored";
+    EXPECT_EQ(notice, L"Every change to \"Warcraft III\" is undone, and another program changed its stored list "
+                      L"meanwhile: the list shown is the one stored now.");
+    // Saved as it is, it writes nothing new: it is what is stored.
+    AnswerAlways answers(false);
+    EXPECT_TRUE(model.Save(answers).Complete());
+    EXPECT_TRUE(answers.asked.empty());
+    EXPECT_EQ(Stored(1)->bytes, ValueOf({"Alpha", "Beta", "Ext"}));
+
+    // Without a change elsewhere an undo is only an undo, and an Update that changes no text still counts.
+    ASSERT_TRUE(model.Update(1, 0, {L"Alpha", L"Alpha.example", L"1"}).Done());
+    ASSERT_TRUE(model.Add(1, kNew).Done());
+    ASSERT_TRUE(model.Undo(1, &notice));
+    EXPECT_EQ(notice, L"");
+    EXPECT_TRUE(model.IsEdited(1));
+    ASSERT_TRUE(model.Undo(1, &notice));
+    EXPECT_FALSE(model.IsEdited(1));
+    EXPECT_TRUE(model.CanRedo(1));
+    EXPECT_EQ(notice, L"");
+}
+
 // A move repeated by a key held down keeps only the latest steps, so that memory stays bounded.
 TEST_F(Model, UndoKeepsTheLatestTwoHundredSteps) {
     Put(1, ValueOf({"Alpha", "Bravo"}));

@@ -86,6 +86,9 @@ std::string Dump(const RegFile& file) {
             dump += "\n";
         }
     }
+    for (const RegSkipped& skipped : file.skipped)
+        dump += "skipped line " + std::to_string(skipped.line) + " under key " + std::to_string(skipped.key) +
+                (skipped.named ? " \"" + Shown(skipped.name) + "\"" : std::string()) + ": " + skipped.reason + "\n";
     return dump;
 }
 
@@ -182,6 +185,20 @@ TEST(RegFile, ReadsRegeditsFormsAndHandWrittenFiles) {
          Utf16File(L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n\"\x0416\"=hex(7):16,04,"
                    L"00,00,00,00\r\n[-HKEY_CURRENT_USER\\Y]\r\n"),
          "[HKEY_CURRENT_USER\\X]\n\"<0416>\"=7:<0416>||\n[-HKEY_CURRENT_USER\\Y]\n"},
+        // As regedit reads them: it passes over these inside a continuation, and drops the last backslash of a key.
+        {"empty and comment lines inside a continuation, a key ending in a backslash",
+         Bytes("Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\X\\]\r\n\"a\"=hex:00,\\\r\n\r\n"
+               "  ; a note\r\n  01,\\ ; another\r\n\t\r\n 02\r\n"),
+         "[HKEY_CURRENT_USER\\X]\n\"a\"=3:000102\n"},
+        // A value line regedit can't read is skipped, its continuation with it, and the next line read.
+        {"value lines that can't be read",
+         Bytes("REGEDIT4\r\n\"early\"=\"x\"\r\n[HKEY_CURRENT_USER\\X]\r\n\"Start Page\"=\"http://a.example/\"%\r\n"
+               "\"b\"=hex:00,0g,\\\r\n  01,\\\r\n  02\r\njunk\r\n\"c\"=dword:1\r\n"),
+         "[HKEY_CURRENT_USER\\X]\n\"c\"=4:01000000\n"
+         "skipped line 2 under key -1: a value before the first [key]\n"
+         "skipped line 4 under key 0 \"Start Page\": something after the string's closing quote\n"
+         "skipped line 5 under key 0 \"b\": a hex list that is not two-digit bytes separated by commas\n"
+         "skipped line 8 under key 0: expected a [key], a \"value\"= or @=\n"},
         {"REGEDIT4 in UTF-16LE: hex(7) still in the code page",
          Utf16File(L"REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"m\"=hex(7):e9,00,00\n"),
          "[HKEY_CURRENT_USER\\X]\n\"m\"=7:<00E9>||\n"},
@@ -195,19 +212,23 @@ TEST(RegFile, ReadsRegeditsFormsAndHandWrittenFiles) {
     }
 }
 
-TEST(RegFile, RefusesBrokenFilesSayingWhereAndWhy) {
+// A file that can't be read as a whole is refused; a value line that can't be
+// read is skipped, and says why.
+TEST(RegFile, RefusesBrokenFilesAndSkipsBrokenValuesSayingWhereAndWhy) {
     struct Case {
         std::vector<unsigned char> bytes;
         int line;
         std::string reason;  // a part of it
+        bool skipped = true;
     };
+    constexpr bool kRefused = false;
     const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n";
     const Case cases[] = {
-        {Bytes(""), 0, "not a registry file"},
-        {Bytes("REGEDIT5\r\n[HKEY_CURRENT_USER\\X]\r\n"), 1, "not a registry file"},
+        {Bytes(""), 0, "not a registry file", kRefused},
+        {Bytes("REGEDIT5\r\n[HKEY_CURRENT_USER\\X]\r\n"), 1, "not a registry file", kRefused},
         {Bytes("REGEDIT4\r\n\"a\"=\"b\"\r\n"), 2, "before the first [key]"},
-        {Bytes(head + "[HKEY_CURRENT_USER\\Y\r\n"), 4, "closing ]"},
-        {Bytes(head + "[]\r\n"), 4, "without a name"},
+        {Bytes(head + "[HKEY_CURRENT_USER\\Y\r\n"), 4, "closing ]", kRefused},
+        {Bytes(head + "[]\r\n"), 4, "without a name", kRefused},
         {Bytes(head + "\"a\"=\"b\r\n"), 4, "closing quote"},
         {Bytes(head + "\"a=\"b\"\r\n"), 4, "without ="},
         {Bytes(head + "\"a\"=\"\\q\"\r\n"), 4, "escape \\q"},
@@ -224,25 +245,29 @@ TEST(RegFile, RefusesBrokenFilesSayingWhereAndWhy) {
         {Bytes(head + "junk\r\n"), 4, "expected a [key]"},
         {Bytes("REGEDIT4\r[HKEY_CURRENT_USER\\X]\r\rjunk\r"), 4, "expected a [key]"},
         {Bytes(head + "[HKCU\\Software\\Blizzard Entertainment\\Warcraft III]\r\n"), 4,
-         "abbreviated as HKCU: regedit takes only the full name, such as HKEY_CURRENT_USER"},
-        {Bytes(head + "[-hklm\\Software]\r\n"), 4, "abbreviated as HKLM"},
-        {Bytes(head + "[HKU]\r\n"), 4, "abbreviated as HKU"},
-        {Bytes(head + "\"a\"=\"b\0\"\r\n"s), 4, "a NUL character"},
-        {Bytes("\xef\xbb\xbf" + head + "\"\xff\"=\"b\"\r\n"), 4, "not UTF-8"},
+         "abbreviated as HKCU: regedit takes only the full name, such as HKEY_CURRENT_USER", kRefused},
+        {Bytes(head + "[-hklm\\Software]\r\n"), 4, "abbreviated as HKLM", kRefused},
+        {Bytes(head + "[HKU]\r\n"), 4, "abbreviated as HKU", kRefused},
+        {Bytes(head + "\"a\"=\"b\0\"\r\n"s), 4, "a NUL character", kRefused},
+        {Bytes("\xef\xbb\xbf" + head + "\"\xff\"=\"b\"\r\n"), 4, "not UTF-8", kRefused},
         // Cut off in the middle of a character.
         {[&] {
              std::vector<unsigned char> bytes = Utf16File(L"REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"a\"");
              bytes.pop_back();
              return bytes;
          }(),
-         3, "inside a UTF-16 character"},
+         3, "inside a UTF-16 character", kRefused},
     };
     for (const Case& c : cases) {
         const std::string shown(c.bytes.begin(), c.bytes.end());
         try {
-            ReadRegFile(c.bytes, Latin1CodePage());
-            ADD_FAILURE() << "read without an error: " << shown;
+            const RegFile file = ReadRegFile(c.bytes, Latin1CodePage());
+            ASSERT_TRUE(c.skipped) << "read without an error: " << shown;
+            ASSERT_EQ(file.skipped.size(), 1u) << shown;
+            EXPECT_EQ(file.skipped[0].line, c.line) << shown;
+            EXPECT_NE(file.skipped[0].reason.find(c.reason), std::string::npos) << shown << "\n" << file.skipped[0].reason;
         } catch (const RegFileError& error) {
+            EXPECT_FALSE(c.skipped) << shown << "\n" << error.what();
             EXPECT_EQ(error.Line(), c.line) << shown << "\n" << error.what();
             EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << shown << "\n" << error.what();
         }

@@ -155,6 +155,54 @@ TEST_F(Regedit, CommentsAndLineEndsAreReadAsRegeditReadsThem) {
     }
 }
 
+// Files that regedit imports, side by side: Quenlow reads the same list from
+// each, and counts the line regedit skips.
+TEST_F(Regedit, LinesRegeditPassesOverOrSkipsAreReadAsItReadsThem) {
+    const std::string key = "[HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\\Warcraft III]";
+    const std::string start = "\"Battle.net Gateways\"=hex(7):31,00,00,00,32,00,00,00,61,00,2e,00,65,00,78,00,00,00,\\";
+    const std::string rest = "  2d,00,31,00,00,00,41,00,00,00,00,00";
+    struct Case {
+        const char* what;
+        std::string text;
+        int skipped;
+    };
+    const Case cases[] = {
+        {"empty and comment lines inside a continuation",
+         "Windows Registry Editor Version 5.00\r\n\r\n" + key + "\r\n" + start + "\r\n\r\n; a note\r\n" + rest + "\r\n", 0},
+        {"a key that ends in a backslash",
+         "Windows Registry Editor Version 5.00\r\n\r\n" + key.substr(0, key.size() - 1) + "\\]\r\n" + start + "\r\n" +
+             rest + "\r\n",
+         0},
+        {"another value with a stray % after its closing quote",
+         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Quenlow Test\\Main]\r\n"
+         "\"Start Page\"=\"http://a.example/\"%\r\n\"Kept\"=dword:00000001\r\n\r\n" +
+             key + "\r\n" + start + "\r\n" + rest + "\r\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes = {0xFF, 0xFE};
+        for (unsigned char b : ToUtf16Bytes(std::wstring(c.text.begin(), c.text.end())))
+            bytes.push_back(b);
+        RegDeleteTreeW(HKEY_CURRENT_USER, GameKeyPath(1).c_str());
+        const std::wstring file = folder.Path() + L"\\taken.reg";
+        WriteBytes(file, bytes);
+        ImportWithRegedit(file);
+        const std::wstring strings(L"1\0" L"2\0a.ex\0-1\0A\0\0", 15);
+        EXPECT_EQ(ReadWide(1).data, ToUtf16Bytes(strings)) << c.what << ": regedit";
+        try {
+            const ImportFile read = ReadImportFile(bytes, kSystemCodePage);
+            ASSERT_TRUE(read.games[1].present) << c.what;
+            EXPECT_EQ(read.skipped, c.skipped) << c.what;
+            const std::vector<unsigned char> encoded = EncodeGatewayValue(read.games[1].list);
+            EXPECT_EQ(std::string(encoded.begin(), encoded.end()), std::string(strings.begin(), strings.end()))
+                << c.what;
+        } catch (const RegFileError& error) {
+            ADD_FAILURE() << c.what << ": " << error.what();
+        }
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlow Test");
+}
+
 // A clock set back, or a change of time zone, once pruned the backup just written.
 TEST_F(Regedit, TheBackupJustWrittenOutlivesOldOnesStampedLater) {
     for (int i = 10; i < 60; ++i)

@@ -41,6 +41,7 @@ struct Store {
     std::set<std::string, NoCaseLess> writeDenied;
     std::vector<Operation> calls;
     int openKeys = 0;
+    std::function<void(Operation, bool)> watcher;
 };
 
 Store& TheStore() {
@@ -51,6 +52,8 @@ Store& TheStore() {
 StandInKey rootKey{"", KEY_ALL_ACCESS};
 
 bool TakeFailure(Operation op, LONG& error) {
+    if (TheStore().watcher)
+        TheStore().watcher(op, false);
     TheStore().calls.push_back(op);
     auto& failures = TheStore().failures;
     auto it = failures.find(op);
@@ -185,6 +188,8 @@ LONG RegSetValueExA(HKEY key, const char* valueName, DWORD, DWORD type, const BY
     if (k == keys.end())
         return ERROR_FILE_NOT_FOUND;
     k->second.values[valueName ? valueName : ""] = StoredValue{type, std::vector<BYTE>(data, data + size)};
+    if (TheStore().watcher)
+        TheStore().watcher(Operation::SetValue, true);
     return ERROR_SUCCESS;
 }
 
@@ -217,6 +222,10 @@ namespace registry_standin {
 
 void Reset() {
     TheStore() = Store{};
+}
+
+void Watch(std::function<void(Operation, bool)> watcher) {
+    TheStore().watcher = std::move(watcher);
 }
 
 void FailNext(Operation op, LONG error, int after) {

@@ -4,6 +4,7 @@
 
 #include "registry.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,5 +35,8 @@ int OpenKeyCount();
 void DenyWrite(const std::string& keyPath);
 // Every call made since the last Reset, in order.
 const std::vector<Operation>& Calls();
+// Told of each call as it begins (`done` false), and of each value stored once
+// it is (`done` true), until the next Reset.
+void Watch(std::function<void(Operation op, bool done)> watcher);
 
 }  // namespace registry_standin

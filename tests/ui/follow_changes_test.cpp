@@ -287,6 +287,36 @@ TEST_F(LiveListTest, AKeyDeletedElsewhereIsFollowedAndItsReturnToo) {
 namespace {
 
 // Stored back as it was loaded: nothing is in question any more.
+// Every edit undone after a change made elsewhere: the list stored now is
+// shown, as for a list never edited, and the notice says so.
+TEST_F(LiveListTest, UndoingEveryEditAfterAChangeElsewhereShowsWhatIsStoredNow) {
+    Store(0, NumberedGateways(0, 2));
+    const auto theirs = WithTyped(NumberedGateways(0, 2));  // stored by another program, not added here
+    Asked asked;
+
+    EXPECT_TRUE(RunModal({
+        [&] {
+            AddGateway({"Mine", "mine.example", "1"});
+            Put(0, TheirValue(theirs));
+            return true;
+        },
+        [&] { return !Notice().empty(); },
+        [&] {
+            SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(ID_EDIT_UNDO, 0), 0);
+            EXPECT_EQ(Names(), NamesOf(theirs));
+            EXPECT_FALSE(dlg->IsModified());
+            EXPECT_NE(Notice().find("another program changed its stored list meanwhile"), std::string::npos)
+                << Notice();
+            Click(IDC_CLEAR_FIELDS);
+            return true;
+        },
+        SaveAndExit(IDOK, asked),
+    }));
+
+    EXPECT_EQ(asked.count, 0) << asked.text;
+    EXPECT_EQ(Stored(0)->bytes, TheirValue(theirs));
+}
+
 TEST_F(LiveListTest, AnEditedListChangedBackLosesItsNoticeAndSavesUnasked) {
     Store(0, NumberedGateways(0, 2));
     const auto ours = WithTyped(NumberedGateways(0, 2));

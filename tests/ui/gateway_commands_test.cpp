@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -319,6 +320,50 @@ TEST_F(CommandTest, SaveAndExitAfterRemoveDoesNotOfferTheRemovedGateway) {
     EXPECT_EQ(noBox.count(), 0);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(Stored(0)->bytes, GatewayValue({NumberedGateways(0, 2)[1]}));
+}
+
+// While another Quenlow holds the save's turn the window does not freeze: a
+// box says so, Retry waits again, Cancel writes nothing and keeps the window.
+TEST_F(CommandTest, SaveAndExitWaitsForTheTurnInABox) {
+    Store(0, NumberedGateways(0, 2));
+    Open();
+    AddGateway(kTyped);
+    Click(IDC_CLEAR_FIELDS);
+    // Another thread owns the named mutex as another process would.
+    const HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread other([&] {
+        const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\Quenlow.Save");
+        WaitForSingleObject(mutex, INFINITE);
+        SetEvent(held);
+        WaitForSingleObject(release, INFINITE);
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    });
+    WaitForSingleObject(held, INFINITE);
+    {
+        ui_test::ExpectBox boxes({IDRETRY, IDCANCEL, IDOK});
+        Click(IDC_SAVE_AND_EXIT);
+        ASSERT_GE(boxes.texts().size(), 2u);
+        EXPECT_NE(boxes.texts()[0].find("Another Quenlow is busy saving"), std::string::npos) << boxes.texts()[0];
+        EXPECT_EQ(boxes.texts()[1], boxes.texts()[0]) << "Retry waited, and asked again";
+        EXPECT_FALSE(boxes.ownerEnabled()) << "the window took no input meanwhile";
+    }
+    EXPECT_TRUE(IsOpen());
+    EXPECT_TRUE(dlg->IsModified());
+    EXPECT_EQ(Stored(0)->bytes, GatewayValue(NumberedGateways(0, 2)));
+
+    SetEvent(release);
+    other.join();
+    CloseHandle(held);
+    CloseHandle(release);
+    ui_test::ExpectBox none(IDOK);
+    Click(IDC_SAVE_AND_EXIT);
+    EXPECT_EQ(none.count(), 0) << none.text();
+    EXPECT_FALSE(IsWindow(hwnd));
+    auto saved = NumberedGateways(0, 2);
+    saved.push_back({kTyped.name, kTyped.timezone, kTyped.address});
+    EXPECT_EQ(Stored(0)->bytes, GatewayValue(saved));
 }
 
 TEST_F(CommandTest, SaveAndExitWritesBothGamesByteForByte) {

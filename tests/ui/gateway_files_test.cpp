@@ -246,6 +246,18 @@ TEST_F(FilesTest, ExportLeavesOutAListShownOnlyInPart) {
     EXPECT_EQ(FileBytes(File(L"Gateways.reg")), RegFileOf(nullptr, &dlg->GetGateways(1)));
 }
 
+// Nothing stored for either game, most likely the wrong prefix: a file of
+// empty lists would replace real ones where it is imported.
+TEST_F(FilesTest, ExportWithNoListStoredWritesNoFileAndSaysWhy) {
+    Open();
+    ui_test::ExpectBox told(IDOK);
+    EXPECT_FALSE(dlg->ExportTo(File(L"Gateways.reg")));
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_NE(told.text().find("Nothing was exported."), std::string::npos) << told.text();
+    EXPECT_NE(told.text().find("own prefix (WINEPREFIX)"), std::string::npos) << told.text();
+    EXPECT_EQ(GetFileAttributesW(File(L"Gateways.reg").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(FilesTest, ASaveKeepsABackupOfWhatItReplaces) {
     Store(1, kGame1);
     Open();
@@ -355,8 +367,9 @@ TEST_F(FilesTest, TheFileMenuOpensTheStandardDialogs) {
         ui_test::ChooseMenuItem(hwnd, ID_FILE_EXPORT);
         EXPECT_EQ(answer.count, 1);
         EXPECT_EQ(answer.title, L"Export Gateways");
+        EXPECT_EQ(answer.boxes, 1) << "game 0, with no stored list, was left out";
     }
-    EXPECT_EQ(FileBytes(File(L"chosen.reg")), RegFileOf(&dlg->GetGateways(0), &dlg->GetGateways(1)));
+    EXPECT_EQ(FileBytes(File(L"chosen.reg")), RegFileOf(nullptr, &dlg->GetGateways(1)));
     {
         FileDialogAnswer answer(hwnd, L"");
         ui_test::ChooseMenuItem(hwnd, ID_FILE_RESTORE_BACKUP);
