@@ -6,6 +6,7 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -88,25 +89,52 @@ void GatewayModel::Forget(int nGame) {
     history.redo.clear();
 }
 
-bool GatewayModel::Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+bool GatewayModel::Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to, bool undo,
+                        int* selected) {
     if (from.empty())
         return false;
     GameDocument& document = DocumentAt(m_docs, nGame);
-    to.push_back({document.gateways, document.edited});
-    document.gateways = std::move(from.back().gateways);
-    document.edited = from.back().edited;
+    Snapshot& step = from.back();
+    const int placeNow = undo ? step.after : step.before;
+    const int placeThen = undo ? step.before : step.after;
+    std::optional<CGateway> followed;
+    if (selected && *selected >= 0 && *selected < document.gateways.GetGatewayCount() && *selected != placeNow)
+        followed = document.gateways.GetGateway(*selected);
+    to.push_back({document.gateways, document.edited, step.before, step.after});
+    document.gateways = std::move(step.gateways);
+    document.edited = step.edited;
     from.pop_back();
+    if (!selected || *selected < 0)
+        return true;
+    if (!followed) {
+        *selected = placeNow == *selected ? placeThen : -1;
+        return true;
+    }
+    // Any other gateway by its texts: of equal ones, the nearest to where it stood.
+    const std::vector<CGateway>& list = document.gateways.m_gateways;
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i)
+        if (SameGateway(list[static_cast<std::size_t>(i)], *followed) &&
+            (best < 0 || std::abs(i - *selected) < std::abs(best - *selected)))
+            best = i;
+    *selected = best;
     return true;
 }
 
-bool GatewayModel::Undo(int nGame) {
+bool GatewayModel::Undo(int nGame, int* selected) {
     History& history = m_history[CheckedGame(nGame)];
-    return Step(nGame, history.undo, history.redo);
+    return Step(nGame, history.undo, history.redo, true, selected);
 }
 
-bool GatewayModel::Redo(int nGame) {
+bool GatewayModel::Redo(int nGame, int* selected) {
     History& history = m_history[CheckedGame(nGame)];
-    return Step(nGame, history.redo, history.undo);
+    return Step(nGame, history.redo, history.undo, false, selected);
+}
+
+void GatewayModel::Touched(int nGame, int before, int after) {
+    Snapshot& step = m_history[CheckedGame(nGame)].undo.back();
+    step.before = before;
+    step.after = after;
 }
 
 bool GatewayModel::IsModified() const {
@@ -121,6 +149,17 @@ int GatewayModel::StartGame() const {
 bool GatewayModel::NothingStored() const {
     return std::all_of(m_docs.begin(), m_docs.end(),
                        [](const GameDocument& document) { return document.loaded == LoadResult::Missing; });
+}
+
+std::wstring GatewayModel::NoListsNotice(bool underWine) {
+    return Text(underWine ? Msg::NoListsNotice : Msg::NoListsNoticeWindows);
+}
+
+std::vector<std::wstring> GatewayModel::StatusParts(int nGame) const {
+    const CGameGateways& list = GetGateways(nGame);
+    return {GatewayCount(list.m_gateways.size()),
+            Text(Msg::StatusBytes, {Bytes(EncodedGatewaySize(list)), Bytes(kGatewayValueLimit)}),
+            IsEdited(nGame) ? Text(Msg::StatusUnsaved) : std::wstring()};
 }
 
 EditResult GatewayModel::ReadFields(const GatewayFields& fields, CGateway& gateway) const {
@@ -190,9 +229,10 @@ std::wstring GatewayModel::Findings(const CGateway& gateway, int nGame, int repl
         const std::wstring said = finding.kind == FindingKind::DuplicateGateway && replacing < 0
                                       ? Text(Msg::HeldTwice, {L"\"" + ToWide(gateway.m_strName) + L"\""})
                                       : DescribeFinding(finding, m_codePage);
-        text += (text.empty() ? L"" : L"; ") + said;
+        // One line each: a notice that wraps mid-finding is hard to read.
+        text += (text.empty() ? L"" : L"\n") + said + L".";
     }
-    return text.empty() ? text : text + L".";
+    return text;
 }
 
 EditResult GatewayModel::CheckSize(int nGame, std::size_t size) const {
@@ -213,6 +253,7 @@ EditResult GatewayModel::Add(int nGame, const GatewayFields& fields) {
     EditResult done;
     done.findings = Findings(gateway, nGame, -1);
     Change(nGame).AppendGateway(std::move(gateway));
+    Touched(nGame, -1, GetGateways(nGame).GetGatewayCount() - 1);
     return done;
 }
 
@@ -234,6 +275,7 @@ EditResult GatewayModel::Update(int nGame, int index, const GatewayFields& field
     CGameGateways& changed = Change(nGame);
     changed.RemoveGateway(index);
     changed.InsertGateway(index, std::move(gateway));
+    Touched(nGame, index, index);
     return done;
 }
 
@@ -241,6 +283,7 @@ EditResult GatewayModel::Remove(int nGame, int index) {
     if (index < 0 || index >= GetGateways(nGame).GetGatewayCount())
         return Refused(EditResult::Problem::NoGateway, Text(Msg::NothingSelectedRemove));
     Change(nGame).RemoveGateway(index);
+    Touched(nGame, index, -1);
     return {};
 }
 
@@ -262,6 +305,7 @@ bool GatewayModel::Move(int nGame, int index, int offset) {
     if (index < 0 || index >= count || target < 0 || target >= count || offset == 0)
         return false;
     Change(nGame).SwapGateways(index, target);
+    Touched(nGame, index, target);
     return true;
 }
 

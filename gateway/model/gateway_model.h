@@ -91,6 +91,12 @@ public:
     int StartGame() const;
     // Neither game has a stored list (or Quenlow runs outside the game's Wine prefix).
     bool NothingStored() const;
+    // What the window says then; only under Wine does it speak of prefixes.
+    static std::wstring NoListsNotice(bool underWine);
+    // The status bar's parts for a game, in order: its gateways, the bytes its
+    // value takes of what the game reads, and whether it holds unsaved edits
+    // (empty when not).
+    std::vector<std::wstring> StatusParts(int nGame) const;
 
     // The one check of a gateway's texts, from whatever source: each field in
     // the code page, not empty and free of control characters. The first
@@ -122,8 +128,11 @@ public:
     // end at a save, at a load, and for a list that follows a change made elsewhere.
     bool CanUndo(int nGame) const { return !m_history[CheckedGame(nGame)].undo.empty(); }
     bool CanRedo(int nGame) const { return !m_history[CheckedGame(nGame)].redo.empty(); }
-    bool Undo(int nGame);
-    bool Redo(int nGame);
+    // `selected`, when given, is the selected gateway's index before, and is
+    // set to that gateway's index afterwards (-1 when it is gone): the
+    // gateway the step changed by its place, any other by its texts.
+    bool Undo(int nGame, int* selected = nullptr);
+    bool Redo(int nGame, int* selected = nullptr);
 
     // Merges a file into the chosen games: a .reg file's lists go to their
     // games, a text file's gateways into each chosen game. On a refusal
@@ -165,9 +174,13 @@ public:
 
 private:
     // A list as it was, and whether it counted as edited then.
+    // `before` and `after` place the gateway the change was about in the list
+    // before and after it; -1 where there was none (an added one, a removed one, a paste).
     struct Snapshot {
         CGameGateways gateways;
         bool edited;
+        int before = -1;
+        int after = -1;
     };
     struct History {
         std::vector<Snapshot> undo, redo;
@@ -177,7 +190,9 @@ private:
     EditResult CheckSize(int nGame, std::size_t size) const;
     std::wstring Findings(const CGateway& gateway, int nGame, int replacing) const;
     void Forget(int nGame);
-    bool Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to);
+    bool Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to, bool undo, int* selected);
+    // Which gateway the change just made was about.
+    void Touched(int nGame, int before, int after);
 
     CodePage m_codePage;
     SaveLock& m_lock;
