@@ -370,7 +370,7 @@ TEST_F(Model, UndoKeepsTheLatestTwoHundredSteps) {
     EXPECT_TRUE(model.IsEdited(1)) << "the first steps are gone, so the list still counts as edited";
 }
 
-struct FollowCase {
+struct UndoSelectionCase {
     const char* name;
     std::function<bool(GatewayModel&)> change;
     int selectedAfterChange;  // as the window leaves it
@@ -381,7 +381,7 @@ struct FollowCase {
 // Undo and Redo keep the selected gateway selected: the one a change was
 // about by its place, any other by its texts.
 TEST_F(Model, TheSelectionFollowsItsGatewayThroughUndoAndRedo) {
-    const FollowCase cases[] = {
+    const UndoSelectionCase cases[] = {
         // Kalimdor (row 4) moved up, then undone: Kalimdor, not Northrend, stays selected.
         {"move up", [](GatewayModel& m) { return m.Move(1, 3, -1); }, 2, 3, 2},
         {"move down", [](GatewayModel& m) { return m.Move(1, 0, 1); }, 1, 0, 1},
@@ -392,7 +392,7 @@ TEST_F(Model, TheSelectionFollowsItsGatewayThroughUndoAndRedo) {
         {"one before it removed", [](GatewayModel& m) { return m.Remove(1, 0).Done(); }, 1, 2, 1},
         {"nothing selected", [](GatewayModel& m) { return m.Move(1, 0, 1); }, -1, -1, -1},
     };
-    for (const FollowCase& c : cases) {
+    for (const UndoSelectionCase& c : cases) {
         SCOPED_TRACE(c.name);
         Put(1, ValueOf({"Azeroth", "Lordaeron", "Northrend", "Kalimdor"}));
         model.Load();
