@@ -1108,6 +1108,10 @@ void CGatewayDlg::RestorePlace() {
     placement.showCmd = place->maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     placement.flags = 0;
     ::SetWindowPlacement(m_hWnd, &placement);
+    // The system fits a placement into the screen; a size the player gave it stays.
+    if (!place->maximized)
+        SetWindowPos(nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CGatewayDlg::SavePlace() const {
