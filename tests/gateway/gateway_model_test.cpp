@@ -459,7 +459,7 @@ TEST_F(Model, AddAndUpdateSayWhatLooksWrong) {
     ASSERT_TRUE(twice.Done());
     EXPECT_EQ(twice.findings.rfind(L"The list now holds \"Zulu\" twice, with the same address and timezone", 0), 0u)
         << std::string(twice.findings.begin(), twice.findings.end());
-    EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 3);
+    EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 4);
 }
 
 struct ScopeCase {

@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -287,9 +288,16 @@ TEST_F(WindowTest, FileSaveKeepsTheWindowOpenAndClearsTheUnsavedMark) {
 class EditMenuInAField : public WindowTest {
 protected:
     std::string Address() const { return ShownFields().address; }
-    void Choose(int id) const {
-        SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        ui_test::PumpMessages(hwnd);
+    // The Edit menu's item of that text, chosen as the menu sends it.
+    void Choose(const std::string& text) const {
+        for (const auto& item : ui_test::MenuItems(GetSubMenu(GetMenu(hwnd), 1))) {
+            if (item.text.rfind(text + "\t", 0) == 0 || item.text == text) {
+                SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(item.id, 0), 0);
+                ui_test::PumpMessages(hwnd);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Edit item " << text;
     }
     bool Enabled(int id) const {
         const HMENU edit = GetSubMenu(GetMenu(hwnd), 1);
@@ -315,32 +323,32 @@ TEST_F(EditMenuInAField, PasteAndUndoActOnTheFieldsText) {
     ui_test::SetClipboard(L"asia.example");
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
     ui_test::ExpectBox none(IDOK);
-    Choose(ID_EDIT_PASTE);
+    Choose("&Paste");
     EXPECT_EQ(none.count(), 0) << "nothing is pasted into the list";
     EXPECT_EQ(Address(), "asia.example");
     EXPECT_EQ(Count(), 2);
     EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
 
-    Choose(ID_EDIT_UNDO);
+    Choose("&Undo");
     EXPECT_EQ(Address(), "Kalimdor.example") << "the paste undone";
     EXPECT_EQ(Names(), (std::vector<std::string>{"Kalimdor", "Azeroth"})) << "the move stays";
 
     // Copy takes the field's selected text.
     SendDlgItemMessageW(hwnd, IDC_ADDRESS, EM_SETSEL, 0, 8);
-    Choose(ID_EDIT_COPY);
+    Choose("&Copy");
     EXPECT_EQ(ui_test::ClipboardUnicode(), std::optional<std::wstring>(L"Kalimdor"));
     SendDlgItemMessageW(hwnd, IDC_ADDRESS, EM_SETSEL, 0, 0);
     EXPECT_FALSE(Enabled(ID_EDIT_COPY));
     EXPECT_FALSE(Enabled(ID_EDIT_DELETE));
-    Choose(ID_EDIT_SELECT_ALL);
-    Choose(ID_EDIT_DELETE);
+    Choose("Select A&ll");
+    Choose("&Delete");
     EXPECT_EQ(Address(), "");
     EXPECT_EQ(Count(), 2) << "Delete in a field removes no gateway";
 
     // On the list they act on the gateways again.
     dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
     EXPECT_FALSE(Enabled(ID_EDIT_CUT));
-    Choose(ID_EDIT_UNDO);
+    Choose("&Undo");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Azeroth", "Kalimdor"}));
 }
 
@@ -399,8 +407,14 @@ TEST_F(WindowTest, TypedTextSurvivesUndoImportAndRevert) {
     EXPECT_TRUE(ExitAsksToDiscard()) << "the typed gateway is still to be added";
 }
 
-// The longest combination of findings, each on a line of its own, is read whole.
+// The longest combination of findings, each on a line of its own, is read
+// whole; also run at 192 DPI (at-dpi), which says so in QUENLOW_TEST_DPI.
 TEST_F(WindowTest, TheLongestNoticeIsReadWhole) {
+    if (const char* dpi = std::getenv("QUENLOW_TEST_DPI")) {
+        const HDC screen = GetDC(nullptr);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), std::atoi(dpi));
+        ReleaseDC(nullptr, screen);
+    }
     Store(0, {Named("My Realm")});
     Open();
     AddGateway({"My Realm", "bad host name!", "+25"});
