@@ -252,7 +252,13 @@ void CGatewayDlg::FollowStoredValues() {
 
 void CGatewayDlg::ShowNotice(const std::wstring& text) {
     const HWND notice = GetDlgItem(IDC_NOTICE);
+    if (text == GetDlgItemText(IDC_NOTICE))
+        return;
     ::SetWindowTextW(notice, text.c_str());
+    if (text.empty()) {
+        m_nNoticeExtra = 0;
+        return;
+    }
     // The room it needs, wrapped as the control wraps it; the window grows when it has less.
     RECT room{};
     ::GetClientRect(notice, &room);
@@ -285,6 +291,10 @@ void CGatewayDlg::RefreshGatewayList() {
 }
 
 void CGatewayDlg::RefreshGatewayList(int selected) {
+    RefreshGatewayList(selected, -1);
+}
+
+void CGatewayDlg::RefreshGatewayList(int selected, int top) {
     const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
     const CGameGateways& gateways = GetCurrentGateways();
     const int count = gateways.GetGatewayCount();
@@ -302,6 +312,9 @@ void CGatewayDlg::RefreshGatewayList(int selected) {
         ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gateway.m_strName.c_str()));
     if (selected >= 0 && selected < count)
         ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    // Scrolled while redrawing is off, so that the scroll bar is drawn once.
+    if (top >= 0)
+        ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::min(top, std::max(count - 1, 0))), 0);
     ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
     UpdateStatusBar();
@@ -462,24 +475,20 @@ void CGatewayDlg::OnAdd() {
     if (!Done(result))
         return;
     m_bFieldsTyped = false;
-    RefreshGatewayList();
-    ScrollToLast();
+    RefreshGatewayList(GetSelectedIndex(), LastInView());
     const std::wstring added = Text(Msg::Added, {L"\"" + GetDlgItemText(IDC_NAME) + L"\""});
     ShowEditNotice(result.findings.empty() ? added : added + L"\n" + result.findings);
 }
 
-void CGatewayDlg::ScrollToLast() {
+int CGatewayDlg::LastInView() const {
     const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
-    const int count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+    const int count = GetCurrentGateways().GetGatewayCount();
     const int height = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
     RECT client{};
     ::GetClientRect(list, &client);
-    if (count <= 0 || height <= 0)
-        return;
-    const int rows = std::max(1, static_cast<int>(client.bottom) / height);
+    const int rows = height > 0 ? std::max(1, static_cast<int>(client.bottom) / height) : 1;
     const int top = static_cast<int>(::SendMessageW(list, LB_GETTOPINDEX, 0, 0));
-    if (count - 1 >= top + rows)
-        ::SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(count - rows), 0);
+    return count - 1 < top + rows ? top : count - rows;
 }
 
 // "Update": the fields replace the selected gateway where it stands.
@@ -904,11 +913,14 @@ void CGatewayDlg::CreateLayout() {
         ::SetWindowPos(list, nullptr, listRect.left, listRect.top + headerHeight, listRect.right - listRect.left,
                        listRect.bottom - listRect.top - headerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // Rows as tall as the list box would make them for its font.
+    // Rows as tall as the list box would make them for its font; the
+    // timezone's column as wide as its title.
     if (const HDC dc = ::GetDC(list)) {
         const HGDIOBJ old = ::SelectObject(dc, font);
         TEXTMETRICW metrics{};
         ::GetTextMetricsW(dc, &metrics);
+        m_nTimezoneWidth = std::max(TextWidth(dc, Text(Msg::FieldTimezone)), TextWidth(dc, L"-12")) +
+                           3 * TextWidth(dc, L"0");
         ::SelectObject(dc, old);
         ::ReleaseDC(list, dc);
         ::SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(metrics.tmHeight + 2, 0));
@@ -977,14 +989,7 @@ void CGatewayDlg::LayoutColumns() {
     ::GetClientRect(list, &client);
     // The header spans the list's border and scroll bar too; the columns only its rows.
     const int width = static_cast<int>(client.right);
-    int timezone = 0;
-    if (const HDC dc = ::GetDC(list)) {
-        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
-        timezone = std::max(TextWidth(dc, Text(Msg::FieldTimezone)), TextWidth(dc, L"-12")) +
-                   3 * TextWidth(dc, L"0");
-        ::SelectObject(dc, old);
-        ::ReleaseDC(list, dc);
-    }
+    const int timezone = m_nTimezoneWidth;
     // The name keeps at least half; the address takes most of what is left.
     const int name = std::max(width / 2, (width - timezone) * 3 / 5);
     const int address = std::max(0, width - name - timezone);
@@ -1040,8 +1045,14 @@ LRESULT CGatewayDlg::OnDrawItem(WPARAM /*wParam*/, LPARAM lParam) {
             RECT cell{left + pad, item->rcItem.top, item->rcItem.left + m_columns[column] - pad, item->rcItem.bottom};
             left = item->rcItem.left + m_columns[column];
             const std::wstring shown = m_model.ToWide(*texts[column]);
-            ::DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &cell,
-                        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            const int length = static_cast<int>(shown.size());
+            // Most texts fit: drawn at once; the others are cut with an ellipsis.
+            SIZE size{};
+            if (::GetTextExtentPoint32W(dc, shown.c_str(), length, &size) && size.cx <= cell.right - cell.left)
+                ::ExtTextOutW(dc, cell.left, cell.top + (cell.bottom - cell.top - size.cy) / 2, ETO_CLIPPED, &cell,
+                              shown.c_str(), static_cast<UINT>(length), nullptr);
+            else
+                ::DrawTextW(dc, shown.c_str(), length, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
         if (bold) {
             ::SelectObject(dc, oldFont);
@@ -1069,25 +1080,38 @@ void CGatewayDlg::UpdateStatusBar() {
     const HWND status = GetDlgItem(IDC_STATUS);
     if (!status)
         return;
-    const std::vector<std::wstring> parts = m_model.StatusParts(m_nGame);
-    std::vector<int> edges;
-    if (const HDC dc = ::GetDC(status)) {
-        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(status, WM_GETFONT, 0, 0)));
-        // Each part as wide as its widest text is likely to be, so that they don't jump as counts change.
-        const std::wstring widest[] = {GatewayCount(888), Text(Msg::StatusBytes, {Bytes(88888), Bytes(88888)})};
-        int right = 0;
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            const int width = std::max(TextWidth(dc, parts[i]), i < std::size(widest) ? TextWidth(dc, widest[i]) : 0);
-            right += width + 4 * TextWidth(dc, L"0");
-            edges.push_back(right);
+    std::vector<std::wstring> parts = m_model.StatusParts(m_nGame);
+    // Laid out again only when a text outgrows its part: every change of the list comes here.
+    bool fits = m_statusParts.size() == parts.size();
+    for (std::size_t i = 0; fits && i + 1 < parts.size(); ++i)
+        fits = parts[i].size() <= m_statusRoom[i];
+    if (!fits) {
+        std::vector<int> edges;
+        m_statusRoom.assign(parts.size(), 0);
+        if (const HDC dc = ::GetDC(status)) {
+            const HGDIOBJ old =
+                ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(status, WM_GETFONT, 0, 0)));
+            // As wide as the widest text is likely to be, so that the parts don't jump as counts change.
+            const std::wstring widest[] = {GatewayCount(8888), Text(Msg::StatusBytes, {Bytes(88888), Bytes(88888)})};
+            int right = 0;
+            for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+                const std::wstring& room = i < std::size(widest) && widest[i].size() > parts[i].size() ? widest[i]
+                                                                                                      : parts[i];
+                m_statusRoom[i] = room.size();
+                right += TextWidth(dc, room) + 4 * TextWidth(dc, L"0");
+                edges.push_back(right);
+            }
+            ::SelectObject(dc, old);
+            ::ReleaseDC(status, dc);
         }
-        ::SelectObject(dc, old);
-        ::ReleaseDC(status, dc);
+        edges.push_back(-1);
+        ::SendMessageW(status, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+        m_statusParts.assign(parts.size(), L"\n");  // every text set again
     }
-    edges.push_back(-1);
-    ::SendMessageW(status, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     for (std::size_t i = 0; i < parts.size(); ++i)
-        ::SendMessageW(status, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(parts[i].c_str()));
+        if (parts[i] != m_statusParts[i])
+            ::SendMessageW(status, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(parts[i].c_str()));
+    m_statusParts = std::move(parts);
 }
 
 void CGatewayDlg::RestorePlace() {
@@ -1096,6 +1120,7 @@ void CGatewayDlg::RestorePlace() {
     const std::optional<WindowPlace> place = ReadWindowPlace(*m_strPlaceFile);
     if (!place)
         return;
+    m_savedPlace = place;
     RECT rect = place->rect;
     rect.right = std::max(rect.right, rect.left + m_minTrack.cx);
     rect.bottom = std::max(rect.bottom, rect.top + m_minTrack.cy);
@@ -1121,8 +1146,12 @@ void CGatewayDlg::SavePlace() const {
     placement.length = sizeof placement;
     if (!::GetWindowPlacement(m_hWnd, &placement))
         return;
+    const WindowPlace place{placement.rcNormalPosition, placement.showCmd == SW_SHOWMAXIMIZED};
+    // Unchanged, it is not written again: most runs end where they began.
+    if (m_savedPlace && EqualRect(&m_savedPlace->rect, &place.rect) && m_savedPlace->maximized == place.maximized)
+        return;
     // A failure costs only the size next time: nothing to tell the player.
-    WriteWindowPlace(*m_strPlaceFile, {placement.rcNormalPosition, placement.showCmd == SW_SHOWMAXIMIZED});
+    WriteWindowPlace(*m_strPlaceFile, place);
 }
 
 // The window is going: its size and place are kept for the next run.

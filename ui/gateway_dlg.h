@@ -7,12 +7,14 @@
 #include "gateway_model.h"
 #include "gateways.h"
 #include "key_watch.h"
+#include "window_place.h"
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CGatewayDlg : public CDialog {
 public:
@@ -111,12 +113,16 @@ protected:
     std::wstring m_strFollowNotice;  // what the notice line last said about changes made elsewhere
     std::wstring m_strEditNotice;    // what it last said about a command
     std::optional<std::wstring> m_strPlaceFile;
+    std::optional<WindowPlace> m_savedPlace;  // what the file held at the start
     CDialogLayout m_layout;
     SIZE m_minTrack{};          // the window's smallest size: the template's, with the status bar
     int m_nNoticeRoom = 0;      // the notice's height at the smallest size
     int m_nNoticeExtra = 0;     // what the notice shown needs beyond the smallest size's room
-    int m_columns[3] = {};      // right edges of the name, address and timezone columns in the list
-    bool m_bFilling = false;    // the program, not the player, is writing the fields
+    int m_columns[3] = {};
+    int m_nTimezoneWidth = 0;   // the timezone column's width, in the list's font      // right edges of the name, address and timezone columns in the list
+    bool m_bFilling = false;
+    std::vector<std::wstring> m_statusParts;  // what the status bar shows
+    std::vector<std::size_t> m_statusRoom;    // the characters each part was laid out for    // the program, not the player, is writing the fields
 
 private:
     int GetSelectedIndex() const;
@@ -159,6 +165,8 @@ private:
     void EnableEditCommands(HMENU popup) const;
     // Whether the gateway in this row is drawn apart (bold).
     bool IsRowMarked(int index) const;
-    // Brings the last gateway into view without moving the selection.
-    void ScrollToLast();
+    // The top row that brings the last gateway into view, scrolling as little as may be.
+    int LastInView() const;
+    // The list refilled, with this gateway selected and this row on top (-1: as the list box puts it).
+    void RefreshGatewayList(int selected, int top);
 };

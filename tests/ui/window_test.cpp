@@ -282,6 +282,18 @@ TEST_F(WindowTest, FileSaveKeepsTheWindowOpenAndClearsTheUnsavedMark) {
     const std::optional<RawValue> stored = Stored(0);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->bytes, GatewayValue(saved));
+
+    // Ctrl+S, wherever the focus is, as the window's loop turns it into the command.
+    AddGateway({"Northrend", "northrend.example", "-1"});
+    ASSERT_EQ(StatusPart(hwnd, 2), "Unsaved edits");
+    dlg->GotoDlgCtrl(IDC_NAME);
+    ui_test::HoldModifiers(ui_test::kControl);
+    MSG key{Focus(), WM_KEYDOWN, 'S', ui_test::KeyData('S', false, false)};
+    EXPECT_TRUE(dlg->TranslateAccelerator(key));
+    ui_test::HoldModifiers(0);
+    ui_test::PumpMessages(hwnd);
+    EXPECT_EQ(StatusPart(hwnd, 2), "");
+    EXPECT_TRUE(IsOpen());
     EXPECT_FALSE(ExitAsksToDiscard()) << "nothing left unsaved";
 }
 
