@@ -39,7 +39,7 @@ Failure Refusal(const std::wstring& why) {
     return Failure(kExitRefused, Text(Msg::CliNothingWritten, {why}));
 }
 
-enum class Kind { Add, Set, Remove, Import, Export, List, Help };
+enum class Kind { Add, Set, Remove, Import, Export, List, Default, Help };
 
 struct CommandInfo {
     const wchar_t* name;
@@ -54,12 +54,16 @@ const CommandInfo kCommands[] = {
     {L"export", Kind::Export, 1, false, false}, {L"list", Kind::List, 0, true, false},
     {L"?", Kind::Help, 0, false, false},
 };
+// Its name is optional, and it also goes after /add and /set: Parse takes it apart.
+const CommandInfo kDefaultCommand{L"default", Kind::Default, 0, true, false};
 
 struct Command {
     const CommandInfo* info = nullptr;
     std::vector<std::wstring> operands;
     std::optional<std::wstring> game;
     bool force = false;  // write what the soft checks find fault with
+    bool markDefault = false;                // /default given
+    std::optional<std::wstring> defaultName;  // /default's name
 };
 
 std::wstring Lower(std::wstring_view text) {
@@ -72,6 +76,15 @@ std::wstring Lower(std::wstring_view text) {
 
 bool IsOption(std::wstring_view arg) {
     return arg.size() > 1 && (arg[0] == L'/' || arg[0] == L'-');
+}
+
+// An option this parser knows: what follows /default is its name unless it is one.
+bool IsKnownOption(std::wstring_view arg) {
+    if (!IsOption(arg))
+        return false;
+    const std::wstring name = Lower(arg.substr(1));
+    return name == L"game" || name == L"force" || name == kDefaultCommand.name ||
+           std::any_of(std::begin(kCommands), std::end(kCommands), [&](const CommandInfo& c) { return name == c.name; });
 }
 
 Command Parse(const std::vector<std::wstring>& args) {
@@ -93,13 +106,24 @@ Command Parse(const std::vector<std::wstring>& args) {
             command.force = true;
             continue;
         }
+        if (name == kDefaultCommand.name) {
+            if (command.markDefault)
+                throw UsageError(Text(Msg::CliOneCommand));
+            command.markDefault = true;
+            if (at + 1 < args.size() && !IsKnownOption(args[at + 1]))
+                command.defaultName = args[++at];
+            continue;
+        }
         const auto info = std::find_if(std::begin(kCommands), std::end(kCommands),
                                        [&](const CommandInfo& c) { return name == c.name; });
         if (info == std::end(kCommands))
             throw UsageError(Text(Msg::CliUnknownOption, {arg}));
         // The usage, whatever else is asked.
-        if (info->kind == Kind::Help)
-            return Command{info, {}, {}};
+        if (info->kind == Kind::Help) {
+            Command help;
+            help.info = info;
+            return help;
+        }
         if (command.info)
             throw UsageError(Text(Msg::CliOneCommand));
         command.info = info;
@@ -110,6 +134,13 @@ Command Parse(const std::vector<std::wstring>& args) {
         command.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at) + 1,
                                 args.begin() + static_cast<std::ptrdiff_t>(at + 1 + info->operands));
         at += info->operands;
+    }
+    if (command.markDefault) {
+        // On its own it is the command; after /add or /set it marks their gateway.
+        if (!command.info)
+            command.info = &kDefaultCommand;
+        else if ((command.info->kind != Kind::Add && command.info->kind != Kind::Set) || command.defaultName)
+            throw UsageError(Text(Msg::CliDefaultWith));
     }
     if (!command.info)
         throw UsageError(Text(Msg::CliNoCommand));
@@ -128,7 +159,7 @@ GameSet Games(const Command& command, bool listing) {
         return {false, true};
     if (game == L"both" && !listing)
         return {true, true};
-    throw UsageError(Text(listing ? Msg::CliListGame : Msg::CliGameValues));
+    throw UsageError(listing ? Text(Msg::CliListGame, {command.info->name}) : Text(Msg::CliGameValues));
 }
 
 // The model's messages may run over paragraphs; a script's reader gets them on one line.
@@ -170,6 +201,8 @@ public:
             return Export(command);
         case Kind::List:
             return List(command);
+        case Kind::Default:
+            return command.defaultName ? MarkNamed(command) : ShowDefault(command);
         default:
             Say(Text(Msg::CliUsage));
             return kExitDone;
@@ -246,15 +279,25 @@ private:
             throw Refusal(OneLine(read.message));
         return ChangeGames(games, [&](int nGame) {
             const int named = replace ? m_model.FindNamed(nGame, gateway.m_strName) : -1;
+            const int found = named >= 0 ? named : m_model.FindGateway(nGame, gateway);
             const bool held = named >= 0 ? SameGateway(m_model.GetGateways(nGame).m_gateways[named], gateway)
-                                         : m_model.FindGateway(nGame, gateway) >= 0;
-            if (held)
-                return Text(Msg::CommandHasAlready, {Quoted(nGame), fields.name});
-            Check(nGame, gateway, named, command.force);
-            const EditResult put = named >= 0 ? m_model.Update(nGame, named, fields) : m_model.Add(nGame, fields);
-            if (!put.Done())
-                throw Refusal(OneLine(put.message));
-            return Text(named >= 0 ? Msg::CliReplaced : Msg::CommandAdded, {Quoted(nGame), fields.name});
+                                         : found >= 0;
+            std::wstring said;
+            int index = found;
+            if (held) {
+                said = Text(Msg::CommandHasAlready, {Quoted(nGame), fields.name});
+            } else {
+                Check(nGame, gateway, named, command.force);
+                const EditResult put = named >= 0 ? m_model.Update(nGame, named, fields) : m_model.Add(nGame, fields);
+                if (!put.Done())
+                    throw Refusal(OneLine(put.message));
+                said = Text(named >= 0 ? Msg::CliReplaced : Msg::CommandAdded, {Quoted(nGame), fields.name});
+                index = named >= 0 ? named : m_model.GetGateways(nGame).GetGatewayCount() - 1;
+            }
+            // As a community's installer does: the gateway just put is the one the game starts on.
+            if (command.markDefault)
+                said += L"\n" + MarkDefault(nGame, index);
+            return said;
         });
     }
 
@@ -265,6 +308,60 @@ private:
             return removed == 0 ? Text(Msg::CommandNoSuchName, {Quoted(nGame), name})
                                 : Text(Msg::CommandRemoved, {Quoted(nGame), GatewayCount(removed), name});
         });
+    }
+
+    std::wstring MarkDefault(int nGame, int index) {
+        const std::wstring name = Wide(m_model.GetGateways(nGame).m_gateways[static_cast<std::size_t>(index)].m_strName);
+        if (m_model.DefaultGateway(nGame) == static_cast<std::size_t>(index))
+            return Text(Msg::CliDefaultAlready, {Quoted(nGame), name});
+        if (const EditResult marked = m_model.SetDefaultGateway(nGame, index); !marked.Done())
+            throw Refusal(OneLine(marked.message));
+        return Text(Msg::CliDefaultMarked, {Quoted(nGame), name});
+    }
+
+    // /default NAME: the first gateway of that name, found as /set finds it,
+    // in each chosen game that has one; refused when none has.
+    int MarkNamed(const Command& command) {
+        const GameSet games = Games(command, false);
+        const std::wstring& name = *command.defaultName;
+        const std::optional<std::string> ansi = m_system.codePage.toAnsi(name);
+        const SaveTurn turn = m_model.TakeSaveTurn();
+        m_model.Load();
+        std::wstring said, missing;
+        bool found = false;
+        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+            if (!games[nGame])
+                continue;
+            const int index = ansi ? m_model.FindNamed(nGame, *ansi) : -1;
+            if (index < 0) {
+                const std::wstring none = Text(Msg::CommandNoSuchName, {Quoted(nGame), name});
+                said += none + L"\n";
+                missing += (missing.empty() ? L"" : L" ") + none;
+                continue;
+            }
+            found = true;
+            said += MarkDefault(nGame, index) + L"\n";
+        }
+        if (!found)
+            throw Refusal(missing);
+        Save(games);
+        Say(said);
+        return kExitDone;
+    }
+
+    // /default alone: the name of the game's marked gateway.
+    int ShowDefault(const Command& command) {
+        const GameSet games = Games(command, true);
+        const int nGame = games[1] ? 1 : 0;
+        m_model.Load();
+        const CGameGateways& list = m_model.GetGateways(nGame);
+        if (m_model.GetDocument(nGame).loaded == LoadResult::Unreadable)
+            throw Failure(kExitRefused, Text(Msg::CliListUnreadable, {Quoted(nGame)}));
+        const std::optional<std::size_t> marked = m_model.DefaultGateway(nGame);
+        if (!marked)
+            throw Failure(kExitRefused, Text(Msg::CliNoDefault, {Quoted(nGame)}));
+        Say(Wide(list.m_gateways[*marked].m_strName) + L"\n");
+        return kExitDone;
     }
 
     ImportFile ReadImport(const std::wstring& path) const {

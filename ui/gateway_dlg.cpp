@@ -145,6 +145,7 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnCommand<&CGatewayDlg::OnPasteGateways>(ID_GATEWAY_PASTE),
         OnCommand<&CGatewayDlg::OnMoveGatewayUp>(ID_GATEWAY_MOVE_UP),
         OnCommand<&CGatewayDlg::OnMoveGatewayDown>(ID_GATEWAY_MOVE_DOWN),
+        OnCommand<&CGatewayDlg::OnUseByDefault>(ID_GATEWAY_USE_BY_DEFAULT),
         OnCommand<&CGatewayDlg::OnImport>(ID_FILE_IMPORT),
         OnCommand<&CGatewayDlg::OnExport>(ID_FILE_EXPORT),
         OnCommand<&CGatewayDlg::OnRestoreBackup>(ID_FILE_RESTORE_BACKUP),
@@ -775,6 +776,12 @@ void CGatewayDlg::OnMoveGatewayUp() {
 // Alt+Down in the list, and its "Move Down".
 void CGatewayDlg::OnMoveGatewayDown() {
     MoveSelectedGateway(1);
+}
+
+// "Use by Default": the selected gateway becomes the one the game starts on.
+void CGatewayDlg::OnUseByDefault() {
+    if (Done(m_model.SetDefaultGateway(m_nGame, GetSelectedIndex())))
+        RefreshGatewayList();
 }
 
 void CGatewayDlg::ShowLists() {

@@ -80,6 +80,7 @@ protected:
     void OnPasteGateways();
     void OnMoveGatewayUp();
     void OnMoveGatewayDown();
+    void OnUseByDefault();
 
     void OnSave();
     void OnUndo();

@@ -40,6 +40,7 @@ void CGatewayList::EnableCommands(HMENU menu) const {
         {ID_GATEWAY_PASTE, HasText()},
         {ID_GATEWAY_MOVE_UP, selected > 0},
         {ID_GATEWAY_MOVE_DOWN, selected >= 0 && selected < count - 1},
+        {ID_GATEWAY_USE_BY_DEFAULT, selected >= 0},
         {IDC_REMOVE, selected >= 0},
     };
     for (const auto& item : items)

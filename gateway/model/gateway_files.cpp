@@ -1,5 +1,6 @@
 #include "gateway_files.h"
 
+#include "default_gateway.h"
 #include "gateway_text.h"
 #include "gateway_value.h"
 #include "messages.h"
@@ -164,7 +165,9 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
         GameMerge& counts = result.games[game];
         counts.offered = true;
         merged[game] = *lists[game];
-        if (file.isReg && !stored[game]) {
+        std::optional<std::size_t> mark = MarkedGateway(merged[game]);
+        const bool takesHeaders = file.isReg && !stored[game];
+        if (takesHeaders) {
             merged[game].m_strHeader1 = source.list.m_strHeader1;
             merged[game].m_strHeader2 = source.list.m_strHeader2;
         }
@@ -187,6 +190,19 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
                 return result;
             }
         }
+        // The list's own mark stays on its gateway; a list taking the file's
+        // headers marks the gateway the file marks, wherever it is now.
+        if (takesHeaders) {
+            const std::optional<std::size_t> marked = MarkedGateway(source.list);
+            mark.reset();
+            if (marked) {
+                const CGateway& gateway = source.list.m_gateways[*marked];
+                const auto at = std::find_if(merged[game].m_gateways.begin(), merged[game].m_gateways.end(),
+                                             [&](const CGateway& held) { return SameGateway(held, gateway); });
+                mark = static_cast<std::size_t>(at - merged[game].m_gateways.begin());
+            }
+        }
+        MarkGateway(merged[game], mark);
     }
     if (!anything) {
         result.refusal = AnsiText(file.isReg ? Msg::ImportNoRegValue : Msg::ImportNoGateways);

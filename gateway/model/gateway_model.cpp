@@ -1,5 +1,6 @@
 #include "gateway_model.h"
 
+#include "default_gateway.h"
 #include "gateway_checks.h"
 #include "gateway_text.h"
 #include "gateway_value.h"
@@ -252,7 +253,11 @@ EditResult GatewayModel::Add(int nGame, const GatewayFields& fields) {
         return result;
     EditResult done;
     done.findings = Findings(gateway, nGame, -1);
-    Change(nGame).AppendGateway(std::move(gateway));
+    CGameGateways& changed = Change(nGame);
+    const std::optional<std::size_t> mark = MarkedGateway(changed);
+    changed.AppendGateway(std::move(gateway));
+    // A number past the end would mark the new gateway.
+    KeepMark(changed, mark, mark);
     Touched(nGame, -1, GetGateways(nGame).GetGatewayCount() - 1);
     return done;
 }
@@ -273,8 +278,10 @@ EditResult GatewayModel::Update(int nGame, int index, const GatewayFields& field
     EditResult done;
     done.findings = Findings(gateway, nGame, index);
     CGameGateways& changed = Change(nGame);
+    const std::optional<std::size_t> mark = MarkedGateway(changed);
     changed.RemoveGateway(index);
     changed.InsertGateway(index, std::move(gateway));
+    KeepMark(changed, mark, mark);
     Touched(nGame, index, index);
     return done;
 }
@@ -282,7 +289,12 @@ EditResult GatewayModel::Update(int nGame, int index, const GatewayFields& field
 EditResult GatewayModel::Remove(int nGame, int index) {
     if (index < 0 || index >= GetGateways(nGame).GetGatewayCount())
         return Refused(EditResult::Problem::NoGateway, Text(Msg::NothingSelectedRemove));
-    Change(nGame).RemoveGateway(index);
+    CGameGateways& changed = Change(nGame);
+    const std::optional<std::size_t> mark = MarkedGateway(changed);
+    changed.RemoveGateway(index);
+    const std::size_t gone = static_cast<std::size_t>(index);
+    KeepMark(changed, mark,
+             !mark || *mark == gone ? std::nullopt : std::optional<std::size_t>(*mark > gone ? *mark - 1 : *mark));
     Touched(nGame, index, -1);
     return {};
 }
@@ -295,7 +307,17 @@ int GatewayModel::RemoveNamed(int nGame, std::wstring_view name) {
     const auto count = std::count_if(list.begin(), list.end(), [&](const CGateway& g) { return g.m_strName == *ansi; });
     if (count == 0)
         return 0;
-    std::erase_if(Change(nGame).m_gateways, [&](const CGateway& g) { return g.m_strName == *ansi; });
+    const auto named = [&](const CGateway& g) { return g.m_strName == *ansi; };
+    CGameGateways& changed = Change(nGame);
+    const std::optional<std::size_t> mark = MarkedGateway(changed);
+    // Where the marked gateway goes: back by the removed ones before it.
+    std::optional<std::size_t> after;
+    if (mark && !named(changed.m_gateways[*mark])) {
+        const auto begin = changed.m_gateways.begin();
+        after = *mark - static_cast<std::size_t>(std::count_if(begin, begin + static_cast<std::ptrdiff_t>(*mark), named));
+    }
+    std::erase_if(changed.m_gateways, named);
+    KeepMark(changed, mark, after);
     return static_cast<int>(count);
 }
 
@@ -304,7 +326,11 @@ bool GatewayModel::Move(int nGame, int index, int offset) {
     const int count = GetGateways(nGame).GetGatewayCount();
     if (index < 0 || index >= count || target < 0 || target >= count || offset == 0)
         return false;
-    Change(nGame).SwapGateways(index, target);
+    CGameGateways& changed = Change(nGame);
+    const std::optional<std::size_t> mark = MarkedGateway(changed);
+    changed.SwapGateways(index, target);
+    const std::size_t from = static_cast<std::size_t>(index), to = static_cast<std::size_t>(target);
+    KeepMark(changed, mark, !mark ? mark : *mark == from ? to : *mark == to ? from : mark);
     Touched(nGame, index, target);
     return true;
 }
@@ -329,8 +355,23 @@ EditResult GatewayModel::Paste(int nGame, std::wstring_view text) {
     std::vector<CGateway>& list = DocumentAt(m_docs, nGame).gateways.m_gateways;
     list.reserve(list.size() + parse.gateways.size());
     CGameGateways& changed = Change(nGame);
+    const std::optional<std::size_t> mark = MarkedGateway(changed);
     for (CGateway& gateway : parse.gateways)
         changed.AppendGateway(std::move(gateway));
+    KeepMark(changed, mark, mark);
+    return {};
+}
+
+std::optional<std::size_t> GatewayModel::DefaultGateway(int nGame) const {
+    return MarkedGateway(GetGateways(nGame));
+}
+
+EditResult GatewayModel::SetDefaultGateway(int nGame, int index) {
+    if (index < 0 || index >= GetGateways(nGame).GetGatewayCount())
+        return Refused(EditResult::Problem::NoGateway, Text(Msg::NothingSelectedDefault));
+    const std::size_t chosen = static_cast<std::size_t>(index);
+    if (DefaultGateway(nGame) != chosen)
+        MarkGateway(Change(nGame), chosen);
     return {};
 }
 

@@ -121,6 +121,10 @@ public:
     bool Move(int nGame, int index, int offset);
     // The copy format's lines, appended.
     EditResult Paste(int nGame, std::wstring_view text);
+    // The gateway the game starts on, kept on that gateway through every change above.
+    std::optional<std::size_t> DefaultGateway(int nGame) const;
+    // "Use by Default": marks the gateway, an edit like the others; marking the marked one changes nothing.
+    EditResult SetDefaultGateway(int nGame, int index);
     // The copy format of the given gateways, or why it can't be: a text with a break would split.
     std::optional<std::wstring> CopyProblem(const std::vector<CGateway>& gateways) const;
 

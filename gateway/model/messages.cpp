@@ -207,11 +207,13 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"Quenlow edits the Battle.net gateway lists of Warcraft III.\n"
      L"\n"
      L"Quenlow.exe                                 opens the window\n"
-     L"Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both] [/force]\n"
+     L"Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both] [/force] [/default]\n"
      L"                                            adds the gateway, unless the game has it already\n"
-     L"Quenlow.exe /set NAME ADDRESS TIMEZONE [/game 0|1|both] [/force]\n"
+     L"Quenlow.exe /set NAME ADDRESS TIMEZONE [/game 0|1|both] [/force] [/default]\n"
      L"                                            replaces the gateway of that name, or adds it\n"
      L"Quenlow.exe /remove NAME [/game 0|1|both]   removes every gateway with that name\n"
+     L"Quenlow.exe /default NAME [/game 0|1|both]  makes that gateway the one the game starts on\n"
+     L"Quenlow.exe /default [/game 0|1]            prints the name of the gateway the game starts on\n"
      L"Quenlow.exe /import FILE [/game 0|1|both]   merges a .reg or text file into the lists\n"
      L"Quenlow.exe /export FILE                    writes both lists to a .reg file\n"
      L"Quenlow.exe /list [/game 0|1]               prints a game's gateways: Name<TAB>Address<TAB>Timezone\n"
@@ -221,11 +223,13 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"the U.S. west coast and -1 for central Europe. ADDRESS is a host name or an IPv4\n"
      L"address, with an optional :port. /add and /set refuse a gateway that looks wrong\n"
      L"(such a timezone or address, or a name the list has already) unless /force is given.\n"
+     L"With /default they also make the gateway the one the game starts on.\n"
      L"\n"
      L"Game 0 is \"Warcraft III Expansion Beta\", game 1 \"Warcraft III\"; the commands that\n"
-     L"write take both unless told otherwise, /list takes game 1. Options may begin with\n"
-     L"/ or -, in any case. Everything Quenlow prints is UTF-8; /list begins with a\n"
-     L"byte-order mark, so that its output imports back unchanged.\n"
+     L"write take both unless told otherwise, /list and /default without a name take\n"
+     L"game 1. Options may begin with / or -, in any case. Everything Quenlow prints is\n"
+     L"UTF-8; /list begins with a byte-order mark, so that its output imports back\n"
+     L"unchanged.\n"
      L"\n"
      L"Exit status: 0 done or nothing to do, 1 refused (nothing was written) or the\n"
      L"output could not be written, 2 a usage error or a file that can't be read.\n"
@@ -242,7 +246,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CliNeedsArgumentN, L"/%1 needs %2 arguments."},
     {Msg::CliNoCommand, L"no command given."},
     {Msg::CliTakesNoGame, L"/%1 takes no /game."},
-    {Msg::CliListGame, L"/list takes /game 0 or /game 1."},
+    {Msg::CliListGame, L"/%1 takes /game 0 or /game 1."},
     {Msg::CliGameValues, L"/game takes 0, 1 or both."},
     {Msg::CliNothingWritten, L"nothing was written: %1"},
     {Msg::CliCantRead, L"can't read %1: %2. Nothing was written."},
@@ -266,6 +270,11 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CliForceHint, L"/force writes it all the same."},
     {Msg::CliUseSet, L"/set replaces that gateway; /force adds this one beside it."},
     {Msg::CliTakesNoForce, L"/%1 takes no /force."},
+    {Msg::NothingSelectedDefault, L"Select the gateway the game should start on in the list first."},
+    {Msg::CliDefaultMarked, L"%1 now starts on %2."},
+    {Msg::CliDefaultAlready, L"%1 starts on %2 already."},
+    {Msg::CliNoDefault, L"%1 marks no gateway as the one the game starts on."},
+    {Msg::CliDefaultWith, L"/default goes on its own, with a name, or after /add or /set, with none."},
 };
 
 // A gap or a slip in the order would give one message another's words.
@@ -276,7 +285,7 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::CliTakesNoForce) + 1 == std::size(kTexts), "every Msg has a text");
+static_assert(static_cast<std::size_t>(Msg::CliDefaultWith) + 1 == std::size(kTexts), "every Msg has a text");
 
 // AnsiText copies these characters as they are, which is right only for ASCII.
 constexpr bool AnsiTextsAreAscii() {

@@ -204,6 +204,12 @@ enum class Msg {
     CliForceHint,
     CliUseSet,
     CliTakesNoForce,
+    // The gateway the game starts on: %1 the game, %2 the gateway's name.
+    NothingSelectedDefault,
+    CliDefaultMarked,
+    CliDefaultAlready,
+    CliNoDefault,
+    CliDefaultWith,
 };
 
 // The text of `id`, with %1 to %9 replaced by `args` in order.

@@ -36,7 +36,10 @@ const RawValue kTwoAndGamma =
 // Another tool's headers, kept as they are.
 const RawValue kAlphas =
     Multi({"7000", "01", "a.example", "-5", "Alpha", "b.example", "8", "Beta", "c.example", "3", "Alpha"});
-const RawValue kBetaOnly = Multi({"7000", "01", "b.example", "8", "Beta"});
+// What is left of kAlphas without its Alphas: the marked first one went, so none is marked.
+const RawValue kBetaOnly = Multi({"7000", "00", "b.example", "8", "Beta"});
+// As a community's installer leaves it: its server, the second, is the one the game starts on.
+const RawValue kBetaMarked = Multi({"1001", "02", "a.example", "-5", "Alpha", "b.example", "8", "Beta"});
 const RawValue kEmpty = Multi({"6000", "00"});
 const RawValue kGammaOnly = Multi({"6000", "00", "g.example", "1", "Gamma"});
 // Code-page bytes that also read as UTF-8 ("Ã©" is "é" in UTF-8).
@@ -259,6 +262,52 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"Warcraft III Expansion Beta\": removed 2 gateways named Alpha.\n"
                 "\"Warcraft III\": removed 1 gateway named Alpha.\n",
                 nullptr, {kBetaOnly, Multi({"6000", "00", "b.example", "8", "Beta"})}},
+        CliCase{"RemoveBeforeTheMark", {L"/remove", L"Alpha", L"/game", L"1"}, {kTwo, kBetaMarked}, 0,
+                "\"Warcraft III\": removed 1 gateway named Alpha.\n", nullptr,
+                {kTwo, Multi({"1001", "01", "b.example", "8", "Beta"})}},
+        CliCase{"AddDefault", {L"/add", L"Gamma", L"g.example", L"1", L"/default", L"/game", L"1"}, {kTwo, kTwo}, 0,
+                "\"Warcraft III\": added Gamma.\n\"Warcraft III\" now starts on Gamma.\n", nullptr,
+                {kTwo, Multi({"6000", "03", "a.example", "-5", "Alpha", "b.example", "8", "Beta", "g.example", "1",
+                              "Gamma"})}},
+        CliCase{"AddDefaultBothGames", {L"-Default", L"/add", L"Gamma", L"g.example", L"1"}, {kTwo, kGammaOnly}, 0,
+                "\"Warcraft III Expansion Beta\": added Gamma.\n\"Warcraft III Expansion Beta\" now starts on Gamma.\n"
+                "\"Warcraft III\" has Gamma already.\n\"Warcraft III\" now starts on Gamma.\n",
+                nullptr,
+                {Multi({"6000", "03", "a.example", "-5", "Alpha", "b.example", "8", "Beta", "g.example", "1", "Gamma"}),
+                 Multi({"6000", "01", "g.example", "1", "Gamma"})}},
+        CliCase{"AddDefaultHeldAndMarked", {L"/add", L"Beta", L"b.example", L"8", L"/game", L"1", L"/default"},
+                {kTwo, kBetaMarked}, 0,
+                "\"Warcraft III\" has Beta already.\n\"Warcraft III\" starts on Beta already.\n", nullptr,
+                {kTwo, kBetaMarked}},
+        CliCase{"SetDefault", {L"/set", L"Alpha", L"z.example", L"3", L"/default", L"/game", L"1"},
+                {kTwo, kBetaMarked}, 0,
+                "\"Warcraft III\": replaced Alpha.\n\"Warcraft III\" now starts on Alpha.\n", nullptr,
+                {kTwo, Multi({"1001", "01", "z.example", "3", "Alpha", "b.example", "8", "Beta"})}},
+        CliCase{"DefaultNamed", {L"/default", L"Alpha", L"/game", L"1"}, {kTwo, kBetaMarked}, 0,
+                "\"Warcraft III\" now starts on Alpha.\n", nullptr,
+                {kTwo, Multi({"1001", "01", "a.example", "-5", "Alpha", "b.example", "8", "Beta"})}},
+        CliCase{"DefaultNamedAlready", {L"/default", L"Beta", L"/game", L"1"}, {kTwo, kBetaMarked}, 0,
+                "\"Warcraft III\" starts on Beta already.\n", nullptr, {kTwo, kBetaMarked}},
+        CliCase{"DefaultNamedInOneGame", {L"/default", L"Beta"}, {kGammaOnly, kTwo}, 0,
+                "\"Warcraft III Expansion Beta\" has no gateway named Beta.\n\"Warcraft III\" now starts on Beta.\n",
+                nullptr, {kGammaOnly, Multi({"6000", "02", "a.example", "-5", "Alpha", "b.example", "8", "Beta"})}},
+        CliCase{"DefaultNamedAbsent", {L"/default", L"Zulu"}, {kTwo, kBetaMarked}, 1, "",
+                "nothing was written: \"Warcraft III Expansion Beta\" has no gateway named Zulu. \"Warcraft III\" has "
+                "no gateway named Zulu.",
+                {kTwo, kBetaMarked}},
+        CliCase{"DefaultShown", {L"/default"}, {kTwo, kBetaMarked}, 0, "Beta\n", nullptr, {kTwo, kBetaMarked}},
+        CliCase{"DefaultShownGame0", {L"/default", L"/game", L"0"}, {kBetaMarked, kTwo}, 0, "Beta\n", nullptr,
+                {kBetaMarked, kTwo}},
+        CliCase{"DefaultNoneMarked", {L"/default"}, {kBetaMarked, kTwo}, 1, "",
+                "Quenlow: \"Warcraft III\" marks no gateway as the one the game starts on.\n", {kBetaMarked, kTwo}},
+        CliCase{"DefaultNoList", {L"/default"}, {kTwo, std::nullopt}, 1, "",
+                "\"Warcraft III\" marks no gateway", {kTwo, std::nullopt}},
+        CliCase{"DefaultShownOfOneGame", {L"/default", L"/game", L"both"}, {kTwo, kTwo}, 2, "",
+                "/default takes /game 0 or /game 1", {kTwo, kTwo}},
+        CliCase{"DefaultWithAnotherCommand", {L"/remove", L"Alpha", L"/default"}, {kTwo, kTwo}, 2, "",
+                "/default goes on its own, with a name, or after /add or /set, with none", {kTwo, kTwo}},
+        CliCase{"DefaultNamedAfterAdd", {L"/add", L"Gamma", L"g.example", L"1", L"/default", L"Alpha"}, {kTwo, kTwo},
+                2, "", "/default goes on its own", {kTwo, kTwo}},
         CliCase{"RemoveAbsent", {L"/remove", L"Zulu", L"/game", L"0"}, {kTwo, std::nullopt}, 0,
                 "\"Warcraft III Expansion Beta\" has no gateway named Zulu.\n", nullptr, {kTwo, std::nullopt}},
         // UTF-8 with its byte-order mark, so that /import reads it back as it was stored.

@@ -1,0 +1,42 @@
+#include "default_gateway.h"
+
+#include <string>
+
+std::optional<std::size_t> MarkedGateway(const CGameGateways& list) {
+    const std::string& header = list.m_strHeader2;
+    const std::size_t count = list.m_gateways.size();
+    if (header.empty())
+        return std::nullopt;
+    std::size_t number = 0;
+    for (const char c : header) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+        // Past the end already; stopping here also keeps a long run of digits from overflowing.
+        if (number > count && number != 0)
+            return std::nullopt;
+    }
+    if (number == 0)
+        return std::nullopt;
+    return number - 1;
+}
+
+void MarkGateway(CGameGateways& list, std::optional<std::size_t> index) {
+    if (MarkedGateway(list) == index)
+        return;
+    if (!index) {
+        list.m_strHeader2 = "00";
+        return;
+    }
+    std::string number = std::to_string(*index + 1);
+    if (number.size() < 2)
+        number.insert(0, "0");
+    list.m_strHeader2 = std::move(number);
+}
+
+void KeepMark(CGameGateways& list, std::optional<std::size_t> before, std::optional<std::size_t> after) {
+    if (before && !after)
+        list.m_strHeader2 = "00";
+    else
+        MarkGateway(list, after);
+}

@@ -1,0 +1,90 @@
+// "Use by Default": the Edit menu's and the list's, an edit like any other,
+// saved as the list's second header string; the mark follows its gateway.
+
+#include "dialog_fixture.h"
+
+namespace {
+
+class DefaultGatewayTest : public DialogTest {
+protected:
+    // Whether Use by Default can act, as the Edit menu shows it when it opens.
+    bool EditMenuOffers() {
+        const HMENU edit = GetSubMenu(GetMenu(hwnd), 1);
+        SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, FALSE));
+        return !(GetMenuState(edit, ID_GATEWAY_USE_BY_DEFAULT, MF_BYCOMMAND) & MF_GRAYED);
+    }
+    // The list's context menu, with Use by Default chosen when it can act.
+    bool ContextMenuOffers() {
+        ui_test::MenuWatcher watcher(ID_GATEWAY_USE_BY_DEFAULT);
+        SendMessageA(Item(IDC_GATEWAY_LIST), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Item(IDC_GATEWAY_LIST)), -1);
+        ui_test::PumpMessages(hwnd);
+        for (const auto& item : watcher.items())
+            if (item.id == ID_GATEWAY_USE_BY_DEFAULT)
+                return item.enabled;
+        ADD_FAILURE() << "no Use by Default in the context menu";
+        return false;
+    }
+    void Choose(int id) {
+        SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        ui_test::PumpMessages(hwnd);
+    }
+    std::optional<std::size_t> Marked() { return dlg->GetModel().DefaultGateway(0); }
+};
+
+TEST_F(DefaultGatewayTest, MarksTheSelectedGatewayKeepsItThroughEditsAndIsSaved) {
+    const std::vector<CGateway> gateways = NumberedGateways(0, 3);
+    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ,
+                      GatewayValue(gateways, "1001", "01"));
+    Open();
+    EXPECT_EQ(Marked(), 0u);
+    EXPECT_FALSE(EditMenuOffers()) << "nothing selected";
+    EXPECT_FALSE(ContextMenuOffers());
+    EXPECT_EQ(Marked(), 0u);
+
+    SelectGateway(2);
+    ASSERT_TRUE(EditMenuOffers());
+    Choose(ID_GATEWAY_USE_BY_DEFAULT);
+    EXPECT_EQ(Marked(), 2u);
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_TRUE(dlg->IsModified());
+    Choose(ID_EDIT_UNDO);
+    EXPECT_EQ(Marked(), 0u);
+    EXPECT_FALSE(dlg->IsModified());
+    SelectGateway(2);
+    ASSERT_TRUE(ContextMenuOffers());  // and chosen there
+    EXPECT_EQ(Marked(), 2u);
+    EXPECT_TRUE(ExitAsksToDiscard());
+
+    // Moved up, then the first removed: the mark stays on g0-name-2.
+    Choose(ID_GATEWAY_MOVE_UP);
+    EXPECT_EQ(Marked(), 1u);
+    SelectGateway(0);
+    Click(IDC_REMOVE);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"g0-name-2", "g0-name-1"}));
+    EXPECT_EQ(Marked(), 0u);
+
+    ui_test::ExpectBox noBox(IDCANCEL);
+    Click(IDC_SAVE_AND_EXIT);
+    EXPECT_EQ(noBox.count(), 0);
+    ASSERT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(Stored(0)->bytes, GatewayValue({gateways[2], gateways[1]}, "1001", "01"));
+}
+
+TEST_F(DefaultGatewayTest, AHeaderThatMarksNoneIsSavedAsItIsUntilAGatewayIsChosen) {
+    const std::vector<CGateway> gateways = NumberedGateways(0, 3);
+    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ,
+                      GatewayValue(gateways, "1001", "1A"));
+    Open();
+    EXPECT_EQ(Marked(), std::nullopt);
+    SelectGateway(0);
+    Click(IDC_REMOVE);
+    EXPECT_EQ(dlg->GetGateways(0).m_strHeader2, "1A");
+    SelectGateway(1);
+    Choose(ID_GATEWAY_USE_BY_DEFAULT);
+    EXPECT_EQ(Marked(), 1u);
+    Click(IDC_SAVE_AND_EXIT);
+    ASSERT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(Stored(0)->bytes, GatewayValue({gateways[1], gateways[2]}, "1001", "02"));
+}
+
+}  // namespace
