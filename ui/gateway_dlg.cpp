@@ -927,7 +927,7 @@ void CGatewayDlg::CreateLayout() {
         TEXTMETRICW metrics{};
         ::GetTextMetricsW(dc, &metrics);
         m_nTimezoneWidth = std::max(TextWidth(dc, Text(Msg::FieldTimezone)), TextWidth(dc, L"-12")) +
-                           3 * TextWidth(dc, L"0");
+                           2 * TextWidth(dc, L"0");
         ::SelectObject(dc, old);
         ::ReleaseDC(list, dc);
         ::SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(metrics.tmHeight + 2, 0));
