@@ -50,7 +50,7 @@ struct CommandInfo {
 };
 const CommandInfo kCommands[] = {
     {L"add", Kind::Add, 3, true, true},         {L"set", Kind::Set, 3, true, true},
-    {L"remove", Kind::Remove, 1, true, false},  {L"import", Kind::Import, 1, true, false},
+    {L"remove", Kind::Remove, 1, true, false},  {L"import", Kind::Import, 1, true, true},
     {L"export", Kind::Export, 1, false, false}, {L"list", Kind::List, 0, true, false},
     {L"?", Kind::Help, 0, false, false},
 };
@@ -215,7 +215,7 @@ public:
     const std::vector<std::wstring>& Warnings() const { return m_warnings; }
 
 private:
-    void Say(std::wstring_view text) { m_said += ToUtf8(text); }
+    void Say(std::wstring_view text) { m_said += Printed(text); }
 
     std::wstring Wide(std::string_view ansi) const { return m_system.codePage.toWide(ansi); }
 
@@ -241,7 +241,8 @@ private:
     void Check(int nGame, const CGateway& gateway, int replacing, bool force) const {
         if (force)
             return;
-        const std::vector<Finding> findings = CheckGateway(gateway, m_model.GetGateways(nGame).m_gateways, replacing);
+        const std::vector<Finding> findings =
+            CheckGateway(gateway, m_model.GetGateways(nGame).m_gateways, replacing, m_system.codePage);
         if (findings.empty())
             return;
         std::wstring why;
@@ -360,6 +361,9 @@ private:
         const std::optional<std::size_t> marked = m_model.DefaultGateway(nGame);
         if (!marked)
             throw Failure(kExitRefused, Text(Msg::CliNoDefault, {Quoted(nGame)}));
+        // A name printed is text leaving as /list's lines do: it passes the same gate.
+        if (const std::optional<std::wstring> name = m_model.HeldBack({list.m_gateways[*marked]}))
+            throw Failure(kExitRefused, Text(Msg::CliListHeldBack, {*name, Quoted(nGame)}));
         Say(Wide(list.m_gateways[*marked].m_strName) + L"\n");
         return kExitDone;
     }
@@ -385,6 +389,9 @@ private:
         const MergeResult merge = m_model.Import(file, games);
         if (!merge.Merged())
             throw Refusal(Wide(merge.refusal));
+        // The same policy as /add: what looks wrong is written only when forced.
+        if (!merge.findings.empty() && !command.force)
+            throw Refusal(m_model.DescribeFindingsByLine(merge.findings) + L" " + Text(Msg::CliForceHint));
         Save(games);
         Say(Wide(DescribeMerge(merge)));
         return kExitDone;
@@ -424,9 +431,13 @@ private:
                 Text(Msg::CliListPartial, {Quoted(nGame), GatewayCount(document.gateways.m_gateways.size())}));
         if (document.seen.lossy)
             m_warnings.push_back(Text(Msg::CliListLossy, {Quoted(nGame)}));
-        // UTF-8 with its byte-order mark: /import takes it back to the same bytes.
+        if (const std::optional<std::wstring> name = m_model.HeldBack(document.gateways.m_gateways))
+            throw Failure(kExitRefused, Text(Msg::CliListHeldBack, {*name, Quoted(nGame)}));
+        // UTF-8 without a byte-order mark, which a script would take for part of
+        // the first name; /import knows UTF-8 by its validity and takes it back
+        // to the same bytes.
         const std::vector<unsigned char> text = ExportTextFile(document.gateways, m_system.codePage);
-        m_said.append(text.begin(), text.end());
+        m_said.append(text.begin() + 3, text.end());
         return kExitDone;
     }
 
@@ -441,10 +452,10 @@ private:
 template <typename Words>
 bool Complain(OutputSink& output, Words words) noexcept {
     try {
-        return output.Err(ToUtf8(Text(Msg::CliLine, {words()})));
+        return output.Err(Printed(Text(Msg::CliLine, {words()})));
     } catch (...) {
         // No memory left to word it: the fixed line needs none.
-        return output.Err("Quenlow: out of memory.\n");
+        return output.Err("Quenlow: out of memory.\r\n");
     }
 }
 
@@ -453,6 +464,17 @@ bool Complain(OutputSink& output, Words words) noexcept {
 std::string ToUtf8(std::wstring_view text) {
     const std::vector<unsigned char> file = EncodeUtf8File(text);
     return std::string(file.begin() + 3, file.end());
+}
+
+std::string Printed(std::wstring_view text) {
+    std::wstring lines;
+    lines.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == L'\n' && (at == 0 || text[at - 1] != L'\r'))
+            lines += L'\r';
+        lines += text[at];
+    }
+    return ToUtf8(lines);
 }
 
 std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {

@@ -22,7 +22,7 @@ inline constexpr int kExitUsage = 2;    // a usage error, or a file that can't b
 // the program, which ends at the first blank unless it is quoted.
 std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
 
-// Standard output and standard error. Everything is written in UTF-8.
+// Standard output and standard error. Everything is written in UTF-8, lines ended by CRLF.
 class OutputSink {
 public:
     virtual ~OutputSink() = default;
@@ -49,3 +49,6 @@ int RunCommand(const std::vector<std::wstring>& args, const CommandSystem& syste
 
 // UTF-16 as UTF-8, without a byte-order mark.
 std::string ToUtf8(std::wstring_view text);
+// The same with every line ended by CRLF, as the listed gateways end theirs:
+// everything Quenlow prints ends its lines alike.
+std::string Printed(std::wstring_view text);

@@ -126,7 +126,7 @@ int ReportEscapedException() noexcept {
                           nullptr);
     if (err && err != INVALID_HANDLE_VALUE) {
         DWORD written;
-        const std::string_view parts[] = {"Quenlow: ", what, "\n"};
+        const std::string_view parts[] = {"Quenlow: ", what, "\r\n"};
         for (std::string_view part : parts)
             WriteFile(err, part.data(), static_cast<DWORD>(part.size()), &written, nullptr);
     }

@@ -1,6 +1,7 @@
 #include "clipboard.h"
 
 #include "ansi_text.h"
+#include "reg_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,6 +92,23 @@ ClipboardResult GetClipboardText(HWND owner, std::optional<std::wstring>& text) 
     ClipboardLock clipboard(owner);
     if (!clipboard.IsOpen())
         return ClipboardResult::Busy;
+    // Text put as 8-bit bytes (clip.exe fed by /list, say) is read from those
+    // bytes, so that UTF-8 is known by its validity rather than taken for the code page.
+    UINT first = 0;
+    while ((first = ::EnumClipboardFormats(first)) != 0 && first != CF_UNICODETEXT && first != CF_TEXT) {
+    }
+    if (first == CF_TEXT) {
+        if (HANDLE bytes = ::GetClipboardData(CF_TEXT)) {
+            GlobalView view(bytes);
+            const auto* chars = static_cast<const char*>(view.data());
+            if (!chars)
+                return ClipboardResult::Failed;
+            const char* end = std::find(chars, chars + ::GlobalSize(bytes), '\0');
+            text.emplace(DecodeEightBitText(std::string_view(chars, static_cast<std::size_t>(end - chars)),
+                                            SystemCodePage()));
+            return ClipboardResult::Done;
+        }
+    }
     HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
     if (!data)
         return ClipboardResult::Done;

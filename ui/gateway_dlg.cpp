@@ -817,6 +817,7 @@ bool CGatewayDlg::ImportFrom(const std::wstring& path) {
         return false;
     }
     ShowLists();
+    ShowEditNotice(m_model.DescribeFindings(result.findings));
     MessageBox(ToWide(DescribeMerge(result)) + L"\n" + Text(Msg::NothingWrittenUntilSave), Text(Msg::Caption),
                MB_OK | MB_ICONINFORMATION);
     return true;

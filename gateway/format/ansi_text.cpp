@@ -29,6 +29,15 @@ std::wstring ToWide(std::string_view text) {
     return wide;
 }
 
+namespace {
+
+bool SameNameOrdinal(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+}  // namespace
+
 CodePage SystemCodePage() {
-    return CodePage{ToAnsiLossless, ToWide};
+    return CodePage{ToAnsiLossless, ToWide, SameNameOrdinal};
 }

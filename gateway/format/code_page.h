@@ -11,4 +11,7 @@ struct CodePage {
     // Nothing when a character has no place in the code page.
     std::function<std::optional<std::string>(std::wstring_view)> toAnsi;
     std::function<std::wstring(std::string_view)> toWide;
+    // Whether two names are one without regard to case, as the system compares
+    // them (CompareStringOrdinal); unset, SameName's own rule is used.
+    std::function<bool(std::wstring_view, std::wstring_view)> sameName = {};
 };

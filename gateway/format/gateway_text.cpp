@@ -8,33 +8,6 @@
 #include <cstdio>
 #include <unordered_set>
 
-std::string ByteCount(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
-bool IsControlCharacter(char c) {
-    // Trail bytes of the double-byte code pages start at 0x40, so a byte
-    // below 0x20 is a control character in every code page.
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-}
-
-bool HoldsControlCharacter(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return IsControlCharacter(c); });
-}
-
-bool IsControlCharacter(wchar_t c) {
-    // A NUL would end the string when stored, a tab or a line break would
-    // split the gateway when its text is pasted back.
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
-bool HoldsControlCharacter(std::wstring_view text) {
-    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return IsControlCharacter(c); });
-}
-
 std::size_t GatewayHash::operator()(const CGateway& gateway) const {
     const std::hash<std::string> hash;
     std::size_t seed = hash(gateway.m_strName);
@@ -80,6 +53,32 @@ std::string TextProblemReason(const GatewayTextParse& parse) {
 
 namespace {
 
+GatewayTextParse::Problem ProblemOf(const GateVerdict& verdict) {
+    switch (verdict.problem) {
+    case GateVerdict::Problem::Empty:
+        return GatewayTextParse::Problem::EmptyField;
+    case GateVerdict::Problem::Control:
+        return GatewayTextParse::Problem::Control;
+    case GateVerdict::Problem::CodePage:
+        return GatewayTextParse::Problem::Characters;
+    case GateVerdict::Problem::TooLarge:
+        return GatewayTextParse::Problem::TooLarge;
+    default:
+        return GatewayTextParse::Problem::None;
+    }
+}
+
+}  // namespace
+
+std::string TextProblemReason(const GateVerdict& verdict) {
+    GatewayTextParse parse;
+    parse.problem = ProblemOf(verdict);
+    parse.control = static_cast<unsigned>(verdict.control);
+    return TextProblemReason(parse);
+}
+
+namespace {
+
 GatewayTextParse Parse(std::wstring_view text, const ToAnsiText& toAnsi, bool distinct, std::size_t limit) {
     GatewayTextParse parse;
     // Notepad and some chat programs put a byte-order mark before UTF-16 text.
@@ -116,6 +115,7 @@ GatewayTextParse Parse(std::wstring_view text, const ToAnsiText& toAnsi, bool di
         }
         auto fail = [&](GatewayTextParse::Problem problem) {
             parse.gateways.clear();
+            parse.lines.clear();
             parse.repeated = 0;
             parse.problem = problem;
             parse.line = number;
@@ -124,25 +124,15 @@ GatewayTextParse Parse(std::wstring_view text, const ToAnsiText& toAnsi, bool di
         };
         if (fields.size() != 3)
             return fail(GatewayTextParse::Problem::FieldCount);
-        std::string texts[3];
-        for (std::size_t i = 0; i < 3; ++i) {
-            if (fields[i].empty())
-                return fail(GatewayTextParse::Problem::EmptyField);
-            std::optional<std::string> ansi = toAnsi(fields[i]);
-            if (!ansi)
-                return fail(GatewayTextParse::Problem::Characters);
-            if (IsEmptyText(*ansi))
-                return fail(GatewayTextParse::Problem::EmptyField);
-            const auto control =
-                std::find_if(ansi->begin(), ansi->end(), [](char c) { return IsControlCharacter(c); });
-            if (control != ansi->end()) {
-                parse.control = static_cast<unsigned char>(*control);
-                return fail(GatewayTextParse::Problem::Control);
-            }
-            texts[i] = std::move(*ansi);
+        CGateway gateway;
+        const GateVerdict verdict = AdmitGateway({fields[0], fields[1], fields[2]}, toAnsi, gateway);
+        if (!verdict.Admitted()) {
+            parse.control = static_cast<unsigned>(verdict.control);
+            return fail(ProblemOf(verdict));
         }
-        parse.gateways.push_back({std::move(texts[0]), std::move(texts[2]), std::move(texts[1])});
-        size += EncodedGatewaySize(parse.gateways.back());
+        size += EncodedGatewaySize(gateway);
+        parse.gateways.push_back(std::move(gateway));
+        parse.lines.push_back(number);
         if (size > limit)
             return fail(GatewayTextParse::Problem::TooLarge);
     }
@@ -151,8 +141,8 @@ GatewayTextParse Parse(std::wstring_view text, const ToAnsiText& toAnsi, bool di
 
 }  // namespace
 
-GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi) {
-    return Parse(text, toAnsi, false, SIZE_MAX);
+GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi, std::size_t limit) {
+    return Parse(text, toAnsi, false, limit);
 }
 
 GatewayTextParse ParseGatewayImport(std::wstring_view text, const ToAnsiText& toAnsi, std::size_t limit) {

@@ -2,9 +2,11 @@
 // Gateways as text, as players pass them around: one a line,
 // Name<TAB>Address<TAB>Timezone, each line ending in CRLF.
 
+#include "gateway_gate.h"
 #include "gateways.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,16 +14,6 @@
 #include <vector>
 
 std::string GatewaysToText(const std::vector<CGateway>& gateways);
-
-// A count of bytes as players read it: 10,000 rather than 10000.
-std::string ByteCount(std::size_t count);
-
-// A NUL, a tab, a line break or another control character: no field may hold one.
-bool IsControlCharacter(char c);
-bool HoldsControlCharacter(std::string_view text);
-// The same in UTF-16, where the C1 controls are characters of their own.
-bool IsControlCharacter(wchar_t c);
-bool HoldsControlCharacter(std::wstring_view text);
 
 // Gateways hashed by their three texts, as SameGateway compares them.
 struct GatewayHash {
@@ -38,26 +30,28 @@ struct GatewayTextParse {
         EmptyField,
         Characters,  // a field the code page can't hold
         Control,     // a field holds a control character
-        TooLarge,    // the distinct gateways come to more than the limit
+        TooLarge,    // the gateways come to more than the limit
     };
     std::vector<CGateway> gateways;  // every line's, when there is no problem
+    std::vector<int> lines;          // the line of each gateway, counted from 1
     Problem problem = Problem::None;
     int line = 0;    // the first bad line, counted from 1
     int fields = 0;  // how many fields it had
-    unsigned char control = 0;  // the control character found
+    unsigned control = 0;  // the control character found
     int repeated = 0;  // lines left out as repeats of an earlier one
 };
 
 // What is wrong with the bad line, for a player; the caller names the line.
 std::string TextProblemReason(const GatewayTextParse& parse);
-
-// Converts a field to the ANSI code page, or gives nothing when it can't.
-using ToAnsiText = std::function<std::optional<std::string>(std::wstring_view)>;
+// The same for a gateway the gate refused.
+std::string TextProblemReason(const GateVerdict& verdict);
 
 // Reads lines ended by CRLF, CR, LF or the end of the text, after a leading
-// byte-order mark. Only empty lines are skipped; blanks around a field are
-// kept, as typing keeps them. Stops at the first bad line.
-GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi);
+// byte-order mark, and splits each into its three fields; AdmitGateway
+// decides what a field may hold. Only empty lines are skipped; blanks around a
+// field are kept, as typing keeps them. Stops at the first bad line, and with
+// TooLarge as soon as the gateways come to more than `limit` bytes stored.
+GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi, std::size_t limit = SIZE_MAX);
 // The same for an import, which keeps each gateway once: a line that repeats
 // an earlier one is counted in `repeated`, and reading stops with TooLarge as
 // soon as the gateways kept come to more than `limit` bytes stored, so that

@@ -422,13 +422,19 @@ std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodeP
         throw RegFileError(LineAt(bytes, static_cast<std::size_t>(nul - bytes.begin())),
                            AnsiText(Msg::RegNul));
     const bool bom = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
-    if (const auto broken = DecodeUtf8(bytes, bom ? 3 : 0, text)) {
-        if (bom)
-            throw RegFileError(LineAt(bytes, *broken), AnsiText(Msg::RegNotUtf8));
-        // Not UTF-8, so 8-bit text in the code page, as REGEDIT4 and older editors write it.
-        return codePage.toWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    }
+    if (!bom)
+        return DecodeEightBitText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), codePage);
+    if (const auto broken = DecodeUtf8(bytes, 3, text))
+        throw RegFileError(LineAt(bytes, *broken), AnsiText(Msg::RegNotUtf8));
     return text;
+}
+
+std::wstring DecodeEightBitText(std::string_view bytes, const CodePage& codePage) {
+    std::wstring text;
+    if (!DecodeUtf8(std::vector<unsigned char>(bytes.begin(), bytes.end()), 0, text))
+        return text;
+    // Not UTF-8, so 8-bit text in the code page, as REGEDIT4 and older editors write it.
+    return codePage.toWide(bytes);
 }
 
 bool StartsLikeRegFile(std::wstring_view text) {

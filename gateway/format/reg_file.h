@@ -64,6 +64,9 @@ std::vector<unsigned char> WriteRegFile(const RegFile& file);
 // The text of a file in the forms the reader takes, decoded to UTF-16; throws
 // RegFileError when a UTF-16 or UTF-8 file is broken.
 std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage);
+// Eight-bit text without a mark: UTF-8 when the bytes are valid UTF-8 (what
+// /list prints), else text in the code page. A file, a pipe and the clipboard alike.
+std::wstring DecodeEightBitText(std::string_view bytes, const CodePage& codePage);
 // UTF-16 text as UTF-16LE bytes, and back (a last odd byte is dropped).
 std::vector<unsigned char> ToUtf16Bytes(std::wstring_view text);
 std::wstring FromUtf16Bytes(const std::vector<unsigned char>& bytes);

@@ -1,5 +1,6 @@
 #include "gateway_checks.h"
 
+#include "gateway_gate.h"
 #include "messages.h"
 
 #include <algorithm>
@@ -10,7 +11,8 @@ namespace {
 // In the order of FindingKind.
 constexpr Msg kFindingTexts[] = {
     Msg::FindingDuplicateGateway, Msg::FindingDuplicateName,    Msg::FindingAddressBlanks,
-    Msg::FindingAddressNotHost,   Msg::FindingTimezoneNotWhole, Msg::FindingTimezoneRange,
+    Msg::FindingAddressNotHost,   Msg::FindingAddressOctal,     Msg::FindingTimezoneNotWhole,
+    Msg::FindingTimezoneRange,
 };
 
 bool IsDigit(char c) {
@@ -47,8 +49,24 @@ bool IsIpv4(std::string_view host) {
     return true;
 }
 
-// Letters, digits and hyphens in labels of 1 to 63, no hyphen at either end.
+// Whether an IPv4 address has a part with a leading 0, such as 010: Windows reads it as octal.
+bool HasOctalPart(std::string_view host) {
+    for (;;) {
+        const std::size_t dot = host.find('.');
+        const std::string_view part = host.substr(0, dot);
+        if (part.size() > 1 && part.front() == '0')
+            return true;
+        if (dot == std::string_view::npos)
+            return false;
+        host.remove_prefix(dot + 1);
+    }
+}
+
+// Letters, digits, hyphens and underscores in labels of 1 to 63, no hyphen at
+// either end; a final dot names the root, as a fully qualified name may.
 bool IsHostName(std::string_view host) {
+    if (host.size() > 1 && host.back() == '.')
+        host.remove_suffix(1);
     if (host.empty() || host.size() > 253)
         return false;
     for (;;) {
@@ -57,12 +75,17 @@ bool IsHostName(std::string_view host) {
         if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
             return false;
         for (char c : label)
-            if (!IsDigit(c) && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '-')
+            if (!IsDigit(c) && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '-' && c != '_')
                 return false;
         if (dot == std::string_view::npos)
             return true;
         host.remove_prefix(dot + 1);
     }
+}
+
+// The host of an address, without its :port.
+std::string_view HostOf(std::string_view address) {
+    return address.substr(0, address.find(':'));
 }
 
 bool IsAddress(std::string_view address) {
@@ -81,12 +104,13 @@ bool IsAddress(std::string_view address) {
 
 }  // namespace
 
-std::vector<Finding> CheckGateway(const CGateway& gateway, const std::vector<CGateway>& list, int replacing) {
+std::vector<Finding> CheckGateway(const CGateway& gateway, const std::vector<CGateway>& list, int replacing,
+                                  const CodePage& codePage) {
     std::vector<Finding> findings;
     int sameName = -1;
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         const CGateway& other = list[static_cast<std::size_t>(i)];
-        if (i == replacing || other.m_strName != gateway.m_strName)
+        if (i == replacing || !SameName(other.m_strName, gateway.m_strName, codePage))
             continue;
         if (SameGateway(other, gateway)) {
             findings.push_back({FindingKind::DuplicateGateway, gateway.m_strName, i});
@@ -104,6 +128,9 @@ std::vector<Finding> CheckGateway(const CGateway& gateway, const std::vector<CGa
         findings.push_back({FindingKind::AddressBlanks, address});
     else if (!IsAddress(address))
         findings.push_back({FindingKind::AddressNotHost, address});
+    else if (HostOf(address).find_first_not_of("0123456789.") == std::string_view::npos &&
+             HasOctalPart(HostOf(address)))
+        findings.push_back({FindingKind::AddressOctal, address});
 
     std::string_view timezone = gateway.m_strTimezone;
     const bool negative = !timezone.empty() && timezone.front() == '-';

@@ -77,18 +77,17 @@ ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
         taken.problem = AtLine(value.line, AnsiText(Msg::ImportNotLaidOut));
         return taken;
     }
+    // A game without a list takes these headers: they pass a gate too.
+    if (!HeadersAdmitted(taken.list, codePage)) {
+        taken.problem = AtLine(value.line, AnsiText(Msg::ImportHeaderControl));
+        return taken;
+    }
     for (const CGateway& gateway : taken.list.m_gateways)
-        for (const std::string* field : {&gateway.m_strName, &gateway.m_strAddress, &gateway.m_strTimezone}) {
-            const auto control =
-                std::find_if(field->begin(), field->end(), [](char c) { return IsControlCharacter(c); });
-            if (control != field->end()) {
-                GatewayTextParse parse;
-                parse.problem = GatewayTextParse::Problem::Control;
-                parse.control = static_cast<unsigned char>(*control);
-                taken.problem = AtLine(value.line, TextProblemReason(parse));
-                return taken;
-            }
+        if (const GateVerdict verdict = LetOut(gateway, codePage); !verdict.Admitted()) {
+            taken.problem = AtLine(value.line, TextProblemReason(verdict));
+            return taken;
         }
+    taken.lines.assign(taken.list.m_gateways.size(), value.line);
     return taken;
 }
 
@@ -114,6 +113,7 @@ ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePag
         file.text.list.m_strHeader1 = kDefaultHeader1;
         file.text.list.m_strHeader2 = kDefaultHeader2;
         file.text.list.m_gateways = parse.gateways;
+        file.text.lines = parse.lines;
         file.text.repeated = parse.repeated;
         if (parse.problem != GatewayTextParse::Problem::None)
             file.text.problem = AtLine(parse.line, TextProblemReason(parse));
@@ -176,13 +176,15 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
                                                                      merged[game].m_gateways.end());
         std::size_t size = EncodedGatewaySize(merged[game]);
         counts.already = source.repeated;
-        for (const CGateway& gateway : source.list.m_gateways) {
+        for (std::size_t at = 0; at < source.list.m_gateways.size(); ++at) {
+            const CGateway& gateway = source.list.m_gateways[at];
             if (!have.insert(gateway).second) {
                 ++counts.already;
                 continue;
             }
             merged[game].AppendGateway(gateway);
             ++counts.added;
+            counts.lines.push_back(at < source.lines.size() ? source.lines[at] : 0);
             size += EncodedGatewaySize(gateway);
             if (size > kGatewayValueLimit) {
                 result.refusal = AnsiText(Msg::ImportGrowsPast, {GameName(game), ByteCount(kGatewayValueLimit)});

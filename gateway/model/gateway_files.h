@@ -2,6 +2,7 @@
 // Gateway lists in files: importing .reg and text files by merging them into
 // the games' lists, and the contents that exporting writes.
 
+#include "gateway_checks.h"
 #include "gateways.h"
 #include "reg_file.h"
 
@@ -15,6 +16,7 @@ struct ImportedList {
     CGameGateways list;   // the file's header strings (the defaults for a text file) and gateways
     std::string problem;  // why it can't be taken, when it can't (a check of Paste failed)
     int repeated = 0;     // a text file's lines left out as repeats of an earlier one
+    std::vector<int> lines;  // where the file holds each gateway
 };
 
 struct ImportFile {
@@ -33,12 +35,15 @@ struct GameMerge {
     bool offered = false;  // the file had a list for this game
     int added = 0;
     int already = 0;  // the file's gateways that the list held already
+    std::vector<int> lines;  // the file's line of each gateway added, in the order appended
 };
 
 struct MergeResult {
     std::string refusal;  // why nothing was merged; empty when it was
     std::array<GameMerge, kGameCount> games{};
     int ignored = 0;
+    // What the soft checks found with the gateways added (GatewayModel::Import fills it).
+    std::vector<GatewayFindings> findings;
     bool Merged() const { return refusal.empty(); }
 };
 

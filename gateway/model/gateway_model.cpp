@@ -2,6 +2,7 @@
 
 #include "default_gateway.h"
 #include "gateway_checks.h"
+#include "gateway_gate.h"
 #include "gateway_text.h"
 #include "gateway_value.h"
 #include "messages.h"
@@ -30,23 +31,6 @@ EditResult FieldProblem(EditResult::Problem problem, GatewayField field, Msg tex
     return Refused(problem, Text(text, {Text(kFieldLabels[static_cast<int>(field)])}), field);
 }
 
-// The line of the first control character other than a line break or a tab,
-// counted as the copy format counts lines; 0 when there is none.
-int LineWithControl(std::wstring_view text) {
-    int line = 1;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const wchar_t c = text[at];
-        if (c == L'\r' || c == L'\n') {
-            if (c == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n')
-                ++at;
-            ++line;
-        } else if (c != L'\t' && IsControlCharacter(c)) {
-            return line;
-        }
-    }
-    return 0;
-}
-
 std::wstring PasteProblem(const GatewayTextParse& parse) {
     const std::wstring line = std::to_wstring(parse.line);
     switch (parse.problem) {
@@ -57,9 +41,18 @@ std::wstring PasteProblem(const GatewayTextParse& parse) {
         return Text(Msg::PasteEmptyField, {line});
     case GatewayTextParse::Problem::Control:
         return Text(Msg::PasteControl, {line});
-    default:  // Characters: a paste is read without a limit, so it is never TooLarge
+    case GatewayTextParse::Problem::TooLarge:
+        return Text(Msg::PasteTooLarge, {line, Bytes(kGatewayValueLimit)}) + L"\n\n" + Text(Msg::TooLargeHint);
+    default:
         return Text(Msg::PasteCodePage, {line});
     }
+}
+
+// A value read whole that still can't be read holds no list Quenlow can read.
+bool IsNoList(const StoredValue& value) {
+    CGameGateways list;
+    return value.Exists() && value.bytes.size() <= kGatewayReadArea &&
+           DecodeStoredValue(value, list) == LoadResult::Unreadable;
 }
 
 std::size_t GatewayCountIn(const StoredValue& value) {
@@ -164,25 +157,20 @@ std::vector<std::wstring> GatewayModel::StatusParts(int nGame) const {
 }
 
 EditResult GatewayModel::ReadFields(const GatewayFields& fields, CGateway& gateway) const {
-    const std::wstring* texts[] = {&fields.name, &fields.address, &fields.timezone};
-    std::string ansi[3];
-    for (int i = 0; i < 3; ++i) {
-        const GatewayField field = static_cast<GatewayField>(i);
-        if (texts[i]->empty())
-            return FieldProblem(EditResult::Problem::EmptyField, field, Msg::FieldEmpty);
-        if (HoldsControlCharacter(*texts[i]))
-            return FieldProblem(EditResult::Problem::ControlField, field, Msg::FieldControl);
-        std::optional<std::string> converted = m_codePage.toAnsi(*texts[i]);
-        if (!converted)
-            return FieldProblem(EditResult::Problem::CodePageField, field, Msg::FieldCodePage);
-        if (IsEmptyText(*converted))
-            return FieldProblem(EditResult::Problem::EmptyField, field, Msg::FieldEmpty);
-        ansi[i] = std::move(*converted);
+    const GateVerdict verdict = AdmitGateway({fields.name, fields.address, fields.timezone}, m_codePage.toAnsi, gateway);
+    const GatewayField field = static_cast<GatewayField>(verdict.field);
+    switch (verdict.problem) {
+    case GateVerdict::Problem::None:
+        return {};
+    case GateVerdict::Problem::Empty:
+        return FieldProblem(EditResult::Problem::EmptyField, field, Msg::FieldEmpty);
+    case GateVerdict::Problem::Control:
+        return FieldProblem(EditResult::Problem::ControlField, field, Msg::FieldControl);
+    case GateVerdict::Problem::CodePage:
+        return FieldProblem(EditResult::Problem::CodePageField, field, Msg::FieldCodePage);
+    default:
+        return Refused(EditResult::Problem::TooLarge, Text(Msg::GatewayTooLarge, {Bytes(kGatewayValueLimit)}));
     }
-    gateway.m_strName = std::move(ansi[0]);
-    gateway.m_strAddress = std::move(ansi[1]);
-    gateway.m_strTimezone = std::move(ansi[2]);
-    return {};
 }
 
 bool GatewayModel::HoldsGateway(const GatewayFields& fields) const {
@@ -207,7 +195,8 @@ int GatewayModel::FindGateway(int nGame, const CGateway& gateway) const {
 
 int GatewayModel::FindNamed(int nGame, std::string_view name) const {
     const std::vector<CGateway>& list = GetGateways(nGame).m_gateways;
-    const auto found = std::find_if(list.begin(), list.end(), [&](const CGateway& held) { return held.m_strName == name; });
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [&](const CGateway& held) { return SameName(held.m_strName, name, m_codePage); });
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
@@ -225,7 +214,7 @@ CGameGateways& GatewayModel::Change(int nGame) {
 
 std::wstring GatewayModel::Findings(const CGateway& gateway, int nGame, int replacing) const {
     std::wstring text;
-    for (const Finding& finding : CheckGateway(gateway, GetGateways(nGame).m_gateways, replacing)) {
+    for (const Finding& finding : CheckGateway(gateway, GetGateways(nGame).m_gateways, replacing, m_codePage)) {
         // Kept on purpose, as the seed's Add keeps it: the player learns what the list now holds.
         const std::wstring said = finding.kind == FindingKind::DuplicateGateway && replacing < 0
                                       ? Text(Msg::HeldTwice, {L"\"" + ToWide(gateway.m_strName) + L"\""})
@@ -303,11 +292,11 @@ int GatewayModel::RemoveNamed(int nGame, std::wstring_view name) {
     const std::optional<std::string> ansi = m_codePage.toAnsi(name);
     if (!ansi)
         return 0;
+    const auto named = [&](const CGateway& g) { return SameName(g.m_strName, *ansi, m_codePage); };
     const std::vector<CGateway>& list = GetGateways(nGame).m_gateways;
-    const auto count = std::count_if(list.begin(), list.end(), [&](const CGateway& g) { return g.m_strName == *ansi; });
+    const auto count = std::count_if(list.begin(), list.end(), named);
     if (count == 0)
         return 0;
-    const auto named = [&](const CGateway& g) { return g.m_strName == *ansi; };
     CGameGateways& changed = Change(nGame);
     const std::optional<std::size_t> mark = MarkedGateway(changed);
     // Where the marked gateway goes: back by the removed ones before it.
@@ -336,30 +325,28 @@ bool GatewayModel::Move(int nGame, int index, int offset) {
 }
 
 EditResult GatewayModel::Paste(int nGame, std::wstring_view text) {
-    if (const int line = LineWithControl(text))
-        return Refused(EditResult::Problem::BadText,
-                       Text(Msg::NothingPasted) + L"\n\n" + Text(Msg::PasteControl, {std::to_wstring(line)}));
-    GatewayTextParse parse = ParseGatewayText(text, m_codePage.toAnsi);
+    // Read only as far as the list has room, as an import is: a huge clipboard is never converted whole.
+    const std::size_t held = EncodedGatewaySize(GetGateways(nGame));
+    GatewayTextParse parse =
+        ParseGatewayText(text, m_codePage.toAnsi, held < kGatewayValueLimit ? kGatewayValueLimit - held : 0);
     if (parse.problem != GatewayTextParse::Problem::None)
-        return Refused(EditResult::Problem::BadText, Text(Msg::NothingPasted) + L"\n\n" + PasteProblem(parse));
+        return Refused(parse.problem == GatewayTextParse::Problem::TooLarge ? EditResult::Problem::TooLarge
+                                                                            : EditResult::Problem::BadText,
+                       Text(Msg::NothingPasted) + L"\n\n" + PasteProblem(parse));
     if (parse.gateways.empty())
         return Refused(EditResult::Problem::NothingToPaste, {});
-    std::size_t size = EncodedGatewaySize(GetGateways(nGame));
-    for (const CGateway& gateway : parse.gateways)
-        size += EncodedGatewaySize(gateway);
-    if (EditResult result = CheckSize(nGame, size); !result.Done()) {
-        result.message = Text(Msg::NothingPasted) + L"\n\n" + result.message;
-        return result;
-    }
     // Room first: moving records into it cannot fail, so the list takes all or none.
     std::vector<CGateway>& list = DocumentAt(m_docs, nGame).gateways.m_gateways;
     list.reserve(list.size() + parse.gateways.size());
+    const int first = static_cast<int>(list.size());
     CGameGateways& changed = Change(nGame);
     const std::optional<std::size_t> mark = MarkedGateway(changed);
     for (CGateway& gateway : parse.gateways)
         changed.AppendGateway(std::move(gateway));
     KeepMark(changed, mark, mark);
-    return {};
+    EditResult done;
+    done.findings = DescribeFindings(CheckAdded(nGame, first, parse.lines));
+    return done;
 }
 
 std::optional<std::size_t> GatewayModel::DefaultGateway(int nGame) const {
@@ -375,17 +362,62 @@ EditResult GatewayModel::SetDefaultGateway(int nGame, int index) {
     return {};
 }
 
-std::optional<std::wstring> GatewayModel::CopyProblem(const std::vector<CGateway>& gateways) const {
+std::vector<GatewayFindings> GatewayModel::CheckAdded(int nGame, int first, const std::vector<int>& lines) const {
+    std::vector<GatewayFindings> found;
+    const std::vector<CGateway>& list = GetGateways(nGame).m_gateways;
+    for (int index = first; index < static_cast<int>(list.size()); ++index) {
+        const CGateway& gateway = list[static_cast<std::size_t>(index)];
+        // As if added one by one: a duplicate of a gateway added after it is the later one's finding.
+        std::vector<Finding> findings = CheckGateway(gateway, list, index, m_codePage);
+        std::erase_if(findings, [&](const Finding& finding) { return finding.other > index; });
+        if (findings.empty())
+            continue;
+        const std::size_t nth = static_cast<std::size_t>(index - first);
+        found.push_back({nGame, nth < lines.size() ? lines[nth] : 0, gateway.m_strName, std::move(findings)});
+    }
+    return found;
+}
+
+std::wstring GatewayModel::DescribeFindings(const std::vector<GatewayFindings>& found) const {
+    if (found.empty())
+        return {};
+    if (found.size() == 1) {
+        std::wstring text;
+        for (const Finding& finding : found.front().findings)
+            text += (text.empty() ? L"" : L"\n") + DescribeFinding(finding, m_codePage) + L".";
+        return text;
+    }
+    std::wstring names;
+    for (const GatewayFindings& gateway : found)
+        names += (names.empty() ? L"\"" : L", \"") + ToWide(gateway.name) + L"\"";
+    return Text(Msg::FindingsSeveral, {GatewayCount(found.size()), names});
+}
+
+std::wstring GatewayModel::DescribeFindingsByLine(const std::vector<GatewayFindings>& found) const {
+    std::wstring text;
+    for (const GatewayFindings& gateway : found)
+        for (const Finding& finding : gateway.findings)
+            text += (text.empty() ? L"" : L" ") +
+                    Text(Msg::FindingAtLine, {std::to_wstring(gateway.line), Quoted(gateway.game),
+                                              DescribeFinding(finding, m_codePage)});
+    return text;
+}
+
+std::optional<std::wstring> GatewayModel::HeldBack(const std::vector<CGateway>& gateways) const {
     // Refused rather than escaped: the text stays what players pass around, read the same everywhere.
-    const auto broken = std::find_if(gateways.begin(), gateways.end(), [](const CGateway& g) {
-        return HoldsControlCharacter(g.m_strName) || HoldsControlCharacter(g.m_strAddress) ||
-               HoldsControlCharacter(g.m_strTimezone);
-    });
+    const auto broken = std::find_if(gateways.begin(), gateways.end(),
+                                     [&](const CGateway& g) { return !LetOut(g, m_codePage).Admitted(); });
     if (broken == gateways.end())
         return std::nullopt;
-    std::string name = broken->m_strName;
-    std::replace_if(name.begin(), name.end(), [](char c) { return IsControlCharacter(c); }, ' ');
-    return Text(Msg::NothingCopiedBreak, {ToWide(name)});
+    std::wstring name = ToWide(broken->m_strName);
+    std::replace_if(name.begin(), name.end(), IsControlCharacter, L' ');
+    return name;
+}
+
+std::optional<std::wstring> GatewayModel::CopyProblem(const std::vector<CGateway>& gateways) const {
+    if (const std::optional<std::wstring> name = HeldBack(gateways))
+        return Text(Msg::NothingCopiedBreak, {*name});
+    return std::nullopt;
 }
 
 MergeResult GatewayModel::Import(const ImportFile& file, const GameSet& games) {
@@ -400,9 +432,17 @@ MergeResult GatewayModel::Import(const ImportFile& file, const GameSet& games) {
     MergeResult result = MergeImport(file, into, stored);
     if (!result.Merged())
         return result;
-    for (int nGame = 0; nGame < kGameCount; ++nGame)
+    std::array<int, kGameCount> first{};
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        first[nGame] = static_cast<int>(lists[nGame].m_gateways.size()) - result.games[nGame].added;
         if (EncodeGatewayValue(lists[nGame]) != EncodeGatewayValue(GetGateways(nGame)))
             Change(nGame) = std::move(lists[nGame]);
+    }
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        std::vector<GatewayFindings> found = CheckAdded(nGame, first[nGame], result.games[nGame].lines);
+        result.findings.insert(result.findings.end(), std::make_move_iterator(found.begin()),
+                               std::make_move_iterator(found.end()));
+    }
     return result;
 }
 
@@ -456,6 +496,12 @@ ExportResult GatewayModel::Export(ExportFormat format, int nShown) const {
         result.notice.clear();
         return result;
     }
+    // Text must read back as the same gateways; a .reg file keeps any bytes.
+    if (format == ExportFormat::Text)
+        if (const std::optional<std::wstring> name = HeldBack(lists[nShown]->m_gateways)) {
+            result.refusal = Text(Msg::NotAsText, {*name});
+            return result;
+        }
     result.bytes = format == ExportFormat::Text ? ExportTextFile(*lists[nShown], m_codePage)
                                                 : ExportRegFile(lists, m_codePage);
     return result;
@@ -501,6 +547,8 @@ std::wstring GatewayModel::Question(SavePlan plan, int nGame, const StoredValue&
     case SavePlan::AskChanged:
         return Text(Msg::AskChanged, {Quoted(nGame)});
     case SavePlan::AskUnreadable:
+        if (IsNoList(now))
+            return Text(Msg::AskNotList, {Quoted(nGame)});
         return now.Exists() ? Text(Msg::AskUnreadableSize,
                                    {Quoted(nGame), Bytes(now.bytes.size()), Bytes(kGatewayValueLimit)})
                             : Text(Msg::AskUnreadable, {Quoted(nGame)});
@@ -538,6 +586,8 @@ std::wstring DeclinedText(int nGame, const GameSaveReport& game) {
     case SavePlan::AskChanged:
         return Text(Msg::RefusedChanged, {Quoted(nGame)});
     case SavePlan::AskUnreadable:
+        if (IsNoList(game.now))
+            return Text(Msg::RefusedNotList, {Quoted(nGame)});
         return game.now.Exists() ? Text(Msg::RefusedUnreadableSize, {Quoted(nGame), Bytes(game.now.bytes.size()),
                                                                      Bytes(kGatewayValueLimit)})
                                  : Text(Msg::RefusedUnreadable, {Quoted(nGame)});

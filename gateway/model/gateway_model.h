@@ -127,6 +127,15 @@ public:
     EditResult SetDefaultGateway(int nGame, int index);
     // The copy format of the given gateways, or why it can't be: a text with a break would split.
     std::optional<std::wstring> CopyProblem(const std::vector<CGateway>& gateways) const;
+    // The name (control characters as blanks) of the first gateway that may not
+    // leave as text, as Copy, /list and a text export let them out; nothing when all may.
+    std::optional<std::wstring> HeldBack(const std::vector<CGateway>& gateways) const;
+
+    // The soft checks of several gateways taken at once, for the notice line:
+    // one gateway's findings in full, or how many look wrong and which.
+    std::wstring DescribeFindings(const std::vector<GatewayFindings>& found) const;
+    // Each finding on its own, naming the line and the game: what a command refuses on.
+    std::wstring DescribeFindingsByLine(const std::vector<GatewayFindings>& found) const;
 
     // Undo and redo of every change to a game's list, kept per game: they
     // end at a save, at a load, and for a list that follows a change made elsewhere.
@@ -140,7 +149,8 @@ public:
 
     // Merges a file into the chosen games: a .reg file's lists go to their
     // games, a text file's gateways into each chosen game. On a refusal
-    // nothing changed.
+    // nothing changed; otherwise `findings` holds what the soft checks found
+    // with the gateways added.
     MergeResult Import(const ImportFile& file, const GameSet& games);
     // Both lists become the backup's; `summary` says what each now holds. The
     // refusal, when nothing changed.
@@ -193,6 +203,8 @@ private:
     static std::size_t CheckedGame(int nGame);
     EditResult CheckSize(int nGame, std::size_t size) const;
     std::wstring Findings(const CGateway& gateway, int nGame, int replacing) const;
+    // The soft checks of the gateways from `first` on, which `lines` of a text or file held.
+    std::vector<GatewayFindings> CheckAdded(int nGame, int first, const std::vector<int>& lines) const;
     void Forget(int nGame);
     bool Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to, bool undo, int* selected);
     // Which gateway the change just made was about.

@@ -1,10 +1,9 @@
 #include "messages.h"
 
-#include "gateway_text.h"
 #include "gateways.h"
 
 #ifdef _WIN32
-#include "file_io.h"
+#include <windows.h>
 #endif
 
 #include <array>
@@ -40,12 +39,17 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::PasteEmptyField, L"Line %1 has an empty field. Each gateway needs a name, an address and a timezone."},
     {Msg::PasteCodePage, L"Line %1 holds characters that this system's code page cannot store."},
     {Msg::PasteControl, L"Line %1 holds a control character, which no gateway may hold."},
+    {Msg::PasteTooLarge, L"The gateways up to line %1 come to more than the %2 bytes the game can read."},
+    {Msg::GatewayTooLarge, L"This gateway alone would need more than the %1 bytes the game can read."},
     {Msg::ClipboardBusy, L"The clipboard is in use by another program, so %1.\n\nPlease try again in a moment."},
     {Msg::NothingCopiedBusy, L"nothing was copied"},
     {Msg::NothingPastedBusy, L"nothing was pasted"},
     {Msg::NothingCopiedBreak,
-     L"Nothing was copied.\n\nThe gateway \"%1\" holds a tab or a line break, which would split it when "
-     L"pasted. Remove it from the gateway's fields and update it first."},
+     L"Nothing was copied.\n\nThe gateway \"%1\" holds a tab, a line break or another control character, "
+     L"which would split or change it when pasted. Remove it from the gateway's fields and update it first."},
+    {Msg::NotAsText,
+     L"The gateway \"%1\" holds a control character or text that would not read back the same, so the list "
+     L"can't be written as text. Export it as a .reg file, or update the gateway first."},
     {Msg::AskChanged,
      L"Another program has changed the gateways of %1 since Quenlow opened them.\n\nYes replaces the list that "
      L"the other program saved with the one shown here. No keeps it, and nothing is saved."},
@@ -56,6 +60,9 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"The stored gateways of %1 could not be read (they take %2 bytes; at most %3 can be read), so this "
      L"window never showed them.\n\nYes replaces them with the list shown here. No keeps them, and nothing is "
      L"saved."},
+    {Msg::AskNotList,
+     L"The stored value of %1 holds no list of gateways that Quenlow can read, so this window never showed "
+     L"what it holds.\n\nYes replaces it with the list shown here. No keeps it, and nothing is saved."},
     {Msg::AskLossy,
      L"The stored gateways of %1 hold characters that this system's code page cannot show; saving your "
      L"changes turns them into \"?\".\n\nYes saves the list shown here, with \"?\" in their place. No keeps "
@@ -70,6 +77,9 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::RefusedUnreadableSize,
      L"the stored gateways of %1 can't be read (they take %2 bytes; the game reads at most %3), and Quenlow "
      L"never replaces what it can't read."},
+    {Msg::RefusedNotList,
+     L"the stored value of %1 holds no list of gateways that Quenlow can read, and Quenlow never replaces what "
+     L"it can't read."},
     {Msg::RefusedLossy,
      L"the stored gateways of %1 hold characters that this system's code page can't store; writing them "
      L"would turn those into \"?\"."},
@@ -139,6 +149,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::ImportCodePage, L"it holds characters that the system's code page can't store"},
     {Msg::ImportListTooLarge, L"the list is %1 bytes, more than the %2 the game reads"},
     {Msg::ImportNotLaidOut, L"the list has an empty field, or is not laid out as a gateway list"},
+    {Msg::ImportHeaderControl, L"the list's header strings hold a control character, which the game's lists never hold"},
     {Msg::ImportGrowsPast, L"%1: the list would grow past the %2 bytes the game reads"},
     {Msg::ImportNoRegValue, L"nothing to import: the file holds no \"Battle.net Gateways\" value of the game"},
     {Msg::ImportNoGateways, L"nothing to import: the file holds no gateways"},
@@ -185,8 +196,13 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::FindingAddressNotHost,
      L"Address %1 is not a host name or an IPv4 address (with an optional :port): the game may not reach this "
      L"server"},
+    {Msg::FindingAddressOctal,
+     L"Address %1 has a part that begins with 0, which Windows reads as an octal number: the game may reach "
+     L"another server"},
     {Msg::FindingTimezoneNotWhole, L"Timezone %1 is not a whole number of hours: the game may not list this server"},
     {Msg::FindingTimezoneRange, L"Timezone %1 is outside -14 to 12 hours: the game may not list this server"},
+    {Msg::FindingsSeveral, L"%1 may not work in the game: %2."},
+    {Msg::FindingAtLine, L"line %1, %2: %3."},
     {Msg::HeldTwice, L"The list now holds %1 twice, with the same address and timezone"},
     {Msg::NothingSelectedUpdate, L"Select the gateway to update in the list first: Update replaces it with the fields."},
     {Msg::NothingSelectedRemove, L"Select the gateway to remove in the list first."},
@@ -214,22 +230,24 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"Quenlow.exe /remove NAME [/game 0|1|both]   removes every gateway with that name\n"
      L"Quenlow.exe /default NAME [/game 0|1|both]  makes that gateway the one the game starts on\n"
      L"Quenlow.exe /default [/game 0|1]            prints the name of the gateway the game starts on\n"
-     L"Quenlow.exe /import FILE [/game 0|1|both]   merges a .reg or text file into the lists\n"
+     L"Quenlow.exe /import FILE [/game 0|1|both] [/force]\n"
+     L"                                            merges a .reg or text file into the lists\n"
      L"Quenlow.exe /export FILE                    writes both lists to a .reg file\n"
      L"Quenlow.exe /list [/game 0|1]               prints a game's gateways: Name<TAB>Address<TAB>Timezone\n"
      L"Quenlow.exe /?                              prints this\n"
      L"\n"
      L"TIMEZONE is the game's: whole hours west of Greenwich, from -14 to 12, e.g. 8 for\n"
      L"the U.S. west coast and -1 for central Europe. ADDRESS is a host name or an IPv4\n"
-     L"address, with an optional :port. /add and /set refuse a gateway that looks wrong\n"
-     L"(such a timezone or address, or a name the list has already) unless /force is given.\n"
+     L"address, with an optional :port. /add, /set and /import refuse a gateway that looks\n"
+     L"wrong (such a timezone or address, or a name the list has already, compared without\n"
+     L"case) unless /force is given.\n"
      L"With /default they also make the gateway the one the game starts on.\n"
      L"\n"
      L"Game 0 is \"Warcraft III Expansion Beta\", game 1 \"Warcraft III\"; the commands that\n"
      L"write take both unless told otherwise, /list and /default without a name take\n"
      L"game 1. Options may begin with / or -, in any case. Everything Quenlow prints is\n"
-     L"UTF-8; /list begins with a byte-order mark, so that its output imports back\n"
-     L"unchanged.\n"
+     L"UTF-8 without a byte-order mark, lines ending in CRLF; /list's output imports\n"
+     L"back unchanged.\n"
      L"\n"
      L"Exit status: 0 done or nothing to do, 1 refused (nothing was written) or the\n"
      L"output could not be written, 2 a usage error or a file that can't be read.\n"
@@ -265,6 +283,9 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"see it."},
     {Msg::CliListLossy,
      L"the stored list of %1 holds characters that this system's code page can't show; they are listed as \"?\"."},
+    {Msg::CliListHeldBack,
+     L"the gateway \"%1\" of %2 holds a control character or text that would not read back the same, so the "
+     L"list can't be written as text."},
     {Msg::CliReplaced, L"%1: replaced %2."},
     {Msg::CliFinding, L"%1: %2."},
     {Msg::CliForceHint, L"/force writes it all the same."},
@@ -334,6 +355,27 @@ std::wstring GatewayCount(std::size_t count) {
     return Text(count == 1 ? Msg::Gateway1 : Msg::GatewayN, {std::to_wstring(count)});
 }
 
+std::string ByteCount(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+#ifdef _WIN32
+std::wstring SystemMessage(unsigned long error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length ? std::wstring(text, length) : Text(Msg::ErrorNumber, {std::to_wstring(error)});
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    return message;
+}
+#endif
+
 std::wstring Bytes(std::size_t count) {
     const std::string digits = ByteCount(count);
     return std::wstring(digits.begin(), digits.end());
@@ -341,7 +383,7 @@ std::wstring Bytes(std::size_t count) {
 
 std::wstring SystemReason(long error) {
 #ifdef _WIN32
-    std::wstring text = SystemMessage(static_cast<DWORD>(error));
+    std::wstring text = SystemMessage(static_cast<unsigned long>(error));
     if (!text.empty() && text.back() == L'.')
         text.pop_back();
     if (!text.empty())

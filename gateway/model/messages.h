@@ -28,20 +28,25 @@ enum class Msg {
     PasteEmptyField,
     PasteCodePage,
     PasteControl,
+    PasteTooLarge,
+    GatewayTooLarge,
     ClipboardBusy,
     NothingCopiedBusy,
     NothingPastedBusy,
     NothingCopiedBreak,
+    NotAsText,
     // Save questions, the window's: %1 the game.
     AskChanged,
     AskUnreadable,
     AskUnreadableSize,
+    AskNotList,
     AskLossy,
     AskPartial,
     // The same refused where no one can be asked.
     RefusedChanged,
     RefusedUnreadable,
     RefusedUnreadableSize,
+    RefusedNotList,
     RefusedLossy,
     RefusedPartial,
     // Why an edited game was not saved: %1 the game, %2 the system's reason or a size.
@@ -108,6 +113,7 @@ enum class Msg {
     ImportCodePage,
     ImportListTooLarge,
     ImportNotLaidOut,
+    ImportHeaderControl,
     ImportGrowsPast,
     ImportNoRegValue,
     ImportNoGateways,
@@ -152,8 +158,11 @@ enum class Msg {
     FindingDuplicateName,
     FindingAddressBlanks,
     FindingAddressNotHost,
+    FindingAddressOctal,
     FindingTimezoneNotWhole,
     FindingTimezoneRange,
+    FindingsSeveral,
+    FindingAtLine,
     // The window's notice line.
     HeldTwice,
     NothingSelectedUpdate,
@@ -199,6 +208,7 @@ enum class Msg {
     CliListPartial,
     CliListMissing,
     CliListLossy,
+    CliListHeldBack,
     CliReplaced,
     CliFinding,
     CliForceHint,
@@ -225,5 +235,10 @@ std::wstring Quoted(int nGame);
 std::wstring GatewayCount(std::size_t count);
 // A byte count as players read it: 10,000.
 std::wstring Bytes(std::size_t count);
+std::string ByteCount(std::size_t count);
 // The system's words for an error code (a registry function's result).
 std::wstring SystemReason(long error);
+#ifdef _WIN32
+// The system's text for an error code, without the line break it ends in.
+std::wstring SystemMessage(unsigned long error);
+#endif

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "messages.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,9 +26,6 @@ public:
 private:
     HANDLE m_handle;
 };
-
-// The system's text for an error code, without the line break it ends in.
-std::wstring SystemMessage(DWORD error);
 
 // Larger than any file of gateways, .reg or text, can sensibly be: every file
 // the program reads is refused past it, unread.

@@ -1,5 +1,6 @@
 #include "gateway_store.h"
 
+#include "gateway_gate.h"
 #include "gateway_value.h"
 #include "reg_file.h"
 
@@ -38,9 +39,23 @@ void CheckTextOutsideCodePage(int nGame, StoredValue& value) {
     if (value.lossy)
         value.wide = std::move(data);
 }
+
+CodePage StoredCodePage() {
+    return SystemCodePage();
+}
 #else
 // The stand-in keeps only the ANSI bytes: there is nothing they could have lost.
 void CheckTextOutsideCodePage(int, StoredValue&) {}
+
+// The stand-in's bytes are Latin-1, where 0x80 to 0x9F are the C1 controls.
+CodePage StoredCodePage() {
+    return CodePage{{}, [](std::string_view ansi) {
+                        std::wstring text;
+                        for (char c : ansi)
+                            text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+                        return text;
+                    }};
+}
 #endif
 
 }  // namespace
@@ -85,7 +100,14 @@ int ReadRegistryValue(HKEY root, const std::string& keyPath, const std::string& 
 bool StoredValue::Same(const StoredValue& other) const {
     if (!Exists() || !other.Exists())
         return error == other.error;
-    return type == other.type && bytes == other.bytes && lossy == other.lossy;
+    if (type != other.type || bytes != other.bytes || lossy != other.lossy)
+        return false;
+#ifdef _WIN32
+    // Two values outside the code page may read as the same ANSI bytes.
+    return !lossy || wide == other.wide;
+#else
+    return true;
+#endif
 }
 
 StoredValue ReadStoredValue(int nGame) {
@@ -123,10 +145,24 @@ LoadResult DecodeStoredValue(const StoredValue& found, CGameGateways& gateways) 
         return LoadResult::Unreadable;
     unsigned char readArea[kGatewayReadArea];
     std::copy(found.bytes.begin(), found.bytes.end(), readArea);
-    const std::size_t taken = DecodeGatewayValue(readArea, found.bytes.size(), gateways);
+    CGameGateways decoded;
+    const std::size_t taken = DecodeGatewayValue(readArea, found.bytes.size(), decoded);
+    const auto nul = [](unsigned char byte) { return byte == 0; };
+    // Bytes but no two header strings (a number, a single string) are no list;
+    // headers with control characters are none Quenlow wrote or may write over.
+    const bool headers = !decoded.m_strHeader1.empty() && !decoded.m_strHeader2.empty();
+    if ((!headers && !std::all_of(found.bytes.begin(), found.bytes.end(), nul)) ||
+        (headers && !HeadersAdmitted(decoded, StoredCodePage())))
+        return LoadResult::Unreadable;
+    if (headers) {
+        gateways.m_strHeader1 = std::move(decoded.m_strHeader1);
+        gateways.m_strHeader2 = std::move(decoded.m_strHeader2);
+    }
+    for (CGateway& gateway : decoded.m_gateways)
+        gateways.AppendGateway(std::move(gateway));
     // Trailing NULs hold nothing; any other byte left is a part of the list not shown.
-    const bool whole = std::all_of(found.bytes.begin() + static_cast<std::ptrdiff_t>(taken), found.bytes.end(),
-                                   [](unsigned char byte) { return byte == 0; });
+    const bool whole =
+        std::all_of(found.bytes.begin() + static_cast<std::ptrdiff_t>(taken), found.bytes.end(), nul);
     return whole ? LoadResult::Loaded : LoadResult::Partial;
 }
 

@@ -51,7 +51,8 @@ enum class LoadResult {
     Loaded,      // the value was read and decoded
     Partial,     // read, but decoded only in part: what follows the last whole gateway was not taken
     Missing,     // no key or no value: saving creates it
-    Unreadable,  // it exists but can't be read (more than 10000 bytes, or refused)
+    Unreadable,  // it exists but can't be read (more than 10000 bytes, or refused), or it holds
+                 // bytes but no list, or header strings with control characters
 };
 
 // Sets the default header strings, then appends what the stored value holds.

@@ -47,6 +47,11 @@ const RawValue kGammaOnly = Multi({"6000", "00", "g.example", "1", "Gamma"});
 const RawValue kPartial =
     Multi({"6000", "00", "a.example", "1", "Alpha", "x.example", "", "Xray", "b.example", "2", "Bravo"});
 const RawValue kLookalike = Multi({"6000", "00", "q.example", "-1", "\xC3\xA9quipe"});
+// Values under the gateways' name that hold no list: never written over unasked.
+const RawValue kNumber{REG_DWORD, {5, 0, 0, 0}};
+const RawValue kHello{REG_SZ, {'h', 'e', 'l', 'l', 'o', 0}};
+const RawValue kControlHeaders = Multi({"\x01\x07hdr", "\x1b", "a.example", "1", "A"});
+const RawValue kRealm = Multi({"6000", "00", "r.example", "1", "Realm"});
 
 RawValue WellFormed(std::size_t size) {
     int gateways;
@@ -54,8 +59,6 @@ RawValue WellFormed(std::size_t size) {
 }
 const RawValue kNearlyFull = WellFormed(kGatewayValueLimit - 10);
 const RawValue kTooLargeToRead = WellFormed(kGatewayValueLimit + 500);
-
-const std::string kBom = "\xEF\xBB\xBF";
 
 // A REGEDIT4 file that sets one game's value to these strings, as code-page bytes.
 std::string Regedit4(int nGame, const std::vector<std::string>& strings) {
@@ -174,33 +177,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandTableTest,
     ::testing::Values(
         CliCase{"AddNew", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {kTwo, kTwo}, 0,
-                "\"Warcraft III\": added Gamma.\n", nullptr, {kTwo, kTwoAndGamma}},
+                "\"Warcraft III\": added Gamma.\r\n", nullptr, {kTwo, kTwoAndGamma}},
         CliCase{"AddToBothByDefault", {L"-ADD", L"Gamma", L"g.example", L"1"}, {kTwo, kTwo}, 0,
-                "\"Warcraft III Expansion Beta\": added Gamma.\n\"Warcraft III\": added Gamma.\n", nullptr,
+                "\"Warcraft III Expansion Beta\": added Gamma.\r\n\"Warcraft III\": added Gamma.\r\n", nullptr,
                 {kTwoAndGamma, kTwoAndGamma}},
         CliCase{"AddExisting", {L"/add", L"Beta", L"b.example", L"8"}, {kTwo, kTwoAndGamma}, 0,
-                "\"Warcraft III Expansion Beta\" has Beta already.\n\"Warcraft III\" has Beta already.\n", nullptr,
+                "\"Warcraft III Expansion Beta\" has Beta already.\r\n\"Warcraft III\" has Beta already.\r\n", nullptr,
                 {kTwo, kTwoAndGamma}},
         // Printed in UTF-8, stored in the code page.
         CliCase{"AddOutsideAscii", {L"/add", L"\xC9quipe", L"q.example", L"-1", L"/game", L"0"}, {kEmpty, kEmpty}, 0,
-                "\"Warcraft III Expansion Beta\": added \xC3\x89quipe.\n", nullptr,
+                "\"Warcraft III Expansion Beta\": added \xC3\x89quipe.\r\n", nullptr,
                 {Multi({"6000", "00", "q.example", "-1", "\xC9quipe"}), kEmpty}},
         // Same name, other texts: the script likely means /set; /force adds a second one.
         CliCase{"AddSameNameRefused", {L"/add", L"Gamma", L"g.example", L"2", L"/game", L"0"},
                 {kGammaOnly, std::nullopt}, 1, "",
                 "Quenlow: nothing was written: \"Warcraft III Expansion Beta\": Another gateway of this list is named "
                 "\"Gamma\" too: the game shows both under one name. /set replaces that gateway; /force adds this one "
-                "beside it.\n",
+                "beside it.\r\n",
                 {kGammaOnly, std::nullopt}},
         CliCase{"AddSameNameForced", {L"/add", L"Gamma", L"g.example", L"2", L"/game", L"0", L"/force"},
-                {kGammaOnly, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Gamma.\n", nullptr,
+                {kGammaOnly, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Gamma.\r\n", nullptr,
                 {Multi({"6000", "00", "g.example", "1", "Gamma", "g.example", "2", "Gamma"}), std::nullopt}},
         // Refused in one game, written in none.
         CliCase{"AddSameNameInOneGame", {L"/add", L"Gamma", L"g.example", L"2"}, {kTwo, kGammaOnly}, 1, "",
                 "\"Warcraft III\": Another gateway of this list is named \"Gamma\" too", {kTwo, kGammaOnly}},
         // The game counts hours west of Greenwich: 8 for the U.S. west coast, -1 for central Europe.
         CliCase{"AddSignedTimezones", {L"-add", L"Europe", L"10.0.0.1:6112", L"-1", L"/game", L"0"},
-                {kEmpty, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Europe.\n", nullptr,
+                {kEmpty, std::nullopt}, 0, "\"Warcraft III Expansion Beta\": added Europe.\r\n", nullptr,
                 {Multi({"6000", "00", "10.0.0.1:6112", "-1", "Europe"}), std::nullopt}},
         CliCase{"AddTimezoneNotWhole", {L"/add", L"Two", L"two.example.net", L"abc"}, {kTwo, kTwo}, 1, "",
                 "Timezone \"abc\" is not a whole number of hours: the game may not list this server. /force writes "
@@ -213,14 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"AddAddressNotAHost", {L"/add", L"Two", L"two_example!", L"1"}, {kTwo, kTwo}, 1, "",
                 "Address \"two_example!\" is not a host name or an IPv4 address", {kTwo, kTwo}},
         CliCase{"AddForced", {L"/add", L"Two", L"two.example.net", L"UTC+1", L"/FORCE", L"/game", L"1"},
-                {kTwo, kEmpty}, 0, "\"Warcraft III\": added Two.\n", nullptr,
+                {kTwo, kEmpty}, 0, "\"Warcraft III\": added Two.\r\n", nullptr,
                 {kTwo, Multi({"6000", "00", "two.example.net", "UTC+1", "Two"})}},
         // /set: the gateway of that name changes in place, or is added.
         CliCase{"SetReplacesInPlace", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"1"}, {kTwo, kTwo}, 0,
-                "\"Warcraft III\": replaced Alpha.\n", nullptr,
+                "\"Warcraft III\": replaced Alpha.\r\n", nullptr,
                 {kTwo, Multi({"6000", "00", "z.example", "3", "Alpha", "b.example", "8", "Beta"})}},
         CliCase{"SetAddsWhenAbsent", {L"/set", L"Gamma", L"g.example", L"1"}, {kTwo, kGammaOnly}, 0,
-                "\"Warcraft III Expansion Beta\": added Gamma.\n\"Warcraft III\" has Gamma already.\n", nullptr,
+                "\"Warcraft III Expansion Beta\": added Gamma.\r\n\"Warcraft III\" has Gamma already.\r\n", nullptr,
                 {kTwoAndGamma, kGammaOnly}},
         CliCase{"SetChecksToo", {L"/set", L"Alpha", L"a.example", L"UTC-5"}, {kTwo, kTwo}, 1, "",
                 "Timezone \"UTC-5\" is not a whole number of hours", {kTwo, kTwo}},
@@ -230,14 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "writes it all the same.",
                 {kAlphas, kTwo}},
         CliCase{"SetOnANameHeldTwiceForced", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"0", L"/force"},
-                {kAlphas, kTwo}, 0, "\"Warcraft III Expansion Beta\": replaced Alpha.\n", nullptr,
+                {kAlphas, kTwo}, 0, "\"Warcraft III Expansion Beta\": replaced Alpha.\r\n", nullptr,
                 {Multi({"7000", "01", "z.example", "3", "Alpha", "b.example", "8", "Beta", "c.example", "3", "Alpha"}),
                  kTwo}},
         CliCase{"ForceOnlyWhereChecked", {L"/list", L"/force"}, {kTwo, kTwo}, 2, "", "/list takes no /force",
                 {kTwo, kTwo}},
         // A command writes the games it names: game 0 gets no value of defaults.
         CliCase{"AddWritesOnlyTheNamedGame", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"},
-                {std::nullopt, kTwo}, 0, "\"Warcraft III\": added Gamma.\n", nullptr, {std::nullopt, kTwoAndGamma}},
+                {std::nullopt, kTwo}, 0, "\"Warcraft III\": added Gamma.\r\n", nullptr, {std::nullopt, kTwoAndGamma}},
         // The window refuses these, and so does the command line.
         CliCase{"AddTab", {L"/add", L"Gamma\tLand", L"g.example", L"1"}, {kTwo, kTwo}, 1, "",
                 "The Name field holds a tab, a line break or another control character", {kTwo, kTwo}},
@@ -258,48 +261,75 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"AddToUnreadable", {L"/add", L"Gamma", L"g.example", L"1"}, {kTwo, kTooLargeToRead}, 1, "",
                 "the stored gateways of \"Warcraft III\" can't be read (they take 10,500 bytes",
                 {kTwo, kTooLargeToRead}},
+        CliCase{"AddToANumber", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {std::nullopt, kNumber}, 1,
+                "", "the stored value of \"Warcraft III\" holds no list of gateways that Quenlow can read",
+                {std::nullopt, kNumber}},
+        CliCase{"AddToAString", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {std::nullopt, kHello}, 1,
+                "", "holds no list of gateways", {std::nullopt, kHello}},
+        CliCase{"AddToControlHeaders", {L"/set", L"A", L"a.example", L"2", L"/game", L"1"},
+                {std::nullopt, kControlHeaders}, 1, "", "holds no list of gateways", {std::nullopt, kControlHeaders}},
+        CliCase{"ListANumber", {L"/list"}, {std::nullopt, kNumber}, 1, "",
+                "the stored gateways of \"Warcraft III\" can't be read", {std::nullopt, kNumber}},
+        // Names compare as Windows compares names: without case.
+        CliCase{"SetWithoutCase", {L"/set", L"REALM", L"d.example.org", L"8", L"/game", L"1"}, {std::nullopt, kRealm},
+                0, "\"Warcraft III\": replaced REALM.\r\n", nullptr,
+                {std::nullopt, Multi({"6000", "00", "d.example.org", "8", "REALM"})}},
+        CliCase{"RemoveWithoutCase", {L"/remove", L"realm", L"/game", L"1"}, {std::nullopt, kRealm}, 0,
+                "\"Warcraft III\": removed 1 gateway named realm.\r\n", nullptr, {std::nullopt, kEmpty}},
+        CliCase{"AddTakenNameWithoutCase", {L"/add", L"realm", L"s.example", L"1", L"/game", L"1"},
+                {std::nullopt, kRealm}, 1, "", "Another gateway of this list is named \"realm\" too",
+                {std::nullopt, kRealm}},
+        CliCase{"AddFullyQualifiedHost", {L"/add", L"Dot", L"host.example.org.", L"8", L"/game", L"1"},
+                {std::nullopt, kEmpty}, 0, "\"Warcraft III\": added Dot.\r\n", nullptr,
+                {std::nullopt, Multi({"6000", "00", "host.example.org.", "8", "Dot"})}},
+        CliCase{"AddUnderscoreHost", {L"/add", L"Under", L"under_score.example.org", L"8", L"/game", L"1"},
+                {std::nullopt, kEmpty}, 0, "\"Warcraft III\": added Under.\r\n", nullptr,
+                {std::nullopt, Multi({"6000", "00", "under_score.example.org", "8", "Under"})}},
+        CliCase{"AddOctalPart", {L"/add", L"Octal", L"010.0.0.1", L"8", L"/game", L"1"}, {std::nullopt, kEmpty}, 1, "",
+                "Address \"010.0.0.1\" has a part that begins with 0, which Windows reads as an octal number",
+                {std::nullopt, kEmpty}},
         CliCase{"Remove", {L"/remove", L"Alpha"}, {kAlphas, kTwo}, 0,
-                "\"Warcraft III Expansion Beta\": removed 2 gateways named Alpha.\n"
-                "\"Warcraft III\": removed 1 gateway named Alpha.\n",
+                "\"Warcraft III Expansion Beta\": removed 2 gateways named Alpha.\r\n"
+                "\"Warcraft III\": removed 1 gateway named Alpha.\r\n",
                 nullptr, {kBetaOnly, Multi({"6000", "00", "b.example", "8", "Beta"})}},
         CliCase{"RemoveBeforeTheMark", {L"/remove", L"Alpha", L"/game", L"1"}, {kTwo, kBetaMarked}, 0,
-                "\"Warcraft III\": removed 1 gateway named Alpha.\n", nullptr,
+                "\"Warcraft III\": removed 1 gateway named Alpha.\r\n", nullptr,
                 {kTwo, Multi({"1001", "01", "b.example", "8", "Beta"})}},
         CliCase{"AddDefault", {L"/add", L"Gamma", L"g.example", L"1", L"/default", L"/game", L"1"}, {kTwo, kTwo}, 0,
-                "\"Warcraft III\": added Gamma.\n\"Warcraft III\" now starts on Gamma.\n", nullptr,
+                "\"Warcraft III\": added Gamma.\r\n\"Warcraft III\" now starts on Gamma.\r\n", nullptr,
                 {kTwo, Multi({"6000", "03", "a.example", "-5", "Alpha", "b.example", "8", "Beta", "g.example", "1",
                               "Gamma"})}},
         CliCase{"AddDefaultBothGames", {L"-Default", L"/add", L"Gamma", L"g.example", L"1"}, {kTwo, kGammaOnly}, 0,
-                "\"Warcraft III Expansion Beta\": added Gamma.\n\"Warcraft III Expansion Beta\" now starts on Gamma.\n"
-                "\"Warcraft III\" has Gamma already.\n\"Warcraft III\" now starts on Gamma.\n",
+                "\"Warcraft III Expansion Beta\": added Gamma.\r\n\"Warcraft III Expansion Beta\" now starts on Gamma.\r\n"
+                "\"Warcraft III\" has Gamma already.\r\n\"Warcraft III\" now starts on Gamma.\r\n",
                 nullptr,
                 {Multi({"6000", "03", "a.example", "-5", "Alpha", "b.example", "8", "Beta", "g.example", "1", "Gamma"}),
                  Multi({"6000", "01", "g.example", "1", "Gamma"})}},
         CliCase{"AddDefaultHeldAndMarked", {L"/add", L"Beta", L"b.example", L"8", L"/game", L"1", L"/default"},
                 {kTwo, kBetaMarked}, 0,
-                "\"Warcraft III\" has Beta already.\n\"Warcraft III\" starts on Beta already.\n", nullptr,
+                "\"Warcraft III\" has Beta already.\r\n\"Warcraft III\" starts on Beta already.\r\n", nullptr,
                 {kTwo, kBetaMarked}},
         CliCase{"SetDefault", {L"/set", L"Alpha", L"z.example", L"3", L"/default", L"/game", L"1"},
                 {kTwo, kBetaMarked}, 0,
-                "\"Warcraft III\": replaced Alpha.\n\"Warcraft III\" now starts on Alpha.\n", nullptr,
+                "\"Warcraft III\": replaced Alpha.\r\n\"Warcraft III\" now starts on Alpha.\r\n", nullptr,
                 {kTwo, Multi({"1001", "01", "z.example", "3", "Alpha", "b.example", "8", "Beta"})}},
         CliCase{"DefaultNamed", {L"/default", L"Alpha", L"/game", L"1"}, {kTwo, kBetaMarked}, 0,
-                "\"Warcraft III\" now starts on Alpha.\n", nullptr,
+                "\"Warcraft III\" now starts on Alpha.\r\n", nullptr,
                 {kTwo, Multi({"1001", "01", "a.example", "-5", "Alpha", "b.example", "8", "Beta"})}},
         CliCase{"DefaultNamedAlready", {L"/default", L"Beta", L"/game", L"1"}, {kTwo, kBetaMarked}, 0,
-                "\"Warcraft III\" starts on Beta already.\n", nullptr, {kTwo, kBetaMarked}},
+                "\"Warcraft III\" starts on Beta already.\r\n", nullptr, {kTwo, kBetaMarked}},
         CliCase{"DefaultNamedInOneGame", {L"/default", L"Beta"}, {kGammaOnly, kTwo}, 0,
-                "\"Warcraft III Expansion Beta\" has no gateway named Beta.\n\"Warcraft III\" now starts on Beta.\n",
+                "\"Warcraft III Expansion Beta\" has no gateway named Beta.\r\n\"Warcraft III\" now starts on Beta.\r\n",
                 nullptr, {kGammaOnly, Multi({"6000", "02", "a.example", "-5", "Alpha", "b.example", "8", "Beta"})}},
         CliCase{"DefaultNamedAbsent", {L"/default", L"Zulu"}, {kTwo, kBetaMarked}, 1, "",
                 "nothing was written: \"Warcraft III Expansion Beta\" has no gateway named Zulu. \"Warcraft III\" has "
                 "no gateway named Zulu.",
                 {kTwo, kBetaMarked}},
-        CliCase{"DefaultShown", {L"/default"}, {kTwo, kBetaMarked}, 0, "Beta\n", nullptr, {kTwo, kBetaMarked}},
-        CliCase{"DefaultShownGame0", {L"/default", L"/game", L"0"}, {kBetaMarked, kTwo}, 0, "Beta\n", nullptr,
+        CliCase{"DefaultShown", {L"/default"}, {kTwo, kBetaMarked}, 0, "Beta\r\n", nullptr, {kTwo, kBetaMarked}},
+        CliCase{"DefaultShownGame0", {L"/default", L"/game", L"0"}, {kBetaMarked, kTwo}, 0, "Beta\r\n", nullptr,
                 {kBetaMarked, kTwo}},
         CliCase{"DefaultNoneMarked", {L"/default"}, {kBetaMarked, kTwo}, 1, "",
-                "Quenlow: \"Warcraft III\" marks no gateway as the one the game starts on.\n", {kBetaMarked, kTwo}},
+                "Quenlow: \"Warcraft III\" marks no gateway as the one the game starts on.\r\n", {kBetaMarked, kTwo}},
         CliCase{"DefaultNoList", {L"/default"}, {kTwo, std::nullopt}, 1, "",
                 "\"Warcraft III\" marks no gateway", {kTwo, std::nullopt}},
         CliCase{"DefaultShownOfOneGame", {L"/default", L"/game", L"both"}, {kTwo, kTwo}, 2, "",
@@ -309,18 +339,18 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"DefaultNamedAfterAdd", {L"/add", L"Gamma", L"g.example", L"1", L"/default", L"Alpha"}, {kTwo, kTwo},
                 2, "", "/default goes on its own", {kTwo, kTwo}},
         CliCase{"RemoveAbsent", {L"/remove", L"Zulu", L"/game", L"0"}, {kTwo, std::nullopt}, 0,
-                "\"Warcraft III Expansion Beta\" has no gateway named Zulu.\n", nullptr, {kTwo, std::nullopt}},
-        // UTF-8 with its byte-order mark, so that /import reads it back as it was stored.
+                "\"Warcraft III Expansion Beta\" has no gateway named Zulu.\r\n", nullptr, {kTwo, std::nullopt}},
+        // UTF-8 without a byte-order mark: a script's first field is the first name.
         CliCase{"ListGame1ByDefault", {L"/list"}, {kTwo, kAlphas}, 0,
-                kBom + "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
+                "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
                 {kTwo, kAlphas}},
-        CliCase{"ListGame0", {L"-list", L"-game", L"0"}, {kGammaOnly, kAlphas}, 0, kBom + "Gamma\tg.example\t1\r\n",
+        CliCase{"ListGame0", {L"-list", L"-game", L"0"}, {kGammaOnly, kAlphas}, 0, "Gamma\tg.example\t1\r\n",
                 nullptr, {kGammaOnly, kAlphas}},
         CliCase{"ListLookalike", {L"/list", L"/game", L"0"}, {kLookalike, std::nullopt}, 0,
-                kBom + "\xC3\x83\xC2\xA9quipe\tq.example\t-1\r\n", nullptr, {kLookalike, std::nullopt}},
-        CliCase{"ListMissing", {L"/list", L"/game", L"0"}, {std::nullopt, kTwo}, 0, kBom,
+                "\xC3\x83\xC2\xA9quipe\tq.example\t-1\r\n", nullptr, {kLookalike, std::nullopt}},
+        CliCase{"ListMissing", {L"/list", L"/game", L"0"}, {std::nullopt, kTwo}, 0, "",
                 "Quenlow: \"Warcraft III Expansion Beta\" has no stored list of gateways.", {std::nullopt, kTwo}},
-        CliCase{"ListPartial", {L"/list"}, {std::nullopt, kPartial}, 0, kBom + "Alpha\ta.example\t1\r\n",
+        CliCase{"ListPartial", {L"/list"}, {std::nullopt, kPartial}, 0, "Alpha\ta.example\t1\r\n",
                 "only 1 gateway of the stored list of \"Warcraft III\" could be read; the rest of the stored value is "
                 "not listed",
                 {std::nullopt, kPartial}},
@@ -343,24 +373,49 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"MissingOperands", {L"/add", L"Gamma", L"g.example"}, {kTwo, kTwo}, 2, "",
                 "/add needs 3 arguments", {kTwo, kTwo}},
         CliCase{"MissingOperand", {L"/remove"}, {kTwo, kTwo}, 2, "",
-                "Quenlow: /remove needs 1 argument. Quenlow.exe /? shows the usage.\n", {kTwo, kTwo}},
+                "Quenlow: /remove needs 1 argument. Quenlow.exe /? shows the usage.\r\n", {kTwo, kTwo}},
         // A name may begin with "-": operands are taken as they stand.
         CliCase{"OperandLikeAnOption", {L"/remove", L"-game", L"/game", L"1"}, {kTwo, kTwo}, 0,
-                "\"Warcraft III\" has no gateway named -game.\n", nullptr, {kTwo, kTwo}},
+                "\"Warcraft III\" has no gateway named -game.\r\n", nullptr, {kTwo, kTwo}},
         CliCase{"BadGame", {L"/remove", L"Alpha", L"/game", L"2"}, {kTwo, kTwo}, 2, "", "/game takes 0, 1 or both",
                 {kTwo, kTwo}},
         CliCase{"ImportRegMerges", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kTwo}, 0,
-                "Warcraft III: 1 gateway added, 1 already there.\n", nullptr, {kTwo, kTwoAndGamma},
+                "Warcraft III: 1 gateway added, 1 already there.\r\n", nullptr, {kTwo, kTwoAndGamma},
                 Regedit4(1, {"6000", "00", "a.example", "-5", "Alpha", "g.example", "1", "Gamma"})},
         // The file's list is for game 1 only: /game 0 leaves it out.
         CliCase{"ImportRegOtherGame", {L"/import", L"FILE", L"/game", L"0"}, {kTwo, kTwo}, 1, "", "nothing to import",
                 {kTwo, kTwo}, Regedit4(1, {"6000", "00", "g.example", "1", "Gamma"})},
         CliCase{"ImportTextIntoBoth", {L"/import", L"FILE"}, {kTwo, kGammaOnly}, 0,
-                "Warcraft III Expansion Beta: 1 gateway added, 0 already there.\n"
-                "Warcraft III: 0 gateways added, 1 already there.\n",
+                "Warcraft III Expansion Beta: 1 gateway added, 0 already there.\r\n"
+                "Warcraft III: 0 gateways added, 1 already there.\r\n",
                 nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
         CliCase{"ImportPastTheLimit", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kNearlyFull}, 1, "",
                 "the list would grow past the 10,000 bytes the game reads", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
+        // What /add refuses, /import refuses too, naming the line, unless forced.
+        CliCase{"ImportChecks", {L"/import", L"FILE", L"/game", L"1"}, {std::nullopt, kEmpty}, 1, "",
+                "line 3, \"Warcraft III\": Address \"not an address\" holds blanks",
+                {std::nullopt, kEmpty}, "Gamma\tg.example\t1\r\n\r\nOdd\tnot an address\tabc\r\n"},
+        CliCase{"ImportForced", {L"/import", L"FILE", L"/game", L"1", L"/force"}, {std::nullopt, kEmpty}, 0,
+                "Warcraft III: 2 gateways added, 0 already there.\r\n", nullptr,
+                {std::nullopt, Multi({"6000", "00", "g.example", "1", "Gamma", "not an address", "abc", "Odd"})},
+                "Gamma\tg.example\t1\r\n\r\nOdd\tnot an address\tabc\r\n"},
+        // As a script found on the web writes it: addresses where names and timezones belong.
+        CliCase{"ImportMisplacedList", {L"/import", L"FILE"}, {std::nullopt, kEmpty}, 1, "",
+                "\"Warcraft III\": Timezone \"asia.battle.net\" is not a whole number of hours",
+                {std::nullopt, kEmpty},
+                Regedit4(1, {"100", "uswest.battle.net", "useast.battle.net", "asia.battle.net", "europe.battle.net"})},
+        // The C1 controls are control characters in a file as in a field.
+        CliCase{"ImportC1", {L"/import", L"FILE", L"/game", L"1"}, {std::nullopt, kEmpty}, 1, "",
+                "a field holds a control character (0x81)", {std::nullopt, kEmpty}, "C1\xC2\x81name\tg.example\t1\r\n"},
+        CliCase{"ImportRegC1", {L"/import", L"FILE"}, {std::nullopt, kEmpty}, 1, "",
+                "a field holds a control character (0x81)", {std::nullopt, kEmpty},
+                Regedit4(1, {"6000", "00", "g.example", "1", "C1\x81name"})},
+        CliCase{"DefaultHeldBack", {L"/default"}, {std::nullopt, Multi({"6000", "01", "t.example", "1", "Tab\tbed"})},
+                1, "", "the gateway \"Tab bed\" of \"Warcraft III\" holds a control character",
+                {std::nullopt, Multi({"6000", "01", "t.example", "1", "Tab\tbed"})}},
+        CliCase{"ListHeldBack", {L"/list"}, {std::nullopt, Multi({"6000", "00", "t.example", "1", "Tab\tbed"})}, 1, "",
+                "the gateway \"Tab bed\" of \"Warcraft III\" holds a control character",
+                {std::nullopt, Multi({"6000", "00", "t.example", "1", "Tab\tbed"})}},
         CliCase{"ImportMalformed", {L"/import", L"FILE"}, {kTwo, kTwo}, 2, "", "FILE, line 2: not a .reg file",
                 {kTwo, kTwo}, "Gamma\tg.example\t1\r\nDelta\td.example\r\n"},
         CliCase{"ImportMissingFile", {L"/import", L"Z:\\nonexistent\\servers.reg"}, {kTwo, kTwo}, 2, "",
@@ -368,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"ExportUnwritable", {L"/export", L"Z:\\readonly\\servers.reg"}, {kTwo, kTwo}, 1, "",
                 "can't write Z:\\readonly\\servers.reg: Access is denied", {kTwo, kTwo}},
         CliCase{"ExportLeavesOutUnreadable", {L"/export", L"FILE"}, {kTwo, kTooLargeToRead}, 0,
-                "Exported the gateways of \"Warcraft III Expansion Beta\".\n",
+                "Exported the gateways of \"Warcraft III Expansion Beta\".\r\n",
                 "\"Warcraft III\" was left out: Quenlow can't read its stored list as it is", {kTwo, kTooLargeToRead}},
         CliCase{"ExportNothingToRestore", {L"/export", L"FILE"}, {kPartial, kTooLargeToRead}, 1, "",
                 "Nothing was exported. \"Warcraft III Expansion Beta\" was left out", {kPartial, kTooLargeToRead}}),
@@ -379,7 +434,7 @@ TEST_F(CommandLineTest, UsageWhateverElseIsAsked) {
          {std::vector<std::wstring>{L"/?"}, {L"-?"}, {L"/list", L"/?"}, {L"/remove", L"Alpha", L"/?"}}) {
         TestSink output;
         EXPECT_EQ(RunCommand(args, m_system.Get(), output), kExitDone);
-        EXPECT_TRUE(output.out.starts_with("Quenlow edits the Battle.net gateway lists of Warcraft III.\n"));
+        EXPECT_TRUE(output.out.starts_with("Quenlow edits the Battle.net gateway lists of Warcraft III.\r\n"));
         EXPECT_NE(output.out.find("Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both]"), std::string::npos);
         EXPECT_EQ(output.err, "");
     }
@@ -401,14 +456,15 @@ TEST_F(CommandLineTest, ListedGatewaysImportBackUnchanged) {
 TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
     Store({kAlphas, kTwo});
     ASSERT_EQ(Run({L"/export", L"both.reg"}), kExitDone);
-    EXPECT_EQ(m_output.out, "Exported the gateways of both games.\n");
+    EXPECT_EQ(m_output.out, "Exported the gateways of both games.\r\n");
     m_registry.DeleteValue(GetGameInfo(0).keyPath, kGatewayValueName);
     m_registry.DeleteValue(GetGameInfo(1).keyPath, kGatewayValueName);
 
     m_output.out.clear();
-    EXPECT_EQ(Run({L"/import", L"both.reg"}), kExitDone) << m_output.err;
-    EXPECT_EQ(m_output.out, "Warcraft III Expansion Beta: 3 gateways added, 0 already there.\n"
-                            "Warcraft III: 2 gateways added, 0 already there.\n");
+    // Alpha is there twice, which the checks find fault with: a restore is forced.
+    EXPECT_EQ(Run({L"/import", L"both.reg", L"/force"}), kExitDone) << m_output.err;
+    EXPECT_EQ(m_output.out, "Warcraft III Expansion Beta: 3 gateways added, 0 already there.\r\n"
+                            "Warcraft III: 2 gateways added, 0 already there.\r\n");
     ExpectStored({kAlphas, kTwo});
 }
 
@@ -438,7 +494,7 @@ TEST_F(CommandLineTest, LossyListIsKeptListedWithAWordAndLeftOut) {
     m_output.err.clear();
     EXPECT_EQ(Run({L"/list"}), kExitDone);
     EXPECT_EQ(m_output.err, "Quenlow: the stored list of \"Warcraft III\" holds characters that this system's code "
-                            "page can't show; they are listed as \"?\".\n");
+                            "page can't show; they are listed as \"?\".\r\n");
 
     m_output.err.clear();
     ASSERT_EQ(Run({L"/export", L"out.reg"}), kExitDone);
@@ -456,7 +512,7 @@ TEST_F(CommandLineTest, AFailedWriteLeavesBothGamesAsTheyWere) {
     registry_standin::FailNext(registry_standin::Operation::SetValue, ERROR_ACCESS_DENIED, 1);
     EXPECT_EQ(Run({L"/add", L"Gamma", L"g.example", L"1"}), kExitRefused);
     EXPECT_EQ(m_output.err, "Quenlow: nothing was written: \"Warcraft III\" was not saved: its gateways could not be "
-                            "written (error 5).\n");
+                            "written (error 5).\r\n");
     EXPECT_EQ(m_output.out, "");
     ExpectStored({kTwo, kTwo});
 }
@@ -495,7 +551,7 @@ TEST_F(CommandLineTest, OutputThatCannotBeWrittenFails) {
         TestSink output;
         output.FailOut();
         EXPECT_EQ(RunCommand(c.args, m_system.Get(), output), kExitRefused);
-        EXPECT_EQ(output.err, "Quenlow: the output could not be written to standard output.\n");
+        EXPECT_EQ(output.err, "Quenlow: the output could not be written to standard output.\r\n");
         ExpectStored(c.after);
     }
 }
@@ -508,7 +564,7 @@ TEST_F(CommandLineTest, AnyFailureEndsInALineOnStandardError) {
         throw 42;
     };
     EXPECT_EQ(RunCommand({L"/import", L"servers.txt"}, system, m_output), kExitRefused);
-    EXPECT_EQ(m_output.err, "Quenlow: an unexpected error occurred; nothing was written.\n");
+    EXPECT_EQ(m_output.err, "Quenlow: an unexpected error occurred; nothing was written.\r\n");
     EXPECT_EQ(m_output.out, "");
 
     system.readFile = [](const std::wstring&, std::vector<unsigned char>&) -> std::optional<std::wstring> {
@@ -516,7 +572,7 @@ TEST_F(CommandLineTest, AnyFailureEndsInALineOnStandardError) {
     };
     m_output.err.clear();
     EXPECT_EQ(RunCommand({L"/import", L"servers.txt"}, system, m_output), kExitRefused);
-    EXPECT_EQ(m_output.err, "Quenlow: out of memory; nothing was written.\n");
+    EXPECT_EQ(m_output.err, "Quenlow: out of memory; nothing was written.\r\n");
 }
 
 struct SplitCase {

@@ -242,7 +242,7 @@ TEST_P(CommandLineTest, ExitStatusOutputAndStoredBytes) {
     }
 }
 
-const std::string kUsageStart = "Quenlow edits the Battle.net gateway lists of Warcraft III.\n";
+const std::string kUsageStart = "Quenlow edits the Battle.net gateway lists of Warcraft III.\r\n";
 
 // What only the process shows: arguments through the real command line,
 // output through real handles, files through the system; the commands' own
@@ -251,9 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     ::testing::Values(
         CliCase{"AddNew", L"/add Gamma g.example 1 /game 1", {kTwo, kTwo}, 0,
-                "\"Warcraft III\": added Gamma.\n", nullptr, {kTwo, kTwoAndGamma}},
+                "\"Warcraft III\": added Gamma.\r\n", nullptr, {kTwo, kTwoAndGamma}},
         CliCase{"AddToMissingKey", L"/add \"Gamma Land\" \"g.example:6112\" 1 /GAME 1", {}, 0,
-                "\"Warcraft III\": added Gamma Land.\n", nullptr,
+                "\"Warcraft III\": added Gamma Land.\r\n", nullptr,
                 {std::nullopt, Multi({"6000", "00", "g.example:6112", "1", "Gamma Land"})}},
         CliCase{"AddOutsideTheCodePage", L"/add \x0416 g.example 1", {kTwo, std::nullopt}, 1, "",
                 "The Name field holds characters that this system's code page cannot store", {kTwo, std::nullopt}},
@@ -263,23 +263,35 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"AddToPartial", L"/add New new.example 0 /game 1", {std::nullopt, kPartial}, 1, "",
                 "only 1 gateway of the stored list of \"Warcraft III\" could be read", {std::nullopt, kPartial}},
         CliCase{"ExportLeavesOutPartial", L"/export FILE", {kTwo, kPartial}, 0,
-                "Exported the gateways of \"Warcraft III Expansion Beta\".\n",
+                "Exported the gateways of \"Warcraft III Expansion Beta\".\r\n",
                 "\"Warcraft III\" was left out: Quenlow can't read its stored list as it is", {kTwo, kPartial}},
+        // No byte-order mark: the first line starts with the first name, as findstr /b or cut -f1 sees it.
         CliCase{"ListGame1ByDefault", L"/list", {kTwo, kAlphas}, 0,
-                "\xEF\xBB\xBF" "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
+                "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
                 {kTwo, kAlphas}},
-        CliCase{"ListMissing", L"/list", {}, 0, "\xEF\xBB\xBF",
+        CliCase{"ListMissing", L"/list", {}, 0, "",
                 "Quenlow: \"Warcraft III\" has no stored list of gateways.", {}},
+        // A value that holds no list is never written over unasked.
+        CliCase{"AddToANumber", L"/add Gamma g.example 1 /game 1", {std::nullopt, RawValue{REG_DWORD, {5, 0, 0, 0}}},
+                1, "", "the stored value of \"Warcraft III\" holds no list of gateways that Quenlow can read",
+                {std::nullopt, RawValue{REG_DWORD, {5, 0, 0, 0}}}},
+        // The C1 controls are control characters in a file as in a field.
+        CliCase{"ImportC1Text", L"/import FILE /game 1", {std::nullopt, kGammaOnly}, 1, "",
+                "a field holds a control character (0x81)", {std::nullopt, kGammaOnly},
+                "C1\xC2\x81name\tg.example\t1\r\n"},
+        CliCase{"ImportC1Reg", L"/import FILE", {std::nullopt, kGammaOnly}, 1, "",
+                "a field holds a control character (0x81)", {std::nullopt, kGammaOnly},
+                Regedit4(1, {"6000", "00", "g.example", "1", "C1\x81name"})},
         CliCase{"UnknownOption", L"/add Gamma g.example 1 /bogus", {kTwo, kTwo}, 2, "",
                 "unknown option \"/bogus\"", {kTwo, kTwo}},
         CliCase{"ImportRegMerges", L"/import FILE /game 1", {kTwo, kTwo}, 0,
-                "Warcraft III: 1 gateway added, 1 already there.\n", nullptr, {kTwo, kTwoAndGamma},
+                "Warcraft III: 1 gateway added, 1 already there.\r\n", nullptr, {kTwo, kTwoAndGamma},
                 Regedit4(1, {"6000", "00", "a.example", "-5", "Alpha", "g.example", "1", "Gamma"})},
         CliCase{"ImportTextIntoBoth", L"/import FILE", {kTwo, kGammaOnly}, 0,
-                "Warcraft III Expansion Beta: 1 gateway added, 0 already there.\n"
-                "Warcraft III: 0 gateways added, 1 already there.\n",
+                "Warcraft III Expansion Beta: 1 gateway added, 0 already there.\r\n"
+                "Warcraft III: 0 gateways added, 1 already there.\r\n",
                 nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
-        CliCase{"Export", L"/export FILE", {kAlphas, kTwo}, 0, "Exported the gateways of both games.\n", nullptr,
+        CliCase{"Export", L"/export FILE", {kAlphas, kTwo}, 0, "Exported the gateways of both games.\r\n", nullptr,
                 {kAlphas, kTwo}},
         // The system's reason in words (Wine's words here).
         CliCase{"ImportMissingFile", L"/import Z:\\nonexistent\\servers.reg", {kTwo, kTwo}, 2, "",
@@ -310,10 +322,11 @@ TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(file.data()), header.size()), header);
 
     DeleteGameKeys();
-    const ChildRun imported = RunQuenlow(WithFile(L"/import FILE", m_file));
+    // Alpha is there twice, which the checks find fault with: a restore is forced.
+    const ChildRun imported = RunQuenlow(WithFile(L"/import FILE /force", m_file));
     EXPECT_EQ(imported.status, 0u) << imported.err;
-    EXPECT_EQ(imported.out, "Warcraft III Expansion Beta: 3 gateways added, 0 already there.\n"
-                            "Warcraft III: 2 gateways added, 0 already there.\n");
+    EXPECT_EQ(imported.out, "Warcraft III Expansion Beta: 3 gateways added, 0 already there.\r\n"
+                            "Warcraft III: 2 gateways added, 0 already there.\r\n");
     ASSERT_TRUE(GameValue(0) && GameValue(1));
     EXPECT_EQ(GameValue(0)->bytes, kAlphas.bytes);
     EXPECT_EQ(GameValue(1)->bytes, kTwo.bytes);
@@ -352,7 +365,7 @@ TEST_F(CommandLineTest, KeepsABackupBeforeAWriteOnly) {
     EXPECT_TRUE(found);
 }
 
-// What /list prints, /import takes back to the same bytes: the output says it is UTF-8.
+// What /list prints, without a mark, /import takes back to the same bytes: UTF-8 is known by its validity.
 TEST_F(CommandLineTest, ListedGatewaysImportBackUnchanged) {
     PutGameValue(1, kLookalike);
     const ChildRun listed = RunQuenlow(L"/list");
@@ -371,7 +384,7 @@ TEST_F(CommandLineTest, OutputThatCannotBeWrittenFails) {
     for (const wchar_t* arguments : {L"/list", L"/add Gamma g.example 1 /game 1"}) {
         const ChildRun run = RunQuenlow(arguments, {.outputClosed = true});
         EXPECT_EQ(run.status, 1u) << run.err;
-        EXPECT_EQ(run.err, "Quenlow: the output could not be written to standard output.\n");
+        EXPECT_EQ(run.err, "Quenlow: the output could not be written to standard output.\r\n");
     }
     ASSERT_TRUE(GameValue(1));
     EXPECT_EQ(GameValue(1)->bytes, kTwoAndGamma.bytes);
@@ -381,7 +394,7 @@ TEST_F(CommandLineTest, OutputThatCannotBeWrittenFails) {
 TEST_F(CommandLineTest, EscapedFailureEndsWithALineNotABox) {
     const ChildRun run = RunQuenlow(L"/list", {.exe = BuiltProgram(ESCAPE_EXE), .waitMs = 20000});
     EXPECT_EQ(run.status, 1u);
-    EXPECT_EQ(run.err, "Quenlow: an unexpected error occurred\n");
+    EXPECT_EQ(run.err, "Quenlow: an unexpected error occurred\r\n");
     EXPECT_EQ(run.out, "");
 }
 

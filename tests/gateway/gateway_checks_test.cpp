@@ -20,6 +20,10 @@ std::string Expect(std::initializer_list<Finding> findings) {
     return Kinds(findings);
 }
 
+std::vector<Finding> Check(const CGateway& gateway, const std::vector<CGateway>& list = {}, int replacing = -1) {
+    return CheckGateway(gateway, list, replacing, Latin1CodePage());
+}
+
 TEST(CheckGateway, TimezoneIsAWholeNumberOfHoursFromMinus14To12) {
     struct Case {
         const char* timezone;
@@ -36,7 +40,7 @@ TEST(CheckGateway, TimezoneIsAWholeNumberOfHoursFromMinus14To12) {
         {"1h", false, false},   {"\xef\xbc\x91", false, false},
     };
     for (const Case& c : cases) {
-        const std::vector<Finding> findings = CheckGateway({"N", c.timezone, "n.example"}, {});
+        const std::vector<Finding> findings = Check({"N", c.timezone, "n.example"}, {});
         std::string expected;
         if (!c.whole)
             expected = Expect({{Kind::TimezoneNotWhole, c.timezone}});
@@ -49,7 +53,7 @@ TEST(CheckGateway, TimezoneIsAWholeNumberOfHoursFromMinus14To12) {
 TEST(CheckGateway, AddressIsAHostOrIpv4WithAnOptionalPortAndNoBlanks) {
     struct Case {
         const char* address;
-        const char* kind;  // "": fine, "blanks", "host"
+        const char* kind;  // "": fine, "blanks", "host", "octal"
     };
     const Case cases[] = {
         {"uswest.battle.net", ""},
@@ -79,27 +83,35 @@ TEST(CheckGateway, AddressIsAHostOrIpv4WithAnOptionalPortAndNoBlanks) {
         {"-bad.example", "host"},
         {"bad-.example", "host"},
         {"a..example", "host"},
-        {"trailing.example.", "host"},
-        {"under_score.example", "host"},
+        {"trailing.example.", ""},
+        {"trailing.example.:6112", ""},
+        {"under_score.example", ""},
+        {"_srv.example", ""},
+        {"trailing.example..", "host"},
+        {".", "host"},
+        {"010.0.0.1", "octal"},
+        {"10.0.0.01:6112", "octal"},
+        {"10.0.0.0", ""},
         {"http://x.example", "host"},
         {"caf\xe9.example", "host"},
         {"[::1]:6112", "host"},
         {"ok.example:06112", ""},
     };
     for (const Case& c : cases) {
-        const std::vector<Finding> findings = CheckGateway({"N", "0", c.address}, {});
+        const std::vector<Finding> findings = Check({"N", "0", c.address}, {});
         const std::string kind = c.kind;
-        const std::string expected = kind.empty()   ? ""
+        const std::string expected = kind.empty()       ? ""
                                      : kind == "blanks" ? Expect({{Kind::AddressBlanks, c.address}})
+                                     : kind == "octal"  ? Expect({{Kind::AddressOctal, c.address}})
                                                         : Expect({{Kind::AddressNotHost, c.address}});
         EXPECT_EQ(Kinds(findings), expected) << c.address;
     }
     const std::string label63(63, 'a');
-    EXPECT_EQ(Kinds(CheckGateway({"N", "0", label63 + ".example"}, {})), "");
-    EXPECT_EQ(Kinds(CheckGateway({"N", "0", label63 + "a.example"}, {})), Expect({{Kind::AddressNotHost, label63 + "a.example"}}));
+    EXPECT_EQ(Kinds(Check({"N", "0", label63 + ".example"}, {})), "");
+    EXPECT_EQ(Kinds(Check({"N", "0", label63 + "a.example"}, {})), Expect({{Kind::AddressNotHost, label63 + "a.example"}}));
     std::string long253 = label63 + "." + label63 + "." + label63 + "." + std::string(61, 'b');
-    EXPECT_EQ(Kinds(CheckGateway({"N", "0", long253}, {})), "");
-    EXPECT_EQ(Kinds(CheckGateway({"N", "0", long253 + "b"}, {})), Expect({{Kind::AddressNotHost, long253 + "b"}}));
+    EXPECT_EQ(Kinds(Check({"N", "0", long253}, {})), "");
+    EXPECT_EQ(Kinds(Check({"N", "0", long253 + "b"}, {})), Expect({{Kind::AddressNotHost, long253 + "b"}}));
 }
 
 TEST(CheckGateway, DuplicatesAreANameOrAllThreeTextsOfAnotherGateway) {
@@ -115,7 +127,7 @@ TEST(CheckGateway, DuplicatesAreANameOrAllThreeTextsOfAnotherGateway) {
     const Case cases[] = {
         {"a new name", {"Three", "1", "three.example"}, -1, {}, {}},
         {"a name the list has", {"One", "1", "new.example"}, -1, {{Kind::DuplicateName, "One"}}, {1}},
-        {"names compare as bytes", {"one", "8", "one.example"}, -1, {}, {}},
+        {"names compare without case", {"one", "8", "one.example"}, -1, {{Kind::DuplicateName, "one"}}, {1}},
         {"all three texts", {"One", "8", "one.example"}, -1, {{Kind::DuplicateGateway, "One"}}, {1}},
         {"the exact copy wins over the first of a name", {"Two", "1", "other.example"}, -1,
          {{Kind::DuplicateGateway, "Two"}}, {2}},
@@ -129,7 +141,7 @@ TEST(CheckGateway, DuplicatesAreANameOrAllThreeTextsOfAnotherGateway) {
          {1, -1, -1}},
     };
     for (const Case& c : cases) {
-        const std::vector<Finding> findings = CheckGateway(c.gateway, list, c.replacing);
+        const std::vector<Finding> findings = Check(c.gateway, list, c.replacing);
         EXPECT_EQ(Kinds(findings), Kinds(c.expected)) << c.what;
         std::vector<int> others;
         for (const Finding& f : findings)
@@ -150,6 +162,9 @@ TEST(CheckGateway, FindingsAreWordedWithTheTextQuoted) {
          L"not reach this server"},
         {{Kind::DuplicateName, "Two"},
          L"Another gateway of this list is named \"Two\" too: the game shows both under one name"},
+        {{Kind::AddressOctal, "010.0.0.1"},
+         L"Address \"010.0.0.1\" has a part that begins with 0, which Windows reads as an octal number: the game "
+         L"may reach another server"},
         {{Kind::DuplicateGateway, "Two"},
          L"Another gateway of this list has the same name, address and timezone as \"Two\""},
     };

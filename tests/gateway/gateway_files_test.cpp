@@ -4,6 +4,7 @@
 #include "gateway_text.h"
 #include "gateway_value.h"
 #include "latin1_code_page.h"
+#include "stored_values.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,25 @@ TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
             EXPECT_EQ(error.Line(), c.line) << c.file;
             EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << error.what();
         }
+    }
+}
+
+// A game without a list takes a file's header strings: they pass a gate too,
+// and a gateway passes the one gate, the C1 controls included.
+TEST(ReadImportFile, HeadersAndGatewaysOfARegFilePassTheGate) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"\x01\x07hdr", "\x1b", "a.example", "1", "A"}, "header strings hold a control character"},
+        {{"6000", "0\x9F", "a.example", "1", "A"}, "header strings hold a control character"},
+        {{"6000", "00", "a.example", "1", "C1\x81"}, "a field holds a control character (0x81)"},
+        {{"6000", "00", "a.example", "\x7F", "A"}, "a field holds a control character (0x7F)"},
+    };
+    for (const auto& [strings, reason] : cases) {
+        const std::string file = Regedit4File(GetGameInfo(1).keyPath, strings);
+        const ImportFile read = ReadImportFile(Bytes(file), Latin1CodePage());
+        EXPECT_NE(read.games[1].problem.find(reason), std::string::npos) << read.games[1].problem;
+        CGameGateways list;
+        EXPECT_FALSE(MergeImport(read, {nullptr, &list}, {false, false}).Merged());
+        EXPECT_EQ(list.m_strHeader1, "");
     }
 }
 

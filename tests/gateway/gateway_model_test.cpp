@@ -155,15 +155,17 @@ TEST_F(Model, PasteRefusesAControlCharacterNamingItsLine) {
     EXPECT_EQ(Names(model.GetGateways(0)), (std::vector<std::string>{"West", "East"}));
 }
 
-TEST_F(Model, CopyRefusesOnlyGatewaysThatWouldSplit) {
-    // Bytes 0x80 to 0x9F are letters in code page 1252 ("\x93" a quote) and lead bytes in 932.
-    const std::vector<CGateway> letters{{"\x93" "Elite\x94", "1", "e.example"}, {"\x82\xa0", "-9", "j.example"}};
+TEST_F(Model, CopyRefusesOnlyGatewaysThatWouldNotPasteBack) {
+    const std::vector<CGateway> letters{{"\xC9lite \xA7", "1", "e.example"}, {"caf\xE9", "-9", "j.example"}};
     EXPECT_EQ(model.CopyProblem(letters), std::nullopt);
 
-    const std::vector<CGateway> broken{{"Good", "1", "g.example"}, {"Tab\tbed", "1", "t.example"}};
-    const std::optional<std::wstring> problem = model.CopyProblem(broken);
-    ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find(L"\"Tab bed\""), std::wstring::npos) << *problem;
+    // In Latin-1 byte 0x81 is the C1 control U+0081, which Paste refuses as it refuses a tab.
+    for (const char* name : {"Tab\tbed", "Tab\x81" "bed"}) {
+        const std::vector<CGateway> broken{{"Good", "1", "g.example"}, {name, "1", "t.example"}};
+        const std::optional<std::wstring> problem = model.CopyProblem(broken);
+        ASSERT_TRUE(problem) << name;
+        EXPECT_NE(problem->find(L"\"Tab bed\""), std::wstring::npos) << *problem;
+    }
 }
 
 TEST_F(Model, AnIndexThatIsNoGatewayChangesNothing) {
@@ -460,6 +462,83 @@ TEST_F(Model, AddAndUpdateSayWhatLooksWrong) {
     EXPECT_EQ(twice.findings.rfind(L"The list now holds \"Zulu\" twice, with the same address and timezone", 0), 0u)
         << std::string(twice.findings.begin(), twice.findings.end());
     EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 4);
+}
+
+// A paste and an import say the same on the notice line: one gateway's
+// findings in full, or how many look wrong and which; what they took is kept.
+TEST_F(Model, PasteAndImportSayWhatLooksWrong) {
+    Put(1, kAlpha);
+    model.Load();
+    const EditResult one = model.Paste(1, L"Odd\tnot an address\t1\r\nFine\tf.example\t2");
+    ASSERT_TRUE(one.Done());
+    EXPECT_EQ(one.findings, L"Address \"not an address\" holds blanks: the game can't reach this server.");
+
+    const EditResult several = model.Paste(1, L"ALPHA\ta2.example\t1\r\nGood\tg.example\t1\r\nOct\t010.0.0.1\t1");
+    ASSERT_TRUE(several.Done());
+    EXPECT_EQ(several.findings, L"2 gateways may not work in the game: \"ALPHA\", \"Oct\".");
+
+    const std::string text = "Late\tl.example\tUTC\r\nLater\tl2.example\t+25\r\n";
+    const MergeResult merged =
+        model.Import(ReadImportFile(std::vector<unsigned char>(text.begin(), text.end()), Latin1CodePage()), {false, true});
+    ASSERT_TRUE(merged.Merged());
+    ASSERT_EQ(merged.findings.size(), 2u);
+    EXPECT_EQ(merged.findings[1].line, 2);
+    EXPECT_EQ(model.DescribeFindings(merged.findings), L"2 gateways may not work in the game: \"Late\", \"Later\".");
+    EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 8);
+}
+
+// A paste reads only as far as the list has room: a huge clipboard is not converted whole.
+TEST(ModelPaste, StopsAtTheLimitWithoutConvertingTheRest) {
+    RegistrySandbox registry;
+    int conversions = 0;
+    CodePage counting = Latin1CodePage();
+    counting.toAnsi = [&, toAnsi = counting.toAnsi](std::wstring_view text) {
+        ++conversions;
+        return toAnsi(text);
+    };
+    GatewayModel model(counting);
+    model.Load();
+    std::wstring text;
+    for (int i = 0; i < 20000; ++i)
+        text += L"Gateway " + std::to_wstring(i) + L"\tg.example\t1\r\n";
+    EXPECT_EQ(model.Paste(1, text).problem, Problem::TooLarge);
+    EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 0);
+    // About 25 bytes a gateway: some 400 of the 20,000 lines fit, three fields each.
+    EXPECT_LT(conversions, 3 * 1000);
+}
+
+// A value that holds bytes but no list, or headers with control characters,
+// is asked about before it is replaced, as one too large to read is.
+TEST_F(Model, AValueThatHoldsNoListIsAskedAboutBeforeItIsReplaced) {
+    struct Case {
+        const char* what;
+        DWORD type;
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        {"a number", REG_DWORD, {5, 0, 0, 0}},
+        {"a string", REG_SZ, {'h', 'e', 'l', 'l', 'o', 0}},
+        {"headers with control characters", REG_MULTI_SZ, MultiString({"\x01\x07hdr", "\x1b", "a.example", "1", "A"})},
+        {"a C1 control in a header", REG_MULTI_SZ, MultiString({"6000", "\x85", "a.example", "1", "A"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(1, c.bytes, c.type);
+        model.Load();
+        EXPECT_EQ(model.GetDocument(1).loaded, LoadResult::Unreadable);
+        ASSERT_TRUE(model.Add(1, kNew).Done());
+        EXPECT_EQ(model.Question(SavePlan::AskUnreadable, 1, model.GetDocument(1).seen),
+                  L"The stored value of \"Warcraft III\" holds no list of gateways that Quenlow can read, so this "
+                  L"window never showed what it holds.\n\nYes replaces it with the list shown here. No keeps it, and "
+                  L"nothing is saved.");
+        AnswerAlways no(false);
+        const SaveReport report = model.Save(no);
+        EXPECT_EQ(no.asked, (std::vector<std::pair<int, SavePlan>>{{1, SavePlan::AskUnreadable}}));
+        ASSERT_TRUE(Stored(1));
+        EXPECT_EQ(Stored(1)->type, c.type);
+        EXPECT_EQ(Stored(1)->bytes, c.bytes);
+        EXPECT_NE(model.DescribeRefusal(report).find(L"holds no list of gateways"), std::wstring::npos);
+    }
 }
 
 struct ScopeCase {

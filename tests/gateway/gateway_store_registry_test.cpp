@@ -26,19 +26,21 @@ TEST_F(RealRegistry, ValuesOfOtherTypesAreDecodedAsFarAsTheyGo) {
     struct Case {
         DWORD type;
         std::vector<BYTE> bytes;
+        LoadResult loaded;
         std::string header1;
         int gateways;
     };
     const std::vector<BYTE> laidOut = MultiString({"6001", "02", "a.example", "-8", "West"});
     const Case cases[] = {
-        {REG_SZ, laidOut, "6001", 1},
-        {REG_BINARY, laidOut, "6001", 1},
-        {REG_DWORD, {0x31, 0x00, 0x00, 0x00}, "1", 0},
+        {REG_SZ, laidOut, LoadResult::Loaded, "6001", 1},
+        {REG_BINARY, laidOut, LoadResult::Loaded, "6001", 1},
+        // "1" and no second header string: bytes that hold no list, never written over unasked.
+        {REG_DWORD, {0x31, 0x00, 0x00, 0x00}, LoadResult::Unreadable, "6000", 0},
     };
     for (const Case& c : cases) {
         registry.PutValue(kKey0, kValue, c.type, c.bytes);
         CGameGateways list;
-        EXPECT_EQ(LoadGateways(0, list), LoadResult::Loaded) << "type " << c.type;
+        EXPECT_EQ(LoadGateways(0, list), c.loaded) << "type " << c.type;
         EXPECT_EQ(list.m_strHeader1, c.header1) << "type " << c.type;
         EXPECT_EQ(list.GetGatewayCount(), c.gateways) << "type " << c.type;
     }

@@ -150,12 +150,20 @@ TEST_F(Store, AValueIsPartialWhenSomethingFollowsTheLastWholeGateway) {
         {"well formed", MultiString({"6000", "00", "a.example", "1", "A"}), LoadResult::Loaded, 1},
         {"without its final NUL", Bytes("6000\0"s "00\0"s "a.example\0"s "1\0"s "A\0"s), LoadResult::Loaded, 1},
         {"NULs after the end", Bytes("6000\0"s "00\0"s "a\0"s "1\0"s "A\0\0\0\0"s), LoadResult::Loaded, 1},
-        {"headers only, one of them", Bytes("6000\0"s), LoadResult::Loaded, 0},
+        {"all NULs", Bytes("\0\0\0\0"s), LoadResult::Loaded, 0},
         {"an empty timezone, then more", MultiString({"6000", "00", "a", "1", "A", "x", "", "X", "b", "2", "B"}),
          LoadResult::Partial, 1},
         {"the last gateway cut short", Bytes("6000\0"s "00\0"s "a\0"s "1\0"s "A\0"s "b\0"s "2\0"s),
          LoadResult::Partial, 1},
-        {"an empty second header", MultiString({"6000", "", "a", "1", "A"}), LoadResult::Partial, 0},
+        // Bytes without two header strings hold no list: not to be written over unasked.
+        {"one header string", Bytes("6000\0"s), LoadResult::Unreadable, 0},
+        {"an empty second header", MultiString({"6000", "", "a", "1", "A"}), LoadResult::Unreadable, 0},
+        {"a number", {5, 0, 0, 0}, LoadResult::Unreadable, 0},
+        {"a NUL first", Bytes("\0" "6000\0"s), LoadResult::Unreadable, 0},
+        // Header strings with control characters, C1 as C0: none the game or Quenlow writes.
+        {"a header with a C0 control", MultiString({"\x01\x07hdr", "00"}), LoadResult::Unreadable, 0},
+        {"a header with a C1 control", MultiString({"6000", "0\x81"}), LoadResult::Unreadable, 0},
+        {"headers of letters", MultiString({"7000", "\xE9t\xE9"}), LoadResult::Loaded, 0},
     };
     for (const Case& c : cases) {
         registry.PutValue(kKey0, kValue, REG_MULTI_SZ, c.bytes);
@@ -164,3 +172,23 @@ TEST_F(Store, AValueIsPartialWhenSomethingFollowsTheLastWholeGateway) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+namespace {
+
+// Two texts outside the code page read as the same "?" bytes: only their own text tells them apart.
+TEST(StoredValue, LossyValuesCompareByTheirOwnText) {
+    StoredValue a;
+    a.error = ERROR_SUCCESS;
+    a.type = REG_MULTI_SZ;
+    a.bytes = {'?', 0, 0};
+    a.lossy = true;
+    a.wide = {0x16, 0x04, 0, 0, 0, 0};
+    StoredValue b = a;
+    b.wide = {0x17, 0x04, 0, 0, 0, 0};
+    EXPECT_FALSE(a.Same(b));
+    EXPECT_TRUE(a.Same(StoredValue(a)));
+}
+
+}  // namespace
+#endif

@@ -169,6 +169,20 @@ void SetClipboard(const wchar_t* text) {
     }
 }
 
+void SetClipboardBytes(const char* bytes) {
+    OpenedClipboard clipboard;
+    if (!EmptyClipboard()) Fail("EmptyClipboard");
+    const std::size_t size = std::strlen(bytes) + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!memory) Fail("GlobalAlloc");
+    std::memcpy(GlobalLock(memory), bytes, size);
+    GlobalUnlock(memory);
+    if (!SetClipboardData(CF_TEXT, memory)) {
+        GlobalFree(memory);
+        Fail("SetClipboardData");
+    }
+}
+
 namespace {
 
 template <class Char>

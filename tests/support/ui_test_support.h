@@ -59,6 +59,8 @@ void Activate(HWND window);
 // Puts text on the clipboard as Unicode (the system offers it as ANSI too),
 // or empties it when null.
 void SetClipboard(const wchar_t* text);
+// Puts 8-bit bytes alone on the clipboard (CF_TEXT), as clip.exe fed by a pipe does.
+void SetClipboardBytes(const char* bytes);
 // The clipboard's text in either form, or nothing when it holds none.
 std::optional<std::wstring> ClipboardUnicode();
 std::optional<std::string> ClipboardAnsi();

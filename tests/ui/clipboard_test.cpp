@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"ExactlyTheLimit", std::wstring(81, L'n') + L"\ta.net\t+1", true, {std::string(81, 'n')},
                   nullptr},
         PasteCase{"PastTheLimit", L"West\tw.example\t-8\r\n" + std::wstring(81, L'n') + L"\ta.net\t+1", true, {},
-                  "would need 10,018 bytes"}),
+                  "up to line 2 come to more than the 10,000 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListTest, MovesFollowTheSelectionAndStopAtTheEnds) {
@@ -187,14 +187,16 @@ TEST_F(ListTest, ContextMenuGreysWhatCannotAct) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"g0-name-0", "g0-name-2", "g0-name-2"}));
 }
 
-// A stored tab or line break would paste back as other gateways, or as none.
+// A stored tab, line break or other control would paste back as other gateways, or as none.
 TEST_F(ListTest, CopyRefusesAStoredGatewayWithATabOrALineBreakAndNamesIt) {
     const struct {
         CGateway gateway;
         const char* named;  // as the message shows the name
     } cases[] = {{{"Tab\tName", "-5", "t.example"}, "\"Tab Name\""},
                  {{"Broken", "-5", "b.example\r\nx"}, "\"Broken\""},
-                 {{"Lf", "-5\n", "l.example"}, "\"Lf\""}};
+                 {{"Lf", "-5\n", "l.example"}, "\"Lf\""},
+                 // Byte 0x81 is U+0081 in code page 1252: a C1 control, which Paste refuses.
+                 {{"C1\x81name", "-5", "c.example"}, "\"C1 name\""}};
     for (const auto& c : cases) {
         Store(0, {{"Plain", "+1", "p.example"}, c.gateway});
         Open();
@@ -238,6 +240,18 @@ TEST_F(ListTest, RightClickShiftF10AndTheMenuKeyOpenIt) {
     SendMessageA(Item(IDC_GATEWAY_LIST), WM_RBUTTONUP, 0, MAKELPARAM(item.left + 2, item.top + 2));
     ui_test::PumpMessages(hwnd);
     EXPECT_EQ(watcher.count(), 1) << "right-click";
+}
+
+// Bytes alone on the clipboard, as clip.exe puts /list's output there: UTF-8
+// is known by its validity, anything else is the code page's.
+TEST_F(ListTest, PastedBytesAreUtf8WhenValidElseTheCodePage) {
+    Store(0, std::vector<CGateway>{});
+    Open();
+    ui_test::SetClipboardBytes("\xC3\x89quipe\tq.example\t1\r\n");
+    Press('V', kControl);
+    ui_test::SetClipboardBytes("Caf\xE9\tc.example\t1\r\n");
+    Press('V', kControl);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"\xC9quipe", "Caf\xE9"}));
 }
 
 TEST_F(ListTest, ControlVInAFieldPastesIntoThatFieldOnly) {

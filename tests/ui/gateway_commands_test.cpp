@@ -381,6 +381,7 @@ struct SaveCase {
     const char* question;  // a piece of its text
     const char* refusal;   // a piece of the error message when the save fails; null: none
     std::optional<std::vector<BYTE>> afterwards;  // game 1's value after the save
+    DWORD type = REG_MULTI_SZ;                    // of game 1's value when the window opens
 };
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
@@ -393,6 +394,8 @@ const std::vector<BYTE> kLarge = MultiString({"6000", "00", std::string(10000, '
 const std::vector<BYTE> kPartial = MultiString(
     {"6000", "00", "alpha.example", "1", "Alpha", "xray.example", "", "Xray", "bravo.example", "2", "Bravo"});
 
+const std::vector<BYTE> kNumber = {5, 0, 0, 0};
+
 class SaveTest : public DialogTest, public ::testing::WithParamInterface<SaveCase> {};
 
 TEST_P(SaveTest, DecidesForBothGamesBeforeWriting) {
@@ -400,7 +403,7 @@ TEST_P(SaveTest, DecidesForBothGamesBeforeWriting) {
     const auto game0 = GatewayValue(NumberedGateways(0, 1));
     registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_BINARY, game0);
     if (c.atStart)
-        registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, *c.atStart);
+        registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, c.type, *c.atStart);
     Open();
     SelectGame(1);
     if (c.edit != Edit::None)
@@ -456,6 +459,7 @@ TEST_P(SaveTest, DecidesForBothGamesBeforeWriting) {
         EXPECT_EQ(Stored(0)->type, static_cast<DWORD>(REG_BINARY));
         EXPECT_EQ(Stored(1).has_value(), before.has_value());
         if (before) {
+            EXPECT_EQ(Stored(1)->type, before->type);
             EXPECT_EQ(Stored(1)->bytes, before->bytes);
         }
         return;
@@ -498,6 +502,13 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"UnreadableEditedYes", kLarge, Edit::Add, Elsewhere::Nothing, IDYES, "could not be read",
                  nullptr, GatewayValue({{"Lordaeron", "-5", "server.example.net"}})},
         SaveCase{"TooLarge", kOurs, Edit::Overfill, Elsewhere::Nothing, 0, nullptr, "at most 10,000", kOurs},
+        // A number under the gateways' name holds no list: asked about, as an unreadable value is.
+        SaveCase{"NotAListUnedited", kNumber, Edit::None, Elsewhere::Nothing, 0, nullptr, nullptr, kNumber, REG_DWORD},
+        SaveCase{"NotAListEditedNo", kNumber, Edit::Add, Elsewhere::Nothing, IDNO,
+                 "The stored value of \"Warcraft III\" holds no list of gateways that Quenlow can read", nullptr,
+                 kNumber, REG_DWORD},
+        SaveCase{"NotAListEditedYes", kNumber, Edit::Add, Elsewhere::Nothing, IDYES, "holds no list", nullptr,
+                 GatewayValue({{"Lordaeron", "-5", "server.example.net"}}), REG_DWORD},
         SaveCase{"PartialUnedited", kPartial, Edit::None, Elsewhere::Nothing, 0, nullptr, nullptr, kPartial},
         SaveCase{"PartialEditedNo", kPartial, Edit::Add, Elsewhere::Nothing, IDNO,
                  "Only 1 gateway of the stored list of \"Warcraft III\" could be read", nullptr, kPartial},

@@ -88,6 +88,18 @@ TEST_F(FilesTest, ImportMergesIntoTheListsShownAsEdits) {
     EXPECT_EQ(Stored(0)->bytes, EncodeGatewayValue(game0));
 }
 
+// What the checks find with the gateways imported is said on the notice line, as after Add.
+TEST_F(FilesTest, AnImportSaysOnTheNoticeLineWhatLooksWrong) {
+    Store(1, kGame1);
+    Open();
+    SelectGame(1);
+    WriteFile(File(L"servers.txt"), Bytes("Odd\tnot an address\t1\r\nOct\t010.0.0.1\t1\r\nFine\tf.example\t1\r\n"));
+    ui_test::ExpectBox summary(IDOK);
+    EXPECT_TRUE(dlg->ImportFrom(File(L"servers.txt")));
+    EXPECT_EQ(Notice(), "2 gateways may not work in the game: \"Odd\", \"Oct\".");
+    EXPECT_EQ(Count(), static_cast<int>(kGame1.size()) + 3);
+}
+
 TEST_F(FilesTest, ATextFileGoesIntoTheGameShownOnly) {
     Store(0, NumberedGateways(0, 1));
     Store(1, kGame1);
@@ -125,6 +137,15 @@ const Refusal kRefusals[] = {
     {"ALineOfTwoFields", [] { return Bytes("Kalimdor\tkalimdor.example\t-8\nNorthrend\tnorth.example\n"); },
      "line 2: not a .reg file"},
     {"AnEmptyField", [] { return Bytes("Kalimdor\t\t-8\n"); }, "line 1: a gateway with an empty field"},
+    // U+0081 in UTF-8, and byte 0x81 in a REGEDIT4 hex(7): a C1 control either way.
+    {"AC1ControlInText", [] { return Bytes("C1\xC2\x81name\tg.example\t1\r\n"); },
+     "line 1: a field holds a control character (0x81)"},
+    {"AC1ControlInARegFile",
+     [] {
+         return Bytes("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\\Warcraft III]\r\n"
+                      "\"Battle.net Gateways\"=hex(7):36,30,30,30,00,30,30,00,67,00,31,00,43,31,81,00,00\r\n");
+     },
+     "a field holds a control character (0x81)"},
     {"ABrokenRegFile", [] { return Bytes("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\r\n"); }, "line 3"},
     {"NothingToImport", [] { return Bytes("Windows Registry Editor Version 5.00\r\n"); }, "nothing to import"},
     {"NoSuchFile", nullptr, ""},
