@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,7 +53,18 @@ void PrintRow(const char* what, std::pair<double, double> times) {
     std::fflush(stdout);
 }
 
-INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+// The template's list is drawn by its owner: the bare one draws each row's
+// name once, as a plain list box draws its items.
+INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        char name[256] = {};
+        if (static_cast<int>(item->itemID) >= 0)
+            SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID, reinterpret_cast<LPARAM>(name));
+        ExtTextOutA(item->hDC, item->rcItem.left + 2, item->rcItem.top, ETO_OPAQUE, &item->rcItem, name,
+                    static_cast<UINT>(std::strlen(name)), nullptr);
+        return TRUE;
+    }
     return message == WM_INITDIALOG;
 }
 

@@ -167,6 +167,8 @@ bool CDialog::PumpMessages(HWND hWnd) {
             target->SendMessage(WM_COMMAND, ID_HELP, 0);
             continue;
         }
+        if (TranslateAccelerator(msg))
+            continue;
         // Unicode throughout: an ANSI loop would turn a typed character the
         // code page lacks into "?" before any control saw it.
         if (!IsDialogMessageW(hWnd, &msg)) {
@@ -179,6 +181,12 @@ bool CDialog::PumpMessages(HWND hWnd) {
         }
     }
     return true;
+}
+
+bool CDialog::TranslateAccelerator(MSG& msg) const {
+    if (!m_hAccelerators || !m_hWnd || (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd)))
+        return false;
+    return ::TranslateAcceleratorW(m_hWnd, m_hAccelerators, &msg) != 0;
 }
 
 void CDialog::OnHandleSignalled(std::size_t index) {

@@ -39,6 +39,12 @@ public:
     void WatchHandle(HANDLE handle, std::function<void()> handler);
     void UnwatchHandle(HANDLE handle);
 
+    // Keys that the modal loop turns into commands before the focused control
+    // sees them (a menu's shortcuts); the table stays the caller's.
+    void SetAccelerators(HACCEL accelerators) { m_hAccelerators = accelerators; }
+    // Whether a message taken from the queue is such a key, now sent as its command.
+    bool TranslateAccelerator(MSG& msg) const;
+
 protected:
     UINT m_templateId;
     CWnd* m_pParentWnd;
@@ -54,7 +60,8 @@ private:
         std::function<void()> handler;
     };
     std::vector<Watch> m_watches;
-    HWND m_hLastFocus = nullptr;  // where the modal loop last saw the focus
+    HWND m_hLastFocus = nullptr;
+    HACCEL m_hAccelerators = nullptr;  // where the modal loop last saw the focus
     bool m_bModal = false;
     bool m_bEndModal = false;
     INT_PTR m_nModalResult = -1;

@@ -10,7 +10,9 @@
 #include "gateway_text.h"
 #include "messages.h"
 #include "resource.h"
+#include "window_place.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -65,35 +67,50 @@ private:
     std::unique_ptr<SaveLock> m_lock;
 };
 
-// Wider than the list: it scrolls sideways rather than cut long names off.
-void FitHorizontalExtent(HWND list, const std::vector<CGateway>& gateways) {
-    const HDC dc = GetDC(list);
-    if (!dc)
-        return;
-    const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(list, WM_GETFONT, 0, 0)));
-    // In a single-byte code page a name is as wide as its characters: one call
-    // for all their widths costs less than measuring each of thousands of names.
-    CPINFO codePage{};
-    INT widths[256] = {};
-    const bool byTable = GetCPInfo(CP_ACP, &codePage) && codePage.MaxCharSize == 1 && GetCharWidth32A(dc, 0, 255, widths);
-    LONG widest = 0;
-    for (const CGateway& gateway : gateways) {
-        const std::string& name = gateway.m_strName;
-        SIZE size{};
-        if (byTable) {
-            for (const char c : name)
-                size.cx += widths[static_cast<unsigned char>(c)];
-        } else {
-            GetTextExtentPoint32A(dc, name.c_str(), static_cast<int>(name.size()), &size);
-        }
-        widest = std::max(widest, size.cx);
-    }
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, font);
-    ReleaseDC(list, dc);
-    // The list box draws its items a little way in from the left edge.
-    ::SendMessageA(list, LB_SETHORIZONTALEXTENT, widest ? static_cast<WPARAM>(widest + metrics.tmAveCharWidth) : 0, 0);
+// Under Wine, whose ntdll says so, the program may be running in the wrong prefix.
+bool UnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+bool HasClipboardText() {
+    return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
+}
+
+int TextWidth(HDC dc, const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// The main window's controls and how each follows the window: the list and
+// its frame take the growth, the "Add Server" box keeps its size beside them,
+// the buttons stay at the bottom and the notice takes the height between.
+constexpr LayoutEntry kLayout[] = {
+    {IDC_CURRENT_SERVERS, kSizeX | kSizeY},
+    {IDC_GATEWAY_LIST, kSizeX | kSizeY},
+    {IDC_REMOVE, kMoveY | kSizeX},
+    {IDC_ADD_SERVER, kMoveX},
+    {IDC_NAME_LABEL, kMoveX},
+    {IDC_NAME, kMoveX},
+    {IDC_ADDRESS_LABEL, kMoveX},
+    {IDC_ADDRESS, kMoveX},
+    {IDC_TIMEZONE_LABEL, kMoveX},
+    {IDC_TIMEZONE, kMoveX},
+    {IDC_CLEAR_FIELDS, kMoveX},
+    {IDC_ADD, kMoveX},
+    {IDC_UPDATE, kMoveX},
+    {IDC_NOTICE, kMoveX | kSizeY},
+    {IDC_SAVE_AND_EXIT, kMoveX | kMoveY},
+};
+
+constexpr int kFieldIds[] = {IDC_NAME, IDC_ADDRESS, IDC_TIMEZONE};
+
+bool HasTextExtension(const std::wstring& path) {
+    constexpr std::wstring_view kText = L".txt";
+    return path.size() > kText.size() &&
+           CompareStringOrdinal(path.c_str() + path.size() - kText.size(), static_cast<int>(kText.size()),
+                                kText.data(), static_cast<int>(kText.size()), TRUE) == CSTR_EQUAL;
 }
 
 // A file that was not taken: what did not happen, the file, and why.
@@ -123,7 +140,8 @@ CGatewayDlg::CGatewayDlg()
       m_saveLock(std::make_unique<AskingSaveLock>(*this)),
       m_model(SystemCodePage(), *m_saveLock),
       m_hIcon(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_APP_ICON))),
-      m_strBackupFolder(BackupFolder()) {}
+      m_strBackupFolder(BackupFolder()),
+      m_strPlaceFile(WindowPlaceFile()) {}
 
 CGatewayDlg::~CGatewayDlg() = default;
 
@@ -155,7 +173,18 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnCommand<&CGatewayDlg::OnImport>(ID_FILE_IMPORT),
         OnCommand<&CGatewayDlg::OnExport>(ID_FILE_EXPORT),
         OnCommand<&CGatewayDlg::OnRestoreBackup>(ID_FILE_RESTORE_BACKUP),
+        OnCommand<&CGatewayDlg::OnSave>(ID_FILE_SAVE),
         OnCommand<&CGatewayDlg::OnUndo>(ID_EDIT_UNDO),
+        OnCommand<&CGatewayDlg::OnEditCut>(ID_EDIT_CUT),
+        OnCommand<&CGatewayDlg::OnEditCopy>(ID_EDIT_COPY),
+        OnCommand<&CGatewayDlg::OnEditPaste>(ID_EDIT_PASTE),
+        OnCommand<&CGatewayDlg::OnEditDelete>(ID_EDIT_DELETE),
+        OnCommand<&CGatewayDlg::OnEditSelectAll>(ID_EDIT_SELECT_ALL),
+        OnMessage<&CGatewayDlg::OnSize>(WM_SIZE),
+        OnMessage<&CGatewayDlg::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
+        OnMessage<&CGatewayDlg::OnDrawItem>(WM_DRAWITEM),
+        OnMessage<&CGatewayDlg::OnNotify>(WM_NOTIFY),
+        OnMessage<&CGatewayDlg::OnDestroy>(WM_DESTROY),
         OnCommand<&CGatewayDlg::OnRedo>(ID_EDIT_REDO),
         OnCommand<&CGatewayDlg::OnRevertToStored>(ID_EDIT_REVERT),
         OnMessage<&CGatewayDlg::OnInitMenuPopup>(WM_INITMENUPOPUP),
@@ -185,6 +214,9 @@ BOOL CGatewayDlg::OnInitDialog() {
 
     m_list.Subclass(GetDlgItem(IDC_GATEWAY_LIST));
     DragAcceptFiles(m_hWnd, TRUE);
+    CreateLayout();
+    RestorePlace();
+    SetAccelerators(LoadAcceleratorsW(ResourceInstance(), MAKEINTRESOURCEW(IDR_MAIN_ACCELERATORS)));
 
     m_nGame = 0;
     WatchStoredValues();
@@ -200,7 +232,7 @@ void CGatewayDlg::ChooseStartGame() {
     m_nGame = m_model.StartGame();
     SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, static_cast<WPARAM>(m_nGame));
     if (m_model.NothingStored())
-        ShowNotice(Text(Msg::NoListsNotice));
+        ShowNotice(GatewayModel::NoListsNotice(UnderWine()));
 }
 
 void CGatewayDlg::WatchStoredValues() {
@@ -236,14 +268,42 @@ void CGatewayDlg::FollowStoredValues() {
         ShowNotice(result.notice);
         m_strFollowNotice = result.notice;
     } else if ((!m_strFollowNotice.empty() && shown == m_strFollowNotice) ||
-               (followed && shown == Text(Msg::NoListsNotice) && !m_model.NothingStored())) {
+               (followed && shown == GatewayModel::NoListsNotice(UnderWine()) && !m_model.NothingStored())) {
         // What the line said no longer holds.
         ShowNotice(L"");
     }
 }
 
 void CGatewayDlg::ShowNotice(const std::wstring& text) {
-    ::SetDlgItemTextW(m_hWnd, IDC_NOTICE, text.c_str());
+    const HWND notice = GetDlgItem(IDC_NOTICE);
+    if (text == GetDlgItemText(IDC_NOTICE))
+        return;
+    ::SetWindowTextW(notice, text.c_str());
+    if (text.empty()) {
+        m_nNoticeExtra = 0;
+        return;
+    }
+    // The room it needs, wrapped as the control wraps it; the window grows when it has less.
+    RECT room{};
+    ::GetClientRect(notice, &room);
+    RECT needed = room;
+    const HDC dc = ::GetDC(notice);
+    if (!dc)
+        return;
+    const HGDIOBJ font = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(notice, WM_GETFONT, 0, 0)));
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    ::SelectObject(dc, font);
+    ::ReleaseDC(notice, dc);
+    const int smallest = m_nNoticeRoom;
+    m_nNoticeExtra = std::max(0, static_cast<int>(needed.bottom - needed.top) - smallest);
+    const int missing = static_cast<int>(needed.bottom - needed.top) - static_cast<int>(room.bottom - room.top);
+    if (missing <= 0 || IsIconic() || ::IsZoomed(m_hWnd))
+        return;
+    RECT window{};
+    ::GetWindowRect(m_hWnd, &window);
+    SetWindowPos(nullptr, 0, 0, window.right - window.left, window.bottom - window.top + missing,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CGatewayDlg::GetSelectedIndex() const {
@@ -251,9 +311,16 @@ int CGatewayDlg::GetSelectedIndex() const {
 }
 
 void CGatewayDlg::RefreshGatewayList() {
+    RefreshGatewayList(GetSelectedIndex());
+}
+
+void CGatewayDlg::RefreshGatewayList(int selected) {
+    RefreshGatewayList(selected, -1);
+}
+
+void CGatewayDlg::RefreshGatewayList(int selected, int top) {
     const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
     const CGameGateways& gateways = GetCurrentGateways();
-    const int selected = GetSelectedIndex();
     const int count = gateways.GetGatewayCount();
 
     // A visible list box repaints (and Wine's theme redraws its scroll bar) on
@@ -267,11 +334,14 @@ void CGatewayDlg::RefreshGatewayList() {
     // Straight to the list box, past the list's keys and menu: a refill sends thousands.
     for (const CGateway& gateway : gateways.m_gateways)
         m_list.SendToOwnProc(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(gateway.m_strName).c_str()));
-    FitHorizontalExtent(list, gateways.m_gateways);
     if (selected >= 0 && selected < count)
         ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    // Scrolled while redrawing is off, so that the scroll bar is drawn once.
+    if (top >= 0)
+        ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::min(top, std::max(count - 1, 0))), 0);
     ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+    UpdateStatusBar();
 }
 
 void CGatewayDlg::ShowSelectedGateway() {
@@ -281,9 +351,11 @@ void CGatewayDlg::ShowSelectedGateway() {
         return;
     }
     const CGateway gateway = GetCurrentGateways().GetGateway(index);
+    m_bFilling = true;
     SetDlgItemText(IDC_NAME, ToWide(gateway.m_strName));
     SetDlgItemText(IDC_TIMEZONE, ToWide(gateway.m_strTimezone));
     SetDlgItemText(IDC_ADDRESS, ToWide(gateway.m_strAddress));
+    m_bFilling = false;
     m_bFieldsTyped = false;
 }
 
@@ -305,7 +377,6 @@ GatewayFields CGatewayDlg::GetFields() const {
 }
 
 bool CGatewayDlg::Done(const EditResult& result) {
-    static const int kFieldIds[] = {IDC_NAME, IDC_ADDRESS, IDC_TIMEZONE};
     switch (result.problem) {
     case EditResult::Problem::None:
         ShowEditNotice(result.findings);
@@ -385,8 +456,9 @@ HCURSOR CGatewayDlg::OnQueryDragIcon() {
     return static_cast<HCURSOR>(m_hIcon);
 }
 
-// The user picked a gateway in the list.
+// The user picked a gateway in the list: what the notice said was about another.
 void CGatewayDlg::OnSelchangeGatewayList() {
+    ShowNotice(L"");
     ShowSelectedGateway();
 }
 
@@ -398,9 +470,11 @@ void CGatewayDlg::OnAbout() {
 
 // Showing a list with nothing selected.
 void CGatewayDlg::ClearFields() {
+    m_bFilling = true;
     SetDlgItemText(IDC_NAME, L"");
     SetDlgItemText(IDC_TIMEZONE, L"");
     SetDlgItemText(IDC_ADDRESS, L"");
+    m_bFilling = false;
     m_bFieldsTyped = false;
 }
 
@@ -410,17 +484,35 @@ void CGatewayDlg::OnClearFields() {
     GotoDlgCtrl(IDC_NAME);
 }
 
-// A field's text changed. Where the program fills the fields itself, it clears the mark afterwards.
+// A field's text changed: typed, unless the program is filling the fields.
 void CGatewayDlg::OnChangeField() {
+    if (m_bFilling)
+        return;
     m_bFieldsTyped = true;
+    if (!GetDlgItemText(IDC_NOTICE).empty())
+        ShowNotice(L"");
 }
 
 // "Add": the fields become a new last gateway of the current game.
 void CGatewayDlg::OnAdd() {
-    if (!Done(m_model.Add(m_nGame, GetFields())))
+    const EditResult result = m_model.Add(m_nGame, GetFields());
+    if (!Done(result))
         return;
     m_bFieldsTyped = false;
-    RefreshGatewayList();
+    RefreshGatewayList(GetSelectedIndex(), LastInView());
+    const std::wstring added = Text(Msg::Added, {L"\"" + GetDlgItemText(IDC_NAME) + L"\""});
+    ShowEditNotice(result.findings.empty() ? added : added + L"\n" + result.findings);
+}
+
+int CGatewayDlg::LastInView() const {
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    const int count = GetCurrentGateways().GetGatewayCount();
+    const int height = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT client{};
+    ::GetClientRect(list, &client);
+    const int rows = height > 0 ? std::max(1, static_cast<int>(client.bottom) / height) : 1;
+    const int top = static_cast<int>(::SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    return count - 1 < top + rows ? top : count - rows;
 }
 
 // "Update": the fields replace the selected gateway where it stands.
@@ -475,45 +567,149 @@ bool CGatewayDlg::AddTypedGatewayFirst() {
     return GetCurrentGateways().GetGatewayCount() > count;
 }
 
-// "Save and Exit". The window only goes when every edited game was saved.
-void CGatewayDlg::OnSaveAndExit() {
+bool CGatewayDlg::Save() {
     if (!AddTypedGatewayFirst())
-        return;
+        return false;
     SaveQuestionBoxes questions(*this, m_model);
     SaveOptions options;
     // Every save keeps what it replaces, as the values stand right before the write.
     options.backup = [this](const StoredValues&) { return KeepBackupBeforeSave(m_strBackupFolder); };
     const SaveReport report = m_model.Save(questions, options);
-    if (report.Complete()) {
-        DestroyWindow();
-        return;
-    }
+    UpdateStatusBar();
+    if (report.Complete())
+        return true;
     if (const std::wstring text = m_model.DescribeSave(report); !text.empty())
         MessageBox(text, Text(Msg::Caption), MB_OK | MB_ICONERROR);
+    return false;
 }
 
-// Edit > Undo, and Ctrl+Z in the list: the current game's last change.
+// "Save and Exit". The window only goes when every edited game was saved.
+void CGatewayDlg::OnSaveAndExit() {
+    if (Save())
+        DestroyWindow();
+}
+
+// File > Save and Ctrl+S: the window stays open.
+void CGatewayDlg::OnSave() {
+    if (!Save())
+        return;
+    // Nothing is edited now, so no change elsewhere is in question.
+    if (!m_strFollowNotice.empty() && GetDlgItemText(IDC_NOTICE) == m_strFollowNotice)
+        ShowNotice(L"");
+    ShowEditNotice(Text(Msg::Saved));
+}
+
+// Edit > Undo, and Ctrl+Z in the list: in a field its typing, elsewhere the
+// current game's last change, the selected gateway staying selected.
 void CGatewayDlg::OnUndo() {
+    if (const HWND field = FocusedField()) {
+        ::SendMessageW(field, WM_UNDO, 0, 0);
+        return;
+    }
+    int selected = GetSelectedIndex();
     std::wstring notice;
-    if (m_model.Undo(m_nGame, &notice))
-        ShowStep(notice);
+    if (m_model.Undo(m_nGame, &selected, &notice))
+        ShowStep(selected, notice);
 }
 
 // Edit > Redo, and Ctrl+Y in the list.
 void CGatewayDlg::OnRedo() {
+    if (FocusedField())
+        return;
+    int selected = GetSelectedIndex();
     std::wstring notice;
-    if (m_model.Redo(m_nGame, &notice))
-        ShowStep(notice);
+    if (m_model.Redo(m_nGame, &selected, &notice))
+        ShowStep(selected, notice);
 }
 
 // After an undo or a redo; `notice` says when it brought the list stored now.
-void CGatewayDlg::ShowStep(const std::wstring& notice) {
-    ShowLists();
+void CGatewayDlg::ShowStep(int selected, const std::wstring& notice) {
+    RefreshGatewayList(selected);
     if (notice.empty())
         return;
     // The change made elsewhere is shown now, so no longer in question.
     m_strFollowNotice.clear();
     ShowNotice(notice);
+}
+
+HWND CGatewayDlg::FocusedField() const {
+    const HWND focus = ::GetFocus();
+    for (const int id : kFieldIds)
+        if (focus && focus == GetDlgItem(id))
+            return focus;
+    return nullptr;
+}
+
+// Edit > Cut: a field's selected text.
+void CGatewayDlg::OnEditCut() {
+    if (const HWND field = FocusedField())
+        ::SendMessageW(field, WM_CUT, 0, 0);
+}
+
+// Edit > Copy: a field's selected text, or else the selected gateway, or all when none is.
+void CGatewayDlg::OnEditCopy() {
+    if (const HWND field = FocusedField()) {
+        ::SendMessageW(field, WM_COPY, 0, 0);
+        return;
+    }
+    if (GetSelectedIndex() >= 0)
+        OnCopyGateway();
+    else
+        OnCopyAllGateways();
+}
+
+// Edit > Paste: into a field, or else gateways into the list.
+void CGatewayDlg::OnEditPaste() {
+    if (const HWND field = FocusedField()) {
+        ::SendMessageW(field, WM_PASTE, 0, 0);
+        return;
+    }
+    OnPasteGateways();
+}
+
+// Edit > Delete: a field's selected text, or else the selected gateway, as Del does in each.
+void CGatewayDlg::OnEditDelete() {
+    if (const HWND field = FocusedField()) {
+        ::SendMessageW(field, WM_CLEAR, 0, 0);
+        return;
+    }
+    if (GetSelectedIndex() >= 0)
+        OnRemove();
+}
+
+// Edit > Select All: a field's whole text.
+void CGatewayDlg::OnEditSelectAll() {
+    if (const HWND field = FocusedField())
+        ::SendMessageW(field, EM_SETSEL, 0, -1);
+}
+
+void CGatewayDlg::EnableEditCommands(HMENU popup) const {
+    bool undo, redo, cut, copy, paste, remove, selectAll;
+    if (const HWND field = FocusedField()) {
+        DWORD start = 0, end = 0;
+        ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        const bool selection = start != end;
+        undo = ::SendMessageW(field, EM_CANUNDO, 0, 0) != 0;
+        redo = false;
+        cut = copy = remove = selection;
+        paste = HasClipboardText();
+        selectAll = ::GetWindowTextLengthW(field) > 0;
+    } else {
+        const int selected = GetSelectedIndex();
+        undo = m_model.CanUndo(m_nGame);
+        redo = m_model.CanRedo(m_nGame);
+        cut = selectAll = false;
+        copy = selected >= 0 || GetCurrentGateways().GetGatewayCount() > 0;
+        paste = HasClipboardText();
+        remove = selected >= 0;
+    }
+    const std::pair<int, bool> items[] = {
+        {ID_EDIT_UNDO, undo}, {ID_EDIT_REDO, redo},     {ID_EDIT_CUT, cut},
+        {ID_EDIT_COPY, copy}, {ID_EDIT_PASTE, paste},   {ID_EDIT_DELETE, remove},
+        {ID_EDIT_SELECT_ALL, selectAll},
+    };
+    for (const auto& [id, enabled] : items)
+        EnableMenuItem(popup, static_cast<UINT>(id), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 // Edit > Revert to Stored: both lists as stored now, after asking when edits would go.
@@ -535,8 +731,7 @@ LRESULT CGatewayDlg::OnInitMenuPopup(WPARAM wParam, LPARAM /*lParam*/) {
     if (!bar || popup != GetSubMenu(bar, 1))
         return 0;
     m_list.EnableCommands(popup);
-    EnableMenuItem(popup, ID_EDIT_UNDO, MF_BYCOMMAND | (m_model.CanUndo(m_nGame) ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(popup, ID_EDIT_REDO, MF_BYCOMMAND | (m_model.CanRedo(m_nGame) ? MF_ENABLED : MF_GRAYED));
+    EnableEditCommands(popup);
     return 0;
 }
 
@@ -548,6 +743,7 @@ void CGatewayDlg::OnDropdownGame() {
 // The user chose the other game; the selected index carries over when it exists there.
 void CGatewayDlg::OnSelchangeGame() {
     m_nGame = static_cast<int>(SendDlgItemMessage(IDC_GAME, CB_GETCURSEL));
+    ShowNotice(L"");
     RefreshGatewayList();
     ShowSelectedGateway();
 }
@@ -624,8 +820,8 @@ void CGatewayDlg::OnUseByDefault() {
 }
 
 void CGatewayDlg::ShowLists() {
+    // The fields stay: only the player changes them.
     RefreshGatewayList();
-    ShowSelectedGateway();
 }
 
 bool CGatewayDlg::ExportTo(const std::wstring& path) {
@@ -724,4 +920,285 @@ LRESULT CGatewayDlg::OnDropFiles(WPARAM wParam, LPARAM /*lParam*/) {
     }
     ImportFrom(path);
     return 0;
+}
+
+void CGatewayDlg::CreateLayout() {
+    const HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    RECT listRect{};
+    ::GetWindowRect(list, &listRect);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&listRect), 2);
+
+    // The column titles take the top of the list's place.
+    const HWND header = CreateWindowExW(0, WC_HEADERW, nullptr, WS_CHILD | WS_VISIBLE | HDS_HORZ, listRect.left,
+                                        listRect.top, listRect.right - listRect.left, 0, m_hWnd,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_GATEWAY_HEADER)),
+                                        ResourceInstance(), nullptr);
+    int headerHeight = 0;
+    if (header) {
+        ::SendMessageW(header, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        RECT bounds = listRect;
+        WINDOWPOS place{};
+        HDLAYOUT layout{&bounds, &place};
+        ::SendMessageW(header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+        headerHeight = place.cy;
+        ::SetWindowPos(header, list, listRect.left, listRect.top, listRect.right - listRect.left, headerHeight,
+                       SWP_NOACTIVATE);
+        const Msg titles[] = {Msg::FieldName, Msg::FieldAddress, Msg::FieldTimezone};
+        for (int column = 0; column < 3; ++column) {
+            std::wstring title = Text(titles[column]);
+            HDITEMW item{};
+            item.mask = HDI_TEXT | HDI_FORMAT | HDI_WIDTH;
+            item.fmt = HDF_LEFT | HDF_STRING;
+            item.pszText = title.data();
+            ::SendMessageW(header, HDM_INSERTITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        }
+        ::SetWindowPos(list, nullptr, listRect.left, listRect.top + headerHeight, listRect.right - listRect.left,
+                       listRect.bottom - listRect.top - headerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // Rows as tall as the list box would make them for its font; the
+    // timezone's column as wide as its title.
+    if (const HDC dc = ::GetDC(list)) {
+        const HGDIOBJ old = ::SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        m_nTimezoneWidth = std::max(TextWidth(dc, Text(Msg::FieldTimezone)), TextWidth(dc, L"-12")) +
+                           2 * TextWidth(dc, L"0");
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list, dc);
+        ::SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(metrics.tmHeight + 2, 0));
+    }
+
+    const HWND status = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
+                                        0, 0, m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS)),
+                                        ResourceInstance(), nullptr);
+    if (status) {
+        ::SendMessageW(status, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        ::SendMessageW(status, WM_SIZE, 0, 0);
+        // The template leaves room for it below the buttons; at some DPI it may need more.
+        RECT bar{}, client{}, lowest{};
+        ::GetWindowRect(status, &bar);
+        GetClientRect(&client);
+        ::GetWindowRect(GetDlgItem(IDC_CURRENT_SERVERS), &lowest);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&lowest), 2);
+        const int gap = ::MulDiv(4, static_cast<int>(LOWORD(GetDialogBaseUnits())), 4);
+        const int missing = static_cast<int>(lowest.bottom + gap + (bar.bottom - bar.top) - client.bottom);
+        if (missing > 0) {
+            RECT window{};
+            ::GetWindowRect(m_hWnd, &window);
+            SetWindowPos(nullptr, 0, 0, window.right - window.left, window.bottom - window.top + missing,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    RECT window{};
+    ::GetWindowRect(m_hWnd, &window);
+    m_minTrack = {window.right - window.left, window.bottom - window.top};
+    RECT notice{};
+    ::GetClientRect(GetDlgItem(IDC_NOTICE), &notice);
+    m_nNoticeRoom = notice.bottom;
+    m_layout.Init(m_hWnd, kLayout);
+    m_layout.Add(header, kSizeX);
+    LayoutColumns();
+    UpdateStatusBar();
+}
+
+// The window changed size: the controls follow it, and the status bar sits at the bottom.
+void CGatewayDlg::OnSize(UINT type, LPARAM /*size*/) {
+    Default();
+    if (type == SIZE_MINIMIZED)
+        return;
+    m_layout.Apply();
+    if (const HWND status = GetDlgItem(IDC_STATUS))
+        ::SendMessageW(status, WM_SIZE, 0, 0);
+    LayoutColumns();
+}
+
+// Never smaller than the template, nor than the notice shown needs.
+LRESULT CGatewayDlg::OnGetMinMaxInfo(WPARAM /*wParam*/, LPARAM lParam) {
+    Default();
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (m_minTrack.cx > 0) {
+        info->ptMinTrackSize.x = m_minTrack.cx;
+        info->ptMinTrackSize.y = m_minTrack.cy + m_nNoticeExtra;
+    }
+    return 0;
+}
+
+void CGatewayDlg::LayoutColumns() {
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    const HWND header = GetDlgItem(IDC_GATEWAY_HEADER);
+    RECT client{};
+    ::GetClientRect(list, &client);
+    // The header spans the list's border and scroll bar too; the columns only its rows.
+    const int width = static_cast<int>(client.right);
+    const int timezone = m_nTimezoneWidth;
+    // The name keeps at least half; the address takes most of what is left.
+    const int name = std::max(width / 2, (width - timezone) * 3 / 5);
+    const int address = std::max(0, width - name - timezone);
+    m_columns[0] = name;
+    m_columns[1] = name + address;
+    m_columns[2] = width;
+    if (header) {
+        RECT headerRect{};
+        ::GetWindowRect(header, &headerRect);
+        const int widths[] = {name + 1, address, static_cast<int>(headerRect.right - headerRect.left) - name - 1 - address};
+        for (int column = 0; column < 3; ++column) {
+            HDITEMW item{};
+            item.mask = HDI_WIDTH;
+            item.cxy = widths[column];
+            ::SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    ::InvalidateRect(list, nullptr, TRUE);
+}
+
+bool CGatewayDlg::IsRowMarked(int /*index*/) const {
+    return false;
+}
+
+// The list box asks for a row: only the rows in view are ever drawn.
+LRESULT CGatewayDlg::OnDrawItem(WPARAM /*wParam*/, LPARAM lParam) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item->CtlID != IDC_GATEWAY_LIST)
+        return Default();
+    const HDC dc = item->hDC;
+    const bool selected = (item->itemState & ODS_SELECTED) != 0;
+    const int index = static_cast<int>(item->itemID);
+    const CGameGateways& gateways = GetCurrentGateways();
+    if (index >= 0 && index < gateways.GetGatewayCount()) {
+        ::FillRect(dc, &item->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        const COLORREF text = ::SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        const int mode = ::SetBkMode(dc, TRANSPARENT);
+        const CGateway& gateway = gateways.m_gateways[static_cast<std::size_t>(index)];
+        const std::string* texts[] = {&gateway.m_strName, &gateway.m_strAddress, &gateway.m_strTimezone};
+        HFONT bold = nullptr;
+        HGDIOBJ oldFont = nullptr;
+        if (IsRowMarked(index)) {
+            LOGFONTW font{};
+            ::GetObjectW(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+            font.lfWeight = FW_BOLD;
+            bold = ::CreateFontIndirectW(&font);
+            if (bold)
+                oldFont = ::SelectObject(dc, bold);
+        }
+        const int pad = ::MulDiv(4, static_cast<int>(LOWORD(GetDialogBaseUnits())), 8);
+        int left = item->rcItem.left;
+        for (int column = 0; column < 3; ++column) {
+            RECT cell{left + pad, item->rcItem.top, item->rcItem.left + m_columns[column] - pad, item->rcItem.bottom};
+            left = item->rcItem.left + m_columns[column];
+            const std::wstring shown = m_model.ToWide(*texts[column]);
+            const int length = static_cast<int>(shown.size());
+            // Most texts fit: drawn at once; the others are cut with an ellipsis.
+            SIZE size{};
+            if (::GetTextExtentPoint32W(dc, shown.c_str(), length, &size) && size.cx <= cell.right - cell.left)
+                ::ExtTextOutW(dc, cell.left, cell.top + (cell.bottom - cell.top - size.cy) / 2, ETO_CLIPPED, &cell,
+                              shown.c_str(), static_cast<UINT>(length), nullptr);
+            else
+                ::DrawTextW(dc, shown.c_str(), length, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
+        if (bold) {
+            ::SelectObject(dc, oldFont);
+            ::DeleteObject(bold);
+        }
+        ::SetBkMode(dc, mode);
+        ::SetTextColor(dc, text);
+    }
+    if (item->itemState & ODS_FOCUS)
+        ::DrawFocusRect(dc, &item->rcItem);
+    return TRUE;
+}
+
+// The header's dividers stay where the window puts them.
+LRESULT CGatewayDlg::OnNotify(WPARAM wParam, LPARAM lParam) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (static_cast<int>(wParam) == IDC_GATEWAY_HEADER &&
+        (header->code == HDN_BEGINTRACKW || header->code == HDN_BEGINTRACKA || header->code == HDN_DIVIDERDBLCLICKW ||
+         header->code == HDN_DIVIDERDBLCLICKA))
+        return TRUE;
+    return Default();
+}
+
+void CGatewayDlg::UpdateStatusBar() {
+    const HWND status = GetDlgItem(IDC_STATUS);
+    if (!status)
+        return;
+    std::vector<std::wstring> parts = m_model.StatusParts(m_nGame);
+    // Laid out again only when a text outgrows its part: every change of the list comes here.
+    bool fits = m_statusParts.size() == parts.size();
+    for (std::size_t i = 0; fits && i + 1 < parts.size(); ++i)
+        fits = parts[i].size() <= m_statusRoom[i];
+    if (!fits) {
+        std::vector<int> edges;
+        m_statusRoom.assign(parts.size(), 0);
+        if (const HDC dc = ::GetDC(status)) {
+            const HGDIOBJ old =
+                ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(status, WM_GETFONT, 0, 0)));
+            // As wide as the widest text is likely to be, so that the parts don't jump as counts change.
+            const std::wstring widest[] = {GatewayCount(8888), Text(Msg::StatusBytes, {Bytes(88888), Bytes(88888)})};
+            int right = 0;
+            for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+                const std::wstring& room = i < std::size(widest) && widest[i].size() > parts[i].size() ? widest[i]
+                                                                                                      : parts[i];
+                m_statusRoom[i] = room.size();
+                right += TextWidth(dc, room) + 4 * TextWidth(dc, L"0");
+                edges.push_back(right);
+            }
+            ::SelectObject(dc, old);
+            ::ReleaseDC(status, dc);
+        }
+        edges.push_back(-1);
+        ::SendMessageW(status, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+        m_statusParts.assign(parts.size(), L"\n");  // every text set again
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] != m_statusParts[i])
+            ::SendMessageW(status, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(parts[i].c_str()));
+    m_statusParts = std::move(parts);
+}
+
+void CGatewayDlg::RestorePlace() {
+    if (!m_strPlaceFile)
+        return;
+    const std::optional<WindowPlace> place = ReadWindowPlace(*m_strPlaceFile);
+    if (!place)
+        return;
+    m_savedPlace = place;
+    RECT rect = place->rect;
+    rect.right = std::max(rect.right, rect.left + m_minTrack.cx);
+    rect.bottom = std::max(rect.bottom, rect.top + m_minTrack.cy);
+    if (!IsPlaceVisible(rect))
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(m_hWnd, &placement);
+    placement.rcNormalPosition = rect;
+    placement.showCmd = place->maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    placement.flags = 0;
+    ::SetWindowPlacement(m_hWnd, &placement);
+    // The system fits a placement into the screen; a size the player gave it stays.
+    if (!place->maximized)
+        SetWindowPos(nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CGatewayDlg::SavePlace() const {
+    if (!m_strPlaceFile)
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!::GetWindowPlacement(m_hWnd, &placement))
+        return;
+    const WindowPlace place{placement.rcNormalPosition, placement.showCmd == SW_SHOWMAXIMIZED};
+    // Unchanged, it is not written again: most runs end where they began.
+    if (m_savedPlace && EqualRect(&m_savedPlace->rect, &place.rect) && m_savedPlace->maximized == place.maximized)
+        return;
+    // A failure costs only the size next time: nothing to tell the player.
+    WriteWindowPlace(*m_strPlaceFile, place);
+}
+
+// The window is going: its size and place are kept for the next run.
+void CGatewayDlg::OnDestroy() {
+    SavePlace();
+    Default();
 }

@@ -2,10 +2,12 @@
 // The main window: both games' gateway lists, shown and edited one game at a time.
 
 #include "dialog.h"
+#include "dialog_layout.h"
 #include "gateway_list.h"
 #include "gateway_model.h"
 #include "gateways.h"
 #include "key_watch.h"
+#include "window_place.h"
 
 #include <array>
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CGatewayDlg : public CDialog {
 public:
@@ -35,6 +38,8 @@ public:
     bool IsModified() const { return m_model.IsModified(); }
 
     void RefreshGatewayList();
+    // The same with this gateway selected, or none for -1.
+    void RefreshGatewayList(int selected);
     void ShowSelectedGateway();
     // Sizes a combo box, list dropped, to its entries (at least 2, at most `cap`) plus 2 entry heights.
     static void FitDropDownHeight(HWND comboBox, int cap);
@@ -52,6 +57,10 @@ public:
     // nothing when the system names no such folder.
     const std::optional<std::wstring>& GetBackupFolder() const { return m_strBackupFolder; }
     void SetBackupFolder(std::optional<std::wstring> folder) { m_strBackupFolder = std::move(folder); }
+    // The file that keeps the window's size and place between runs; nothing keeps none.
+    void SetPlaceFile(std::optional<std::wstring> file) { m_strPlaceFile = std::move(file); }
+    // File > Save: both games, as "Save and Exit" saves them; true when every edited game was written.
+    bool Save();
 
 protected:
     void OnSysCommand(UINT nID, LPARAM lParam);
@@ -74,9 +83,20 @@ protected:
     void OnMoveGatewayDown();
     void OnUseByDefault();
 
+    void OnSave();
     void OnUndo();
     void OnRedo();
-    void ShowStep(const std::wstring& notice);
+    void ShowStep(int selected, const std::wstring& notice);
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditDelete();
+    void OnEditSelectAll();
+    void OnSize(UINT type, LPARAM size);
+    LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
     void OnRevertToStored();
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
 
@@ -97,6 +117,17 @@ protected:
     std::array<GameKeyWatch, kGameCount> m_keyWatches;
     std::wstring m_strFollowNotice;  // what the notice line last said about changes made elsewhere
     std::wstring m_strEditNotice;    // what it last said about a command
+    std::optional<std::wstring> m_strPlaceFile;
+    std::optional<WindowPlace> m_savedPlace;  // what the file held at the start
+    CDialogLayout m_layout;
+    SIZE m_minTrack{};          // the window's smallest size: the template's, with the status bar
+    int m_nNoticeRoom = 0;      // the notice's height at the smallest size
+    int m_nNoticeExtra = 0;     // what the notice shown needs beyond the smallest size's room
+    int m_columns[3] = {};
+    int m_nTimezoneWidth = 0;   // the timezone column's width, in the list's font      // right edges of the name, address and timezone columns in the list
+    bool m_bFilling = false;
+    std::vector<std::wstring> m_statusParts;  // what the status bar shows
+    std::vector<std::size_t> m_statusRoom;    // the characters each part was laid out for    // the program, not the player, is writing the fields
 
 private:
     int GetSelectedIndex() const;
@@ -126,4 +157,21 @@ private:
     // A word about the last command on the notice line, or none: then a word
     // left by an earlier command goes, and any other stays.
     void ShowEditNotice(const std::wstring& text);
+    // The header, the status bar and the table of how the controls follow the window.
+    void CreateLayout();
+    void RestorePlace();
+    void SavePlace() const;
+    // The header's titles and the columns' widths for the list's width now.
+    void LayoutColumns();
+    // The status bar's parts for the shown game.
+    void UpdateStatusBar();
+    // The focused field, when one of the three has the focus: the Edit menu then acts on its text.
+    HWND FocusedField() const;
+    void EnableEditCommands(HMENU popup) const;
+    // Whether the gateway in this row is drawn apart (bold).
+    bool IsRowMarked(int index) const;
+    // The top row that brings the last gateway into view, scrolling as little as may be.
+    int LastInView() const;
+    // The list refilled, with this gateway selected and this row on top (-1: as the list box puts it).
+    void RefreshGatewayList(int selected, int top);
 };

@@ -26,6 +26,8 @@
 #define IDC_TIMEZONE 1017
 #define IDC_TIMEZONE_LABEL 1018
 #define IDC_NOTICE 1019  // a line that tells what the player should know, without a box
+#define IDC_GATEWAY_HEADER 1020  // the list's column titles, made at run time
+#define IDC_STATUS 1021          // the status bar, made at run time
 
 #define ID_FILE_EXIT 32771
 #define ID_HELP_ABOUT 32775
@@ -41,3 +43,11 @@
 #define ID_EDIT_REDO 32785
 #define ID_EDIT_REVERT 32786
 #define ID_GATEWAY_USE_BY_DEFAULT 32787  // marks the gateway the game starts on
+#define ID_FILE_SAVE 32788
+#define ID_EDIT_CUT 32789
+#define ID_EDIT_COPY 32790
+#define ID_EDIT_PASTE 32791
+#define ID_EDIT_DELETE 32792
+#define ID_EDIT_SELECT_ALL 32793
+
+#define IDR_MAIN_ACCELERATORS 6

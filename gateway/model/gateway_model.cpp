@@ -8,6 +8,7 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
@@ -60,6 +61,16 @@ std::size_t GatewayCountIn(const StoredValue& value) {
     return list.m_gateways.size();
 }
 
+// The gateway with these texts nearest to `around`, or -1.
+int NearestSame(const std::vector<CGateway>& list, const CGateway& gateway, int around) {
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i)
+        if (SameGateway(list[static_cast<std::size_t>(i)], gateway) &&
+            (best < 0 || std::abs(i - around) < std::abs(best - around)))
+            best = i;
+    return best;
+}
+
 }  // namespace
 
 GatewayModel::GatewayModel(CodePage codePage, SaveLock& lock) : m_codePage(std::move(codePage)), m_lock(lock) {}
@@ -82,33 +93,61 @@ void GatewayModel::Forget(int nGame) {
     history.redo.clear();
 }
 
-bool GatewayModel::Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to, std::wstring* notice) {
+bool GatewayModel::Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to, bool undo,
+                        int* selected, std::wstring* notice) {
     if (notice)
         notice->clear();
     if (from.empty())
         return false;
     GameDocument& document = DocumentAt(m_docs, nGame);
-    to.push_back({document.gateways, document.edited});
-    document.gateways = std::move(from.back().gateways);
-    document.edited = from.back().edited;
+    Snapshot& step = from.back();
+    const int placeNow = undo ? step.after : step.before;
+    const int placeThen = undo ? step.before : step.after;
+    std::optional<CGateway> followed;
+    if (selected && *selected >= 0 && *selected < document.gateways.GetGatewayCount() && *selected != placeNow)
+        followed = document.gateways.GetGateway(*selected);
+    to.push_back({document.gateways, document.edited, step.before, step.after});
+    document.gateways = std::move(step.gateways);
+    document.edited = step.edited;
     from.pop_back();
+    if (selected && *selected >= 0) {
+        if (!followed) {
+            *selected = placeNow == *selected ? placeThen : -1;
+        } else {
+            // Any other gateway by its texts: of equal ones, the nearest to where it stood.
+            *selected = NearestSame(document.gateways.m_gateways, *followed, *selected);
+        }
+    }
     // Unedited again: a change made elsewhere meanwhile is what the list shows now, as for any unedited list.
-    if (!document.edited && FollowStoredValue(document, ReadStoredValue(nGame)) == StoredChange::Followed) {
-        Forget(nGame);
-        if (notice)
-            *notice = Text(Msg::UndoneToStored, {Quoted(nGame)});
+    if (!document.edited) {
+        const std::optional<CGateway> shown =
+            selected && *selected >= 0 ? std::optional<CGateway>(document.gateways.GetGateway(*selected))
+                                       : std::nullopt;
+        if (FollowStoredValue(document, ReadStoredValue(nGame)) == StoredChange::Followed) {
+            Forget(nGame);
+            if (notice)
+                *notice = Text(Msg::UndoneToStored, {Quoted(nGame)});
+            if (shown)
+                *selected = NearestSame(document.gateways.m_gateways, *shown, *selected);
+        }
     }
     return true;
 }
 
-bool GatewayModel::Undo(int nGame, std::wstring* notice) {
+bool GatewayModel::Undo(int nGame, int* selected, std::wstring* notice) {
     History& history = m_history[CheckedGame(nGame)];
-    return Step(nGame, history.undo, history.redo, notice);
+    return Step(nGame, history.undo, history.redo, true, selected, notice);
 }
 
-bool GatewayModel::Redo(int nGame, std::wstring* notice) {
+bool GatewayModel::Redo(int nGame, int* selected, std::wstring* notice) {
     History& history = m_history[CheckedGame(nGame)];
-    return Step(nGame, history.redo, history.undo, notice);
+    return Step(nGame, history.redo, history.undo, false, selected, notice);
+}
+
+void GatewayModel::Touched(int nGame, int before, int after) {
+    Snapshot& step = m_history[CheckedGame(nGame)].undo.back();
+    step.before = before;
+    step.after = after;
 }
 
 bool GatewayModel::IsModified() const {
@@ -123,6 +162,17 @@ int GatewayModel::StartGame() const {
 bool GatewayModel::NothingStored() const {
     return std::all_of(m_docs.begin(), m_docs.end(),
                        [](const GameDocument& document) { return document.loaded == LoadResult::Missing; });
+}
+
+std::wstring GatewayModel::NoListsNotice(bool underWine) {
+    return Text(underWine ? Msg::NoListsNotice : Msg::NoListsNoticeWindows);
+}
+
+std::vector<std::wstring> GatewayModel::StatusParts(int nGame) const {
+    const CGameGateways& list = GetGateways(nGame);
+    return {GatewayCount(list.m_gateways.size()),
+            Text(Msg::StatusBytes, {Bytes(EncodedGatewaySize(list)), Bytes(kGatewayValueLimit)}),
+            IsEdited(nGame) ? Text(Msg::StatusUnsaved) : std::wstring()};
 }
 
 EditResult GatewayModel::ReadFields(const GatewayFields& fields, CGateway& gateway) const {
@@ -188,9 +238,10 @@ std::wstring GatewayModel::Findings(const CGateway& gateway, int nGame, int repl
         const std::wstring said = finding.kind == FindingKind::DuplicateGateway && replacing < 0
                                       ? Text(Msg::HeldTwice, {L"\"" + ToWide(gateway.m_strName) + L"\""})
                                       : DescribeFinding(finding, m_codePage);
-        text += (text.empty() ? L"" : L"; ") + said;
+        // One line each: a notice that wraps mid-finding is hard to read.
+        text += (text.empty() ? L"" : L"\n") + said + L".";
     }
-    return text.empty() ? text : text + L".";
+    return text;
 }
 
 EditResult GatewayModel::CheckSize(int nGame, std::size_t size) const {
@@ -215,6 +266,7 @@ EditResult GatewayModel::Add(int nGame, const GatewayFields& fields) {
     changed.AppendGateway(std::move(gateway));
     // A number past the end would mark the new gateway.
     KeepMark(changed, mark, mark);
+    Touched(nGame, -1, GetGateways(nGame).GetGatewayCount() - 1);
     return done;
 }
 
@@ -238,6 +290,7 @@ EditResult GatewayModel::Update(int nGame, int index, const GatewayFields& field
     changed.RemoveGateway(index);
     changed.InsertGateway(index, std::move(gateway));
     KeepMark(changed, mark, mark);
+    Touched(nGame, index, index);
     return done;
 }
 
@@ -250,6 +303,7 @@ EditResult GatewayModel::Remove(int nGame, int index) {
     const std::size_t gone = static_cast<std::size_t>(index);
     KeepMark(changed, mark,
              !mark || *mark == gone ? std::nullopt : std::optional<std::size_t>(*mark > gone ? *mark - 1 : *mark));
+    Touched(nGame, index, -1);
     return {};
 }
 
@@ -285,6 +339,7 @@ bool GatewayModel::Move(int nGame, int index, int offset) {
     changed.SwapGateways(index, target);
     const std::size_t from = static_cast<std::size_t>(index), to = static_cast<std::size_t>(target);
     KeepMark(changed, mark, !mark ? mark : *mark == from ? to : *mark == to ? from : mark);
+    Touched(nGame, index, target);
     return true;
 }
 
@@ -348,8 +403,8 @@ std::wstring GatewayModel::DescribeFindings(const std::vector<GatewayFindings>& 
     if (found.size() == 1) {
         std::wstring text;
         for (const Finding& finding : found.front().findings)
-            text += (text.empty() ? L"" : L"; ") + DescribeFinding(finding, m_codePage);
-        return text + L".";
+            text += (text.empty() ? L"" : L"\n") + DescribeFinding(finding, m_codePage) + L".";
+        return text;
     }
     std::wstring names;
     for (const GatewayFindings& gateway : found)

@@ -95,6 +95,12 @@ public:
     int StartGame() const;
     // Neither game has a stored list (or Quenlow runs outside the game's Wine prefix).
     bool NothingStored() const;
+    // What the window says then; only under Wine does it speak of prefixes.
+    static std::wstring NoListsNotice(bool underWine);
+    // The status bar's parts for a game, in order: its gateways, the bytes its
+    // value takes of what the game reads, and whether it holds unsaved edits
+    // (empty when not).
+    std::vector<std::wstring> StatusParts(int nGame) const;
 
     // The one check of a gateway's texts, from whatever source: each field in
     // the code page, not empty and free of control characters. The first
@@ -139,11 +145,14 @@ public:
     // end at a save, at a load, and for a list that follows a change made elsewhere.
     bool CanUndo(int nGame) const { return !m_history[CheckedGame(nGame)].undo.empty(); }
     bool CanRedo(int nGame) const { return !m_history[CheckedGame(nGame)].redo.empty(); }
+    // `selected`, when given, is the selected gateway's index before, and is
+    // set to that gateway's index afterwards (-1 when it is gone): the
+    // gateway the step changed by its place, any other by its texts.
     // A step that leaves the game unedited after another program changed its
     // stored value meanwhile shows what is stored now, as an unedited game
     // would; `notice` then says so (and is cleared otherwise).
-    bool Undo(int nGame, std::wstring* notice = nullptr);
-    bool Redo(int nGame, std::wstring* notice = nullptr);
+    bool Undo(int nGame, int* selected = nullptr, std::wstring* notice = nullptr);
+    bool Redo(int nGame, int* selected = nullptr, std::wstring* notice = nullptr);
 
     // Merges a file into the chosen games: a .reg file's lists go to their
     // games, a text file's gateways into each chosen game. On a refusal
@@ -190,9 +199,13 @@ public:
 
 private:
     // A list as it was, and whether it counted as edited then.
+    // `before` and `after` place the gateway the change was about in the list
+    // before and after it; -1 where there was none (an added one, a removed one, a paste).
     struct Snapshot {
         CGameGateways gateways;
         bool edited;
+        int before = -1;
+        int after = -1;
     };
     struct History {
         std::vector<Snapshot> undo, redo;
@@ -204,7 +217,10 @@ private:
     // The soft checks of the gateways from `first` on, which `lines` of a text or file held.
     std::vector<GatewayFindings> CheckAdded(int nGame, int first, const std::vector<int>& lines) const;
     void Forget(int nGame);
-    bool Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to, std::wstring* notice);
+    bool Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to, bool undo, int* selected,
+              std::wstring* notice);
+    // Which gateway the change just made was about.
+    void Touched(int nGame, int before, int after);
 
     CodePage m_codePage;
     SaveLock& m_lock;

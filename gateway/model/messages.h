@@ -10,6 +10,7 @@
 enum class Msg {
     Caption,
     NoListsNotice,
+    NoListsNoticeWindows,
     // Fields: %1 the field's label.
     FieldName,
     FieldAddress,
@@ -167,6 +168,11 @@ enum class Msg {
     NothingSelectedUpdate,
     NothingSelectedRemove,
     RevertToStored,
+    Added,  // %1 the name, quoted
+    Saved,
+    // The status bar: %1 the bytes the shown list takes, %2 what the game reads.
+    StatusBytes,
+    StatusUnsaved,
     // The command line's save.
     CommandAdded,
     CommandHasAlready,

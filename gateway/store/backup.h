@@ -51,7 +51,10 @@ struct BackupOutcome {
 };
 BackupOutcome AddBackup(BackupShelf& shelf, const std::vector<unsigned char>& bytes, int keep = kBackupsKept);
 
-// %APPDATA%\Quenlow\Backups, or nothing when the system can't name %APPDATA%.
+// %APPDATA%\Quenlow, where this user's files of Quenlow go, or nothing when
+// the system can't name %APPDATA%.
+std::optional<std::wstring> QuenlowFolder();
+// Its Backups folder.
 std::optional<std::wstring> BackupFolder();
 
 // Writes both games' values as they stand, with their exact type and data, or

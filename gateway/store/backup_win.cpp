@@ -99,16 +99,23 @@ private:
 
 }  // namespace
 
-std::optional<std::wstring> BackupFolder() {
+std::optional<std::wstring> QuenlowFolder() {
     wchar_t path[MAX_PATH];
     // Every user's process has it; the shell, whose loading costs the command
     // line more than all its work, is asked only when it's missing.
     const DWORD length = GetEnvironmentVariableW(L"APPDATA", path, MAX_PATH);
     if (length > 0 && length < MAX_PATH)
-        return std::wstring(path, length) + L"\\Quenlow\\Backups";
+        return std::wstring(path, length) + L"\\Quenlow";
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
         return std::nullopt;
-    return std::wstring(path) + L"\\Quenlow\\Backups";
+    return std::wstring(path) + L"\\Quenlow";
+}
+
+std::optional<std::wstring> BackupFolder() {
+    std::optional<std::wstring> folder = QuenlowFolder();
+    if (folder)
+        *folder += L"\\Backups";
+    return folder;
 }
 
 namespace {

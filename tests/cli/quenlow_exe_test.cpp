@@ -202,7 +202,7 @@ struct CliCase {
 };
 void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
 
-class CommandLineTest : public ::testing::TestWithParam<CliCase> {
+class ExeCommandTest : public ::testing::TestWithParam<CliCase> {
 protected:
     void SetUp() override {
         DeleteGameKeys();
@@ -215,7 +215,7 @@ protected:
     const std::wstring m_file = TestFilePath(L"quenlow-command-line-test.reg");
 };
 
-TEST_P(CommandLineTest, ExitStatusOutputAndStoredBytes) {
+TEST_P(ExeCommandTest, ExitStatusOutputAndStoredBytes) {
     const CliCase& c = GetParam();
     for (int nGame = 0; nGame < kGameCount; ++nGame)
         if (c.before[nGame])
@@ -248,7 +248,7 @@ const std::string kUsageStart = "Quenlow edits the Battle.net gateway lists of W
 // output through real handles, files through the system; the commands' own
 // rules are tested in-process (command_line_test.cpp).
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineTest,
+    Cases, ExeCommandTest,
     ::testing::Values(
         CliCase{"AddNew", L"/add Gamma g.example 1 /game 1", {kTwo, kTwo}, 0,
                 "\"Warcraft III\": added Gamma.\r\n", nullptr, {kTwo, kTwoAndGamma}},
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "can't read Z:\\nonexistent\\servers.reg: Path not found. Nothing was written.", {kTwo, kTwo}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CommandLineTest, UsageOnQuestionMark) {
+TEST_F(ExeCommandTest, UsageOnQuestionMark) {
     for (const wchar_t* arguments : {L"/?", L"-?", L"/list /?"}) {
         const ChildRun run = RunQuenlow(arguments);
         EXPECT_EQ(run.status, 0u);
@@ -311,7 +311,7 @@ TEST_F(CommandLineTest, UsageOnQuestionMark) {
 }
 
 // What /export writes, /import gives back to the byte, into keys that were gone.
-TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
+TEST_F(ExeCommandTest, ExportThenImportRestoresTheBytes) {
     PutGameValue(0, kAlphas);
     PutGameValue(1, kTwo);
     const ChildRun exported = RunQuenlow(WithFile(L"/export FILE", m_file));
@@ -335,7 +335,7 @@ TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
 
 // Run outside the game's prefix, /export finds no list: a file of empty lists,
 // imported into the game's prefix, would replace its real ones.
-TEST_F(CommandLineTest, ExportFromAPrefixWithoutListsWritesNothing) {
+TEST_F(ExeCommandTest, ExportFromAPrefixWithoutListsWritesNothing) {
     for (const wchar_t* extension : {L"", L".txt"}) {
         const std::wstring path = m_file + extension;
         const ChildRun run = RunQuenlow(L"/export \"" + path + L"\"");
@@ -351,7 +351,7 @@ TEST_F(CommandLineTest, ExportFromAPrefixWithoutListsWritesNothing) {
 }
 
 // A write keeps a backup of what it replaces first; a command that writes nothing keeps none.
-TEST_F(CommandLineTest, KeepsABackupBeforeAWriteOnly) {
+TEST_F(ExeCommandTest, KeepsABackupBeforeAWriteOnly) {
     const std::optional<std::wstring> folder = BackupFolder();
     ASSERT_TRUE(folder);
     const auto newest = [&] {
@@ -383,7 +383,7 @@ TEST_F(CommandLineTest, KeepsABackupBeforeAWriteOnly) {
 }
 
 // What /list prints, without a mark, /import takes back to the same bytes: UTF-8 is known by its validity.
-TEST_F(CommandLineTest, ListedGatewaysImportBackUnchanged) {
+TEST_F(ExeCommandTest, ListedGatewaysImportBackUnchanged) {
     PutGameValue(1, kLookalike);
     const ChildRun listed = RunQuenlow(L"/list");
     ASSERT_EQ(listed.status, 0u) << listed.err;
@@ -396,7 +396,7 @@ TEST_F(CommandLineTest, ListedGatewaysImportBackUnchanged) {
 }
 
 // Standard output that can't be written is a failure, even after the command did its work.
-TEST_F(CommandLineTest, OutputThatCannotBeWrittenFails) {
+TEST_F(ExeCommandTest, OutputThatCannotBeWrittenFails) {
     PutGameValue(1, kTwo);
     for (const wchar_t* arguments : {L"/list", L"/add Gamma g.example 1 /game 1"}) {
         const ChildRun run = RunQuenlow(arguments, {.outputClosed = true});
@@ -408,7 +408,7 @@ TEST_F(CommandLineTest, OutputThatCannotBeWrittenFails) {
 }
 
 // A failure that escapes every handler ends the run with a line and a failure status, never a box.
-TEST_F(CommandLineTest, EscapedFailureEndsWithALineNotABox) {
+TEST_F(ExeCommandTest, EscapedFailureEndsWithALineNotABox) {
     const ChildRun run = RunQuenlow(L"/list", {.exe = BuiltProgram(ESCAPE_EXE), .waitMs = 20000});
     EXPECT_EQ(run.status, 1u);
     EXPECT_EQ(run.err, "Quenlow: an unexpected error occurred\r\n");
@@ -416,7 +416,7 @@ TEST_F(CommandLineTest, EscapedFailureEndsWithALineNotABox) {
 }
 
 // Import reads through the one file reader, which refuses a file past its cap unread.
-TEST_F(CommandLineTest, ImportRefusesAFileTooLargeToHoldGateways) {
+TEST_F(ExeCommandTest, ImportRefusesAFileTooLargeToHoldGateways) {
     PutGameValue(1, kTwo);
     {
         HANDLE file = CreateFileW(m_file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -436,7 +436,7 @@ TEST_F(CommandLineTest, ImportRefusesAFileTooLargeToHoldGateways) {
 }
 
 // Quenlow processes take turns to save: of /add commands run all at once, every one that exits 0 is stored.
-TEST_F(CommandLineTest, ConcurrentAddsAreAllStored) {
+TEST_F(ExeCommandTest, ConcurrentAddsAreAllStored) {
     PutGameValue(1, kTwo);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,

@@ -365,12 +365,14 @@ TEST_F(Model, UndoingEveryEditAfterAChangeElsewhereShowsWhatIsStoredNow) {
     Put(1, ValueOf({"Alpha", "Beta"}));
     model.Load();
     ASSERT_TRUE(model.Add(1, {L"X", L"x.example", L"1"}).Done());
-    Put(1, ValueOf({"Alpha", "Beta", "Ext"}));
+    Put(1, ValueOf({"Ext", "Alpha", "Beta"}));
     ASSERT_EQ(model.FollowStoredValues(1, -1).changes[1], StoredChange::ChangedElsewhere);
 
     std::wstring notice = L"left from before";
-    ASSERT_TRUE(model.Undo(1, &notice));
-    EXPECT_EQ(Names(model.GetGateways(1)), (std::vector<std::string>{"Alpha", "Beta", "Ext"}));
+    int selected = 1;  // Beta, which the list stored now holds one place further down
+    ASSERT_TRUE(model.Undo(1, &selected, &notice));
+    EXPECT_EQ(Names(model.GetGateways(1)), (std::vector<std::string>{"Ext", "Alpha", "Beta"}));
+    EXPECT_EQ(selected, 2);
     EXPECT_FALSE(model.IsEdited(1));
     EXPECT_FALSE(model.CanRedo(1)) << "a redo would bring back an edit of a list no longer stored";
     EXPECT_EQ(notice, L"Every change to \"Warcraft III\" is undone, and another program changed its stored list "
@@ -379,15 +381,15 @@ TEST_F(Model, UndoingEveryEditAfterAChangeElsewhereShowsWhatIsStoredNow) {
     AnswerAlways answers(false);
     EXPECT_TRUE(model.Save(answers).Complete());
     EXPECT_TRUE(answers.asked.empty());
-    EXPECT_EQ(Stored(1)->bytes, ValueOf({"Alpha", "Beta", "Ext"}));
+    EXPECT_EQ(Stored(1)->bytes, ValueOf({"Ext", "Alpha", "Beta"}));
 
     // Without a change elsewhere an undo is only an undo, and an Update that changes no text still counts.
     ASSERT_TRUE(model.Update(1, 0, {L"Alpha", L"Alpha.example", L"1"}).Done());
     ASSERT_TRUE(model.Add(1, kNew).Done());
-    ASSERT_TRUE(model.Undo(1, &notice));
+    ASSERT_TRUE(model.Undo(1, nullptr, &notice));
     EXPECT_EQ(notice, L"");
     EXPECT_TRUE(model.IsEdited(1));
-    ASSERT_TRUE(model.Undo(1, &notice));
+    ASSERT_TRUE(model.Undo(1, nullptr, &notice));
     EXPECT_FALSE(model.IsEdited(1));
     EXPECT_TRUE(model.CanRedo(1));
     EXPECT_EQ(notice, L"");
@@ -406,6 +408,76 @@ TEST_F(Model, UndoKeepsTheLatestTwoHundredSteps) {
     EXPECT_TRUE(model.IsEdited(1)) << "the first steps are gone, so the list still counts as edited";
 }
 
+struct UndoSelectionCase {
+    const char* name;
+    std::function<bool(GatewayModel&)> change;
+    int selectedAfterChange;  // as the window leaves it
+    int selectedAfterUndo;
+    int selectedAfterRedo;
+};
+
+// Undo and Redo keep the selected gateway selected: the one a change was
+// about by its place, any other by its texts.
+TEST_F(Model, TheSelectionFollowsItsGatewayThroughUndoAndRedo) {
+    const UndoSelectionCase cases[] = {
+        // Kalimdor (row 4) moved up, then undone: Kalimdor, not Northrend, stays selected.
+        {"move up", [](GatewayModel& m) { return m.Move(1, 3, -1); }, 2, 3, 2},
+        {"move down", [](GatewayModel& m) { return m.Move(1, 0, 1); }, 1, 0, 1},
+        {"another moved past it", [](GatewayModel& m) { return m.Move(1, 3, -1); }, 3, 2, 3},
+        {"updated", [](GatewayModel& m) { return m.Update(1, 1, kNew).Done(); }, 1, 1, 1},
+        {"added while another is selected", [](GatewayModel& m) { return m.Add(1, kNew).Done(); }, 2, 2, 2},
+        {"added and selected", [](GatewayModel& m) { return m.Add(1, kNew).Done(); }, 4, -1, -1},
+        {"one before it removed", [](GatewayModel& m) { return m.Remove(1, 0).Done(); }, 1, 2, 1},
+        {"nothing selected", [](GatewayModel& m) { return m.Move(1, 0, 1); }, -1, -1, -1},
+    };
+    for (const UndoSelectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(1, ValueOf({"Azeroth", "Lordaeron", "Northrend", "Kalimdor"}));
+        model.Load();
+        ASSERT_TRUE(c.change(model));
+        int selected = c.selectedAfterChange;
+        ASSERT_TRUE(model.Undo(1, &selected));
+        EXPECT_EQ(selected, c.selectedAfterUndo) << "after Undo";
+        ASSERT_TRUE(model.Redo(1, &selected));
+        EXPECT_EQ(selected, c.selectedAfterRedo) << "after Redo";
+    }
+}
+
+// Of two equal gateways, the one nearest to the selected place is kept.
+TEST_F(Model, OfEqualGatewaysTheNearestStaysSelected) {
+    Put(1, ValueOf({"Twin", "Other", "Twin", "Last"}));
+    model.Load();
+    ASSERT_TRUE(model.Move(1, 3, -1));  // Twin, Other, Last, Twin
+    int selected = 3;
+    ASSERT_TRUE(model.Undo(1, &selected));
+    EXPECT_EQ(selected, 2);
+}
+
+TEST(ModelTexts, TheEmptyListNoticeSpeaksOfWineOnlyUnderWine) {
+    EXPECT_NE(GatewayModel::NoListsNotice(true).find(L"WINEPREFIX"), std::wstring::npos);
+    const std::wstring windows = GatewayModel::NoListsNotice(false);
+    EXPECT_EQ(windows.find(L"Wine"), std::wstring::npos);
+    EXPECT_NE(windows.find(L"Start the game once"), std::wstring::npos);
+}
+
+// The status bar counts the shown game's gateways and bytes, and marks its unsaved edits until a save.
+TEST_F(Model, StatusPartsCountTheGameAndMarkItsUnsavedEdits) {
+    Put(1, ValueOf({"Alpha", "Bravo"}));
+    Put(0, kAlpha);
+    model.Load();
+    const std::size_t bytes = EncodeGatewayValue(model.GetGateways(1)).size();
+    EXPECT_EQ(model.StatusParts(1), (std::vector<std::wstring>{L"2 gateways",
+                                                               std::to_wstring(bytes) + L" of 10,000 bytes", L""}));
+    ASSERT_TRUE(model.Remove(1, 0).Done());
+    const std::vector<std::wstring> edited = model.StatusParts(1);
+    EXPECT_EQ(edited[0], L"1 gateway");
+    EXPECT_EQ(edited[2], L"Unsaved edits");
+    EXPECT_EQ(model.StatusParts(0)[2], L"") << "the other game is not edited";
+    AnswerAlways answers(true);
+    ASSERT_TRUE(model.Save(answers).Complete());
+    EXPECT_EQ(model.StatusParts(1)[2], L"");
+}
+
 // After Add or Update, what looks wrong is said; the gateway is kept all the same.
 TEST_F(Model, AddAndUpdateSayWhatLooksWrong) {
     Put(1, kAlpha);
@@ -415,13 +487,17 @@ TEST_F(Model, AddAndUpdateSayWhatLooksWrong) {
     const EditResult utc = model.Add(1, {L"Zulu", L"z.example", L"UTC+1"});
     ASSERT_TRUE(utc.Done());
     EXPECT_EQ(utc.findings, L"Timezone \"UTC+1\" is not a whole number of hours: the game may not list this server.");
+    // One line a finding.
+    const EditResult two = model.Add(1, {L"Yankee", L"y example", L"7.5"});
+    EXPECT_EQ(two.findings, L"Address \"y example\" holds blanks: the game can't reach this server.\nTimezone \"7.5\" "
+                            L"is not a whole number of hours: the game may not list this server.");
     EXPECT_NE(model.Update(1, 0, {L"Zulu", L"z.example", L"-1"}).findings.find(L"is named \"Zulu\" too"),
               std::wstring::npos);
     const EditResult twice = model.Add(1, {L"Zulu", L"z.example", L"-1"});
     ASSERT_TRUE(twice.Done());
     EXPECT_EQ(twice.findings.rfind(L"The list now holds \"Zulu\" twice, with the same address and timezone", 0), 0u)
         << std::string(twice.findings.begin(), twice.findings.end());
-    EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 3);
+    EXPECT_EQ(model.GetGateways(1).GetGatewayCount(), 4);
 }
 
 // A paste and an import say the same on the notice line: one gateway's

@@ -63,6 +63,7 @@ void DialogTest::Open() {
     InitCommonControls();
     dlg = std::make_unique<CGatewayDlg>();
     dlg->SetBackupFolder(backups.Path());
+    dlg->SetPlaceFile(PlaceFile());
     ASSERT_TRUE(dlg->Create());
     hwnd = dlg->m_hWnd;
     ui_test::PumpMessages(hwnd);

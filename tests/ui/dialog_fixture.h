@@ -68,6 +68,8 @@ protected:
     bool AsksToDiscard(const std::function<void()>& close, int answer) const;
 
     TempFolder backups;  // where the dialog's saves keep their backups
+    std::wstring PlaceFile() const { return settings.Path() + L"\\Window.txt"; }
+    TempFolder settings;  // where it keeps its size and place, never the test prefix's own %APPDATA%
     RegistrySandbox registry;
     std::unique_ptr<CGatewayDlg> dlg;
     HWND hwnd = nullptr;

@@ -46,26 +46,31 @@ TEST_F(EditMenuTest, StandsBetweenFileAndHelpWithTheShortcutsShown) {
     std::vector<std::string> texts;
     for (const auto& item : EditMenu())
         texts.push_back(item.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Copy\tCtrl+C", "Copy &All",
-                                               "&Paste\tCtrl+V", "Mo&ve Up\tAlt+Up", "Move &Down\tAlt+Down",
-                                               "Use &by Default", "R&emove\tDel", "Revert to &Stored"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                                               "Copy &All", "&Paste\tCtrl+V", "&Delete\tDel", "Select A&ll\tCtrl+A",
+                                               "Mo&ve Up\tAlt+Up", "Move Dow&n\tAlt+Down", "Use &by Default",
+                                               "Revert to &Stored"}));
 }
 
 TEST_F(EditMenuTest, ItemsAreGreyedWhenTheyCantAct) {
     ui_test::SetClipboard(nullptr);
     Store(0, NumberedGateways(0, 2));
     Open();
-    // Nothing selected, nothing changed, nothing to paste.
-    EXPECT_EQ(States(), (std::vector<bool>{false, false, false, true, false, false, false, false, false, true}));
+    // Nothing selected, nothing changed, nothing to paste; on the list, Cut and Select All never act.
+    dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
+    EXPECT_EQ(States(), (std::vector<bool>{false, false, false, true, true, false, false, false, false, false, false, true}));
     SelectGateway(1);
     Type({"typed", "typed.example", "1"});
     Click(IDC_ADD);
-    EXPECT_EQ(States(), (std::vector<bool>{true, false, true, true, false, true, true, true, true, true}));
+    dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
+    EXPECT_EQ(States(), (std::vector<bool>{true, false, false, true, true, false, true, false, true, true, true, true}));
     Choose(ID_EDIT_UNDO);
-    EXPECT_EQ(States(), (std::vector<bool>{false, true, true, true, false, true, false, true, true, true}));
+    EXPECT_EQ(States(), (std::vector<bool>{false, true, false, true, true, false, true, false, true, false, true, true}));
     // Another game has its own undo.
     SelectGame(1);
-    EXPECT_EQ(States(), (std::vector<bool>{false, false, false, false, false, false, false, false, false, true}));
+    dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
+    EXPECT_EQ(States(),
+              (std::vector<bool>{false, false, false, false, false, false, false, false, false, false, false, true}));
 }
 
 // Ctrl+Z and Ctrl+Y in the list, and the menu's items, over the changes of each game.
@@ -141,7 +146,8 @@ TEST_F(EditMenuTest, TheNoticeLineAnswersTheCommands) {
         {"Add, an empty field", {"n", "", "1"}, -1, IDC_ADD, "The Address field is empty", IDC_ADDRESS},
         {"Add, a timezone in words", {"n", "n.example", "UTC+1"}, -1, IDC_ADD,
          "Timezone \"UTC+1\" is not a whole number of hours: the game may not list this server", 0},
-        {"Add, a plain gateway: the word goes", {"m", "m.example", "-1"}, -1, IDC_ADD, "", 0},
+        {"Add, a plain gateway: only that it was added", {"m", "m.example", "-1"}, -1, IDC_ADD,
+         "Added \"m\" at the end of the list.", 0},
         {"Add, an exact duplicate", {"g0-name-0", "g0-addr-0", "g0-tz-0"}, -1, IDC_ADD,
          "The list now holds \"g0-name-0\" twice", 0},
         {"Add, an address with blanks", {"f", "fresh example net", "1"}, -1, IDC_ADD,

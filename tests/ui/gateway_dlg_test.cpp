@@ -86,31 +86,14 @@ TEST_F(StartUpTest, StartsOnTheGameThatAloneHasAStoredList) {
 }
 
 // Long names scroll sideways instead of being cut off.
-TEST_F(DialogTest, TheListScrollsAsWideAsItsLongestName) {
+// A name too long for its column is cut with an ellipsis when drawn (see the
+// window's tests); the item's text stays whole for screen readers.
+TEST_F(DialogTest, ALongNameStaysWholeAsTheItemsText) {
     Store(0, {{"short", "1", "a"}, {std::string(120, 'W'), "1", "b"}});
-    Store(1, NumberedGateways(1, 1));
     Open();
     const HWND list = Item(IDC_GATEWAY_LIST);
-    EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL);
-    RECT client{};
-    GetClientRect(list, &client);
-    const auto extent = [&] { return static_cast<int>(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)); };
-    EXPECT_GT(extent(), client.right * 3) << "120 W's are far wider than the list";
-    // Wide enough for the whole name as the list draws it, in its font.
-    const HDC dc = GetDC(list);
-    const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
-    SIZE name{};
-    GetTextExtentPoint32A(dc, std::string(120, 'W').c_str(), 120, &name);
-    SelectObject(dc, font);
-    ReleaseDC(list, dc);
-    EXPECT_GE(extent(), name.cx);
-    EXPECT_LT(extent(), name.cx + 20) << "and not much wider";
-    SelectGame(1);
-    EXPECT_LT(extent(), client.right) << "the other game's names fit";
-    SelectGame(0);
-    SelectGateway(1);
-    Click(IDC_REMOVE);
-    EXPECT_LT(extent(), client.right) << "the long name went";
+    EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) << "columns don't scroll sideways";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"short", std::string(120, 'W')}));
 }
 
 TEST_F(StartUpTest, SetsTheIconsAndAppendsAboutToTheSystemMenu) {

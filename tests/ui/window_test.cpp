@@ -1,0 +1,488 @@
+// The window as a whole: columns in the list, growing and its remembered size,
+// File > Save with the status bar, the Edit menu on a field, the selection and
+// the fields through Undo and Import, and the notice line's room.
+
+#include "dialog_fixture.h"
+
+#include "file_io.h"
+#include "window_place.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+RECT ClientRectOf(HWND parent, HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+SIZE SizeOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+std::string StatusPart(HWND dialog, int part) {
+    char text[256] = {};
+    SendMessageA(GetDlgItem(dialog, IDC_STATUS), SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The height the notice's text needs in the control's width and font.
+int NeededHeight(HWND notice) {
+    wchar_t text[2048] = {};
+    GetWindowTextW(notice, text, 2048);
+    RECT rect{};
+    GetClientRect(notice, &rect);
+    const HDC dc = GetDC(notice);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(notice, WM_GETFONT, 0, 0)));
+    DrawTextW(dc, text, -1, &rect, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(notice, dc);
+    return rect.bottom - rect.top;
+}
+
+CGateway Named(const std::string& name) {
+    return {name, "1", name + ".example"};
+}
+
+class WindowTest : public DialogTest {
+protected:
+    RECT Client(int id) const { return ClientRectOf(hwnd, Item(id)); }
+
+    // Every control inside the window, and none over another: a frame holds
+    // whole controls or none of them.
+    void ExpectNothingOverlaps() const {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        std::vector<std::pair<HWND, RECT>> frames, controls;
+        for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(child))
+                continue;
+            const RECT rect = ClientRectOf(hwnd, child);
+            RECT inside{};
+            EXPECT_TRUE(IntersectRect(&inside, &rect, &client) && EqualRect(&inside, &rect))
+                << "control " << GetDlgCtrlID(child) << " reaches out of the window";
+            const bool frame = GetDlgCtrlID(child) == IDC_CURRENT_SERVERS || GetDlgCtrlID(child) == IDC_ADD_SERVER;
+            (frame ? frames : controls).emplace_back(child, rect);
+        }
+        ASSERT_EQ(frames.size(), 2u);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                RECT both{};
+                EXPECT_FALSE(IntersectRect(&both, &controls[i].second, &controls[j].second))
+                    << "controls " << GetDlgCtrlID(controls[i].first) << " and " << GetDlgCtrlID(controls[j].first);
+            }
+            for (const auto& [frame, rect] : frames) {
+                RECT both{};
+                if (IntersectRect(&both, &controls[i].second, &rect))
+                    EXPECT_TRUE(EqualRect(&both, &controls[i].second))
+                        << "control " << GetDlgCtrlID(controls[i].first) << " half in frame " << GetDlgCtrlID(frame);
+            }
+        }
+        RECT both{};
+        EXPECT_FALSE(IntersectRect(&both, &frames[0].second, &frames[1].second)) << "the two frames";
+    }
+
+    void ExpectNoticeReadWhole() const {
+        const HWND notice = Item(IDC_NOTICE);
+        RECT rect{};
+        GetClientRect(notice, &rect);
+        EXPECT_GE(rect.bottom, NeededHeight(notice)) << "the notice is cut: " << Notice();
+        ExpectNothingOverlaps();
+    }
+};
+
+TEST_F(WindowTest, TheListShowsNameAddressAndTimezoneInColumns) {
+    const std::string longName(70, 'W');
+    Store(0, {{"Kalimdor", "-8", "kalimdor.example"}, {longName, "9", "long.example"}});
+    Open();
+    const HWND list = Item(IDC_GATEWAY_LIST);
+    const LONG style = GetWindowLongW(list, GWL_STYLE);
+    EXPECT_TRUE((style & LBS_OWNERDRAWFIXED) && (style & LBS_HASSTRINGS));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Kalimdor", longName})) << "each item's text stays the name";
+
+    const HWND header = Item(IDC_GATEWAY_HEADER);
+    ASSERT_TRUE(header);
+    ASSERT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 3);
+    std::vector<std::string> titles;
+    std::vector<RECT> columns;
+    for (int column = 0; column < 3; ++column) {
+        char title[64] = {};
+        HDITEMA item{};
+        item.mask = HDI_TEXT;
+        item.pszText = title;
+        item.cchTextMax = sizeof title;
+        SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        titles.push_back(title);
+        RECT rect{};
+        SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect));
+        columns.push_back(rect);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Name", "Address", "Timezone"}));
+    RECT listClient{};
+    GetClientRect(list, &listClient);
+    EXPECT_GE(columns[0].right - columns[0].left, listClient.right / 2) << "the name keeps at least half";
+    const RECT headerRect = Client(IDC_GATEWAY_HEADER), listRect = Client(IDC_GATEWAY_LIST);
+    EXPECT_EQ(headerRect.bottom, listRect.top) << "the titles sit right above the rows";
+
+    // The rows as drawn: each column inked, and nothing drawn across a column's edge.
+    const HDC screen = GetDC(list);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, listClient.right, listClient.bottom);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    FillRect(dc, &listClient, GetSysColorBrush(COLOR_WINDOW));
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const COLORREF background = GetSysColor(COLOR_WINDOW);
+    const int rowHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    // Header coordinates are the list's window coordinates; its rows start inside the border.
+    const int border = listRect.left - headerRect.left + (ClientRectOf(list, list).left);
+    // The rows' first and last lines are left out: the focus rectangle may run there.
+    auto inked = [&](int row, int left, int right) {
+        for (int y = row * rowHeight + 1; y < (row + 1) * rowHeight - 1; ++y)
+            for (int x = std::max(0, left); x < std::min<int>(right, listClient.right); ++x)
+                if (GetPixel(dc, x, y) != background)
+                    return true;
+        return false;
+    };
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_TRUE(inked(row, columns[column].left - border, columns[column].right - border)) << column;
+        for (int column = 1; column < 3; ++column)
+            EXPECT_FALSE(inked(row, columns[column].left - border - 1, columns[column].left - border + 1))
+                << "text crosses into column " << column;
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(list, screen);
+}
+
+// With 700 gateways a repaint draws the rows in view, not the whole list.
+TEST_F(WindowTest, OnlyTheRowsInViewAreDrawn) {
+    std::vector<CGateway> many;
+    for (int i = 0; i < 700; ++i)
+        many.push_back({std::to_string(i), "1", "h" + std::to_string(i)});
+    Store(0, many);
+    Open();
+    ASSERT_EQ(Count(), 700);
+    const HWND list = Item(IDC_GATEWAY_LIST);
+    // Counted on the way to the window's own procedure.
+    static int drawn;
+    static WNDPROC dialogProc;
+    drawn = 0;
+    dialogProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            if (message == WM_DRAWITEM)
+                ++drawn;
+            return CallWindowProcW(dialogProc, window, message, wParam, lParam);
+        })));
+    // A paint as the list box paints its window, into a bitmap.
+    const HDC screen = GetDC(list);
+    const HDC dc = CreateCompatibleDC(screen);
+    RECT client{};
+    GetClientRect(list, &client);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(list, screen);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialogProc));
+    const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const int rows = (client.bottom + height - 1) / height;
+    EXPECT_GE(drawn, rows);
+    EXPECT_LE(drawn, rows + 1) << "the rows in view, and the focus once more";
+}
+
+TEST_F(WindowTest, GrowsToTwiceItsSizeAndOpensAgainAtThatSize) {
+    Store(0, NumberedGateways(0, 3));
+    Open();
+    ExpectNothingOverlaps();
+    const SIZE smallest = SizeOf(hwnd);
+    const RECT list = Client(IDC_GATEWAY_LIST), box = Client(IDC_ADD_SERVER);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+
+    // Not smaller than the template.
+    SetWindowPos(hwnd, nullptr, 0, 0, smallest.cx / 2, smallest.cy / 2, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(SizeOf(hwnd).cx, smallest.cx);
+    EXPECT_EQ(SizeOf(hwnd).cy, smallest.cy);
+
+    SetWindowPos(hwnd, nullptr, 20, 30, smallest.cx * 2, smallest.cy * 2, SWP_NOZORDER);
+    ui_test::PumpMessages(hwnd);
+    // As far as the screen lets it.
+    const SIZE grown = SizeOf(hwnd);
+    EXPECT_EQ(grown.cx, std::min<LONG>(smallest.cx * 2, GetSystemMetrics(SM_CXMAXTRACK)));
+    EXPECT_EQ(grown.cy, std::min<LONG>(smallest.cy * 2, GetSystemMetrics(SM_CYMAXTRACK)));
+    RECT grownClient{};
+    GetClientRect(hwnd, &grownClient);
+    const int dx = grownClient.right - client.right, dy = grownClient.bottom - client.bottom;
+    ASSERT_GT(dx, 0);
+    ASSERT_GT(dy, 0);
+    const RECT grownList = Client(IDC_GATEWAY_LIST), grownBox = Client(IDC_ADD_SERVER);
+    EXPECT_EQ(grownList.right - grownList.left, list.right - list.left + dx) << "the list takes the width";
+    EXPECT_EQ(grownList.bottom - grownList.top, list.bottom - list.top + dy) << "and the height";
+    EXPECT_EQ(grownBox.right - grownBox.left, box.right - box.left) << "the box keeps its size";
+    EXPECT_EQ(grownBox.bottom - grownBox.top, box.bottom - box.top);
+    EXPECT_EQ(grownClient.right - grownBox.right, client.right - box.right) << "beside the list";
+    const RECT save = Client(IDC_SAVE_AND_EXIT), status = Client(IDC_STATUS);
+    EXPECT_EQ(status.bottom, grownClient.bottom) << "the status bar at the bottom";
+    EXPECT_LE(status.top - save.bottom, GetSystemMetrics(SM_CYCAPTION)) << "the buttons stay at the bottom";
+    ExpectNothingOverlaps();
+
+    dlg->DestroyWindow();
+    ui_test::PumpMessages();
+    Open();
+    EXPECT_EQ(SizeOf(hwnd).cx, grown.cx);
+    EXPECT_EQ(SizeOf(hwnd).cy, grown.cy);
+    RECT place{};
+    GetWindowRect(hwnd, &place);
+    EXPECT_EQ(place.left, 20);
+    EXPECT_EQ(place.top, 30);
+    ExpectNothingOverlaps();
+}
+
+// A place no screen shows (a monitor since unplugged) is not taken.
+TEST_F(WindowTest, ARememberedPlaceOffEveryScreenIsNotTaken) {
+    ASSERT_TRUE(WriteWindowPlace(PlaceFile(), {{30000, 30000, 31000, 31000}, false}));
+    Open();
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    EXPECT_TRUE(IsPlaceVisible(rect));
+    EXPECT_LT(rect.left, 30000);
+}
+
+TEST_F(WindowTest, FileSaveKeepsTheWindowOpenAndClearsTheUnsavedMark) {
+    Store(0, NumberedGateways(0, 2));
+    Open();
+    EXPECT_EQ(StatusPart(hwnd, 0), "2 gateways");
+    EXPECT_NE(StatusPart(hwnd, 1).find(" of 10,000 bytes"), std::string::npos) << StatusPart(hwnd, 1);
+    EXPECT_EQ(StatusPart(hwnd, 2), "");
+    AddGateway({"Kalimdor", "kalimdor.example", "-8"});
+    EXPECT_EQ(StatusPart(hwnd, 0), "3 gateways");
+    EXPECT_EQ(StatusPart(hwnd, 2), "Unsaved edits");
+
+    ui_test::ExpectBox none(IDOK);
+    ui_test::ChooseMenuItem(hwnd, ID_FILE_SAVE);
+    ui_test::PumpMessages(hwnd);
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_TRUE(IsOpen());
+    EXPECT_EQ(StatusPart(hwnd, 2), "");
+    EXPECT_FALSE(dlg->IsModified());
+    std::vector<CGateway> saved = NumberedGateways(0, 2);
+    saved.push_back({"Kalimdor", "-8", "kalimdor.example"});
+    const std::optional<RawValue> stored = Stored(0);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->bytes, GatewayValue(saved));
+
+    // Ctrl+S, wherever the focus is, as the window's loop turns it into the command.
+    AddGateway({"Northrend", "northrend.example", "-1"});
+    ASSERT_EQ(StatusPart(hwnd, 2), "Unsaved edits");
+    dlg->GotoDlgCtrl(IDC_NAME);
+    ui_test::HoldModifiers(ui_test::kControl);
+    MSG key{Focus(), WM_KEYDOWN, 'S', ui_test::KeyData('S', false, false)};
+    EXPECT_TRUE(dlg->TranslateAccelerator(key));
+    ui_test::HoldModifiers(0);
+    ui_test::PumpMessages(hwnd);
+    EXPECT_EQ(StatusPart(hwnd, 2), "");
+    EXPECT_TRUE(IsOpen());
+    EXPECT_FALSE(ExitAsksToDiscard()) << "nothing left unsaved";
+}
+
+class EditMenuInAField : public WindowTest {
+protected:
+    std::string Address() const { return ShownFields().address; }
+    // The Edit menu's item of that text, chosen as the menu sends it.
+    void Choose(const std::string& text) const {
+        for (const auto& item : ui_test::MenuItems(GetSubMenu(GetMenu(hwnd), 1))) {
+            if (item.text.rfind(text + "\t", 0) == 0 || item.text == text) {
+                SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(item.id, 0), 0);
+                ui_test::PumpMessages(hwnd);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Edit item " << text;
+    }
+    bool Enabled(int id) const {
+        const HMENU edit = GetSubMenu(GetMenu(hwnd), 1);
+        SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, FALSE));
+        return !(GetMenuState(edit, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED);
+    }
+};
+
+// Paste and Undo act on the field's text, not on the gateways, even with a list change to undo.
+TEST_F(EditMenuInAField, PasteAndUndoActOnTheFieldsText) {
+    Store(0, {Named("Azeroth"), Named("Kalimdor")});
+    Open();
+    SelectGateway(1);
+    ui_test::ChooseMenuItem(hwnd, ID_GATEWAY_MOVE_UP);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Kalimdor", "Azeroth"}));
+    ui_test::Activate(hwnd);
+    dlg->GotoDlgCtrl(IDC_ADDRESS);
+    ASSERT_EQ(Focus(), Item(IDC_ADDRESS));
+    SendDlgItemMessageW(hwnd, IDC_ADDRESS, EM_SETSEL, 0, -1);
+    EXPECT_TRUE(Enabled(ID_EDIT_CUT));
+    EXPECT_FALSE(Enabled(ID_EDIT_REDO)) << "a field has no redo";
+
+    ui_test::SetClipboard(L"asia.example");
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
+    ui_test::ExpectBox none(IDOK);
+    Choose("&Paste");
+    EXPECT_EQ(none.count(), 0) << "nothing is pasted into the list";
+    EXPECT_EQ(Address(), "asia.example");
+    EXPECT_EQ(Count(), 2);
+    EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
+
+    Choose("&Undo");
+    EXPECT_EQ(Address(), "Kalimdor.example") << "the paste undone";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Kalimdor", "Azeroth"})) << "the move stays";
+
+    // Copy takes the field's selected text.
+    SendDlgItemMessageW(hwnd, IDC_ADDRESS, EM_SETSEL, 0, 8);
+    Choose("&Copy");
+    EXPECT_EQ(ui_test::ClipboardUnicode(), std::optional<std::wstring>(L"Kalimdor"));
+    SendDlgItemMessageW(hwnd, IDC_ADDRESS, EM_SETSEL, 0, 0);
+    EXPECT_FALSE(Enabled(ID_EDIT_COPY));
+    EXPECT_FALSE(Enabled(ID_EDIT_DELETE));
+    Choose("Select A&ll");
+    Choose("&Delete");
+    EXPECT_EQ(Address(), "");
+    EXPECT_EQ(Count(), 2) << "Delete in a field removes no gateway";
+
+    // On the list they act on the gateways again.
+    dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
+    EXPECT_FALSE(Enabled(ID_EDIT_CUT));
+    Choose("&Undo");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Azeroth", "Kalimdor"}));
+}
+
+// Kalimdor (row 4) up to row 3, then Undo: Kalimdor is selected again, in row 4.
+TEST_F(WindowTest, UndoOfAMoveKeepsTheMovedGatewaySelected) {
+    Store(0, {Named("Azeroth"), Named("Lordaeron"), Named("Northrend"), Named("Kalimdor")});
+    Open();
+    SelectGateway(3);
+    dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
+    ui_test::PressKey(hwnd, VK_UP, ui_test::kAlt);
+    ASSERT_EQ(Selected(), 2);
+    ui_test::PressKey(hwnd, 'Z', ui_test::kControl);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Azeroth", "Lordaeron", "Northrend", "Kalimdor"}));
+    EXPECT_EQ(Selected(), 3);
+    EXPECT_EQ(ShownFields().name, "Kalimdor");
+    ui_test::PressKey(hwnd, 'Y', ui_test::kControl);
+    EXPECT_EQ(Selected(), 2);
+    ui_test::PressKey(hwnd, VK_UP, ui_test::kAlt);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Azeroth", "Kalimdor", "Lordaeron", "Northrend"}))
+        << "the next move moves the same gateway";
+}
+
+// Only the player changes the fields: Undo, Redo, Import and Revert leave typed text alone.
+TEST_F(WindowTest, TypedTextSurvivesUndoImportAndRevert) {
+    Store(0, {Named("Azeroth"), Named("Kalimdor")});
+    Open();
+    SelectGateway(0);
+    ui_test::ChooseMenuItem(hwnd, ID_GATEWAY_MOVE_DOWN);
+    const Fields typed{"Kalimdor (Asia)Z", "asia.example", "9"};
+    Type(typed);
+    dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
+    ui_test::ChooseMenuItem(hwnd, ID_EDIT_UNDO);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Azeroth", "Kalimdor"}));
+    EXPECT_EQ(ShownFields(), typed) << "after Undo";
+    ui_test::ChooseMenuItem(hwnd, ID_EDIT_REDO);
+    EXPECT_EQ(ShownFields(), typed) << "after Redo";
+
+    TempFolder files;
+    const std::wstring path = files.Path() + L"\\servers.txt";
+    const std::string text = "Northrend\tnorthrend.example\t1\r\n";
+    ASSERT_EQ(WriteWholeFile(path, {text.begin(), text.end()}), std::nullopt);
+    {
+        ui_test::ExpectBox imported(IDOK);
+        ASSERT_TRUE(dlg->ImportFrom(path));
+        EXPECT_EQ(imported.count(), 1);
+    }
+    EXPECT_EQ(Count(), 3);
+    EXPECT_EQ(ShownFields(), typed) << "after Import";
+    {
+        ui_test::ExpectBox revert(IDYES);
+        ui_test::ChooseMenuItem(hwnd, ID_EDIT_REVERT);
+        EXPECT_EQ(revert.count(), 1);
+    }
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(ShownFields(), typed) << "after Revert to Stored";
+    EXPECT_TRUE(ExitAsksToDiscard()) << "the typed gateway is still to be added";
+}
+
+// The longest combination of findings, each on a line of its own, is read
+// whole; also run at 192 DPI (at-dpi), which says so in QUENLOW_TEST_DPI.
+TEST_F(WindowTest, TheLongestNoticeIsReadWhole) {
+    if (const char* dpi = std::getenv("QUENLOW_TEST_DPI")) {
+        const HDC screen = GetDC(nullptr);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), std::atoi(dpi));
+        ReleaseDC(nullptr, screen);
+    }
+    Store(0, {Named("My Realm")});
+    Open();
+    AddGateway({"My Realm", "bad host name!", "+25"});
+    ASSERT_EQ(Count(), 2);
+    const std::string notice = Notice();
+    EXPECT_EQ(notice.rfind("Added \"My Realm\"", 0), 0u) << notice;
+    EXPECT_GE(std::count(notice.begin(), notice.end(), '\n'), 3) << notice;
+    EXPECT_NE(notice.find("Timezone \"+25\""), std::string::npos) << notice;
+    ExpectNoticeReadWhole();
+    // Also as the smallest window the notice lets the player make.
+    SetWindowPos(hwnd, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
+    ExpectNoticeReadWhole();
+
+    Type({"Address", "10.0.0.999", "7.5"});
+    Click(IDC_ADD);
+    EXPECT_NE(Notice().find("Timezone \"7.5\""), std::string::npos) << Notice();
+    ExpectNoticeReadWhole();
+}
+
+TEST_F(WindowTest, ANoticeGoesWhenTheSelectionChangesOrThePlayerTypes) {
+    Store(0, NumberedGateways(0, 2));
+    Open();
+    Click(IDC_UPDATE);  // the fields are empty: that is said first
+    Type({"n", "n.example", "1"});
+    Click(IDC_UPDATE);
+    ASSERT_EQ(Notice().rfind("Select the gateway to update", 0), 0u) << Notice();
+    SelectGateway(1);
+    EXPECT_EQ(Notice(), "");
+
+    dlg->SetDlgItemText(IDC_NAME, L"");
+    Click(IDC_ADD);
+    ASSERT_NE(Notice(), "");
+    dlg->SetDlgItemText(IDC_NAME, L"x");
+    EXPECT_EQ(Notice(), "") << "typing";
+}
+
+// With 214 gateways Add's gateway goes out of view: the list scrolls to it, the selection stays.
+TEST_F(WindowTest, AddScrollsTheNewGatewayIntoViewAndSaysSo) {
+    Store(0, NumberedGateways(0, 214));
+    Open();
+    SelectGateway(0);
+    AddGateway({"Kalimdor (Asia)", "asia.example", "9"});
+    ASSERT_EQ(Count(), 215);
+    EXPECT_EQ(Selected(), 0);
+    const HWND list = Item(IDC_GATEWAY_LIST);
+    RECT item{}, client{};
+    SendMessageW(list, LB_GETITEMRECT, 214, reinterpret_cast<LPARAM>(&item));
+    GetClientRect(list, &client);
+    EXPECT_GE(item.top, 0);
+    EXPECT_LE(item.bottom, client.bottom) << "the new gateway is in view";
+    EXPECT_EQ(Notice(), "Added \"Kalimdor (Asia)\" at the end of the list.");
+}
+
+TEST_F(WindowTest, UnderWineTheEmptyListNoticeSpeaksOfThePrefix) {
+    Open();
+    EXPECT_NE(Notice().find("WINEPREFIX"), std::string::npos) << Notice();
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// The main window's size and place, kept per user in a small file between
+// runs (the program keeps nothing of its own in the registry).
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+struct WindowPlace {
+    RECT rect;  // as GetWindowPlacement gives it, when not maximised
+    bool maximized;
+};
+
+// %APPDATA%\Quenlow\Window.txt, or nothing when the system names no such folder.
+std::optional<std::wstring> WindowPlaceFile();
+// What the file holds, or nothing when it is missing or not as written here.
+std::optional<WindowPlace> ReadWindowPlace(const std::wstring& path);
+// Creates the folder when missing; false when the file could not be written.
+bool WriteWindowPlace(const std::wstring& path, const WindowPlace& place);
+// Whether a window there would show its caption on some screen, so that it can be moved.
+bool IsPlaceVisible(const RECT& rect);
