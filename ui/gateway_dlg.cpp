@@ -1053,8 +1053,9 @@ void CGatewayDlg::LayoutColumns() {
     ::InvalidateRect(list, nullptr, TRUE);
 }
 
-bool CGatewayDlg::IsRowMarked(int /*index*/) const {
-    return false;
+bool CGatewayDlg::IsRowMarked(int index) const {
+    const std::optional<std::size_t> marked = m_model.DefaultGateway(m_nGame);
+    return marked && *marked == static_cast<std::size_t>(index);
 }
 
 // The list box asks for a row: only the rows in view are ever drawn.

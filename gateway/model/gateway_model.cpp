@@ -170,9 +170,12 @@ std::wstring GatewayModel::NoListsNotice(bool underWine) {
 
 std::vector<std::wstring> GatewayModel::StatusParts(int nGame) const {
     const CGameGateways& list = GetGateways(nGame);
+    const std::optional<std::size_t> marked = MarkedGateway(list);
     return {GatewayCount(list.m_gateways.size()),
             Text(Msg::StatusBytes, {Bytes(EncodedGatewaySize(list)), Bytes(kGatewayValueLimit)}),
-            IsEdited(nGame) ? Text(Msg::StatusUnsaved) : std::wstring()};
+            IsEdited(nGame) ? Text(Msg::StatusUnsaved) : std::wstring(),
+            marked ? Text(Msg::StatusDefault, {L"\"" + ToWide(list.GetGateway(static_cast<int>(*marked)).m_strName) + L"\""})
+                   : std::wstring()};
 }
 
 EditResult GatewayModel::ReadFields(const GatewayFields& fields, CGateway& gateway) const {

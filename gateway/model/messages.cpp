@@ -212,6 +212,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::Saved, L"Saved both lists."},
     {Msg::StatusBytes, L"%1 of %2 bytes"},
     {Msg::StatusUnsaved, L"Unsaved edits"},
+    {Msg::StatusDefault, L"The game starts on %1"},
     {Msg::CommandAdded, L"%1: added %2."},
     {Msg::CommandHasAlready, L"%1 has %2 already."},
     {Msg::CommandRemoved, L"%1: removed %2 named %3."},

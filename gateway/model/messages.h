@@ -173,6 +173,7 @@ enum class Msg {
     // The status bar: %1 the bytes the shown list takes, %2 what the game reads.
     StatusBytes,
     StatusUnsaved,
+    StatusDefault,
     // The command line's save.
     CommandAdded,
     CommandHasAlready,

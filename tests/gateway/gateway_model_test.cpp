@@ -460,14 +460,15 @@ TEST(ModelTexts, TheEmptyListNoticeSpeaksOfWineOnlyUnderWine) {
     EXPECT_NE(windows.find(L"Start the game once"), std::wstring::npos);
 }
 
-// The status bar counts the shown game's gateways and bytes, and marks its unsaved edits until a save.
+// The status bar counts the shown game's gateways and bytes, marks its unsaved
+// edits until a save, and names the gateway the game starts on.
 TEST_F(Model, StatusPartsCountTheGameAndMarkItsUnsavedEdits) {
     Put(1, ValueOf({"Alpha", "Bravo"}));
     Put(0, kAlpha);
     model.Load();
     const std::size_t bytes = EncodeGatewayValue(model.GetGateways(1)).size();
     EXPECT_EQ(model.StatusParts(1), (std::vector<std::wstring>{L"2 gateways",
-                                                               std::to_wstring(bytes) + L" of 10,000 bytes", L""}));
+                                                               std::to_wstring(bytes) + L" of 10,000 bytes", L"", L""}));
     ASSERT_TRUE(model.Remove(1, 0).Done());
     const std::vector<std::wstring> edited = model.StatusParts(1);
     EXPECT_EQ(edited[0], L"1 gateway");
@@ -476,6 +477,14 @@ TEST_F(Model, StatusPartsCountTheGameAndMarkItsUnsavedEdits) {
     AnswerAlways answers(true);
     ASSERT_TRUE(model.Save(answers).Complete());
     EXPECT_EQ(model.StatusParts(1)[2], L"");
+
+    ASSERT_TRUE(model.SetDefaultGateway(1, 0).Done());
+    EXPECT_EQ(model.StatusParts(1)[3], L"The game starts on \"Bravo\"");
+    ASSERT_TRUE(model.Add(1, {L"Charlie", L"c.example", L"1"}).Done());
+    ASSERT_TRUE(model.Move(1, 1, -1));
+    EXPECT_EQ(model.StatusParts(1)[3], L"The game starts on \"Bravo\"") << "the mark stays on its gateway";
+    ASSERT_TRUE(model.Remove(1, 1).Done());
+    EXPECT_EQ(model.StatusParts(1)[3], L"");
 }
 
 // After Add or Update, what looks wrong is said; the gateway is kept all the same.

@@ -3,6 +3,8 @@
 
 #include "dialog_fixture.h"
 
+#include <commctrl.h>
+
 namespace {
 
 class DefaultGatewayTest : public DialogTest {
@@ -29,6 +31,36 @@ protected:
         ui_test::PumpMessages(hwnd);
     }
     std::optional<std::size_t> Marked() { return dlg->GetModel().DefaultGateway(0); }
+    std::string StatusDefault() {
+        char text[256] = {};
+        SendMessageA(Item(IDC_STATUS), SB_GETTEXTA, 3, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    // The pixels each row's texts ink, as the list draws itself.
+    std::vector<int> InkByRow() {
+        const HWND list = Item(IDC_GATEWAY_LIST);
+        RECT client{};
+        GetClientRect(list, &client);
+        const HDC screen = GetDC(list);
+        const HDC dc = CreateCompatibleDC(screen);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+        SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        const int rows = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        std::vector<int> ink(static_cast<std::size_t>(rows));
+        // Inside each row's edges, where a focus rectangle would be drawn.
+        for (int row = 0; row < rows; ++row)
+            for (int y = row * height + 2; y < (row + 1) * height - 2 && y < client.bottom; ++y)
+                for (int x = 2; x < client.right - 2; ++x)
+                    ink[static_cast<std::size_t>(row)] += GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(list, screen);
+        return ink;
+    }
 };
 
 TEST_F(DefaultGatewayTest, MarksTheSelectedGatewayKeepsItThroughEditsAndIsSaved) {
@@ -85,6 +117,28 @@ TEST_F(DefaultGatewayTest, AHeaderThatMarksNoneIsSavedAsItIsUntilAGatewayIsChose
     Click(IDC_SAVE_AND_EXIT);
     ASSERT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(Stored(0)->bytes, GatewayValue({gateways[1], gateways[2]}, "1001", "02"));
+}
+
+// The marked gateway stands out: of two rows with the same texts, it is drawn
+// bolder, and the status bar names it.
+TEST_F(DefaultGatewayTest, TheMarkedGatewayIsDrawnBoldAndNamedInTheStatusBar) {
+    const CGateway same{"Same", "1", "same.example"};
+    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, GatewayValue({same, same}, "1001", "01"));
+    Open();
+    EXPECT_EQ(StatusDefault(), "The game starts on \"Same\"");
+    std::vector<int> ink = InkByRow();
+    ASSERT_EQ(ink.size(), 2u);
+    EXPECT_GT(ink[0], ink[1] + 10) << "row 1 is marked";
+
+    SelectGateway(1);
+    Choose(ID_GATEWAY_USE_BY_DEFAULT);
+    SendMessageW(Item(IDC_GATEWAY_LIST), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    ink = InkByRow();
+    EXPECT_GT(ink[1], ink[0] + 10) << "row 2 is marked";
+
+    SelectGateway(1);
+    Click(IDC_REMOVE);
+    EXPECT_EQ(StatusDefault(), "") << "none is marked";
 }
 
 }  // namespace
