@@ -1000,7 +1000,6 @@ void CGatewayDlg::CreateLayout() {
     m_layout.Init(m_hWnd, kLayout);
     m_layout.Add(header, kSizeX);
     LayoutColumns();
-    UpdateStatusBar();
 }
 
 // The window changed size: the controls follow it, and the status bar sits at the bottom.
@@ -1174,7 +1173,9 @@ void CGatewayDlg::RestorePlace() {
     placement.length = sizeof placement;
     ::GetWindowPlacement(m_hWnd, &placement);
     placement.rcNormalPosition = rect;
-    placement.showCmd = place->maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    // Still hidden, it stays so until it is ready: shown now, the controls'
+    // setting up and the list's filling would all be drawn.
+    placement.showCmd = place->maximized ? SW_SHOWMAXIMIZED : ::IsWindowVisible(m_hWnd) ? SW_SHOWNORMAL : SW_HIDE;
     placement.flags = 0;
     ::SetWindowPlacement(m_hWnd, &placement);
     // The system fits a placement into the screen; a size the player gave it stays.
