@@ -14,8 +14,9 @@
 
 namespace {
 
-// The next allocation fails, once; the registry's own calls disarm it.
-bool g_failNextAllocation = false;
+// The next allocation of this thread fails, once; the registry's own calls
+// disarm it. Only this thread's: the case watchdog's thread allocates too.
+thread_local bool g_failNextAllocation = false;
 
 }  // namespace
 
