@@ -106,13 +106,6 @@ constexpr LayoutEntry kLayout[] = {
 
 constexpr int kFieldIds[] = {IDC_NAME, IDC_ADDRESS, IDC_TIMEZONE};
 
-bool HasTextExtension(const std::wstring& path) {
-    constexpr std::wstring_view kText = L".txt";
-    return path.size() > kText.size() &&
-           CompareStringOrdinal(path.c_str() + path.size() - kText.size(), static_cast<int>(kText.size()),
-                                kText.data(), static_cast<int>(kText.size()), TRUE) == CSTR_EQUAL;
-}
-
 // A file that was not taken: what did not happen, the file, and why.
 void ShowFileProblem(const CWnd& owner, Msg outcome, const std::wstring& path, const std::wstring& problem) {
     owner.MessageBox(Text(outcome) + L"\n\n" + path + L"\n" + problem, Text(Msg::Caption), MB_OK | MB_ICONWARNING);

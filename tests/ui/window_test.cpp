@@ -80,9 +80,10 @@ protected:
             }
             for (const auto& [frame, rect] : frames) {
                 RECT both{};
-                if (IntersectRect(&both, &controls[i].second, &rect))
+                if (IntersectRect(&both, &controls[i].second, &rect)) {
                     EXPECT_TRUE(EqualRect(&both, &controls[i].second))
                         << "control " << GetDlgCtrlID(controls[i].first) << " half in frame " << GetDlgCtrlID(frame);
+                }
             }
         }
         RECT both{};
@@ -288,7 +289,11 @@ TEST_F(WindowTest, FileSaveKeepsTheWindowOpenAndClearsTheUnsavedMark) {
     ASSERT_EQ(StatusPart(hwnd, 2), "Unsaved edits");
     dlg->GotoDlgCtrl(IDC_NAME);
     ui_test::HoldModifiers(ui_test::kControl);
-    MSG key{Focus(), WM_KEYDOWN, 'S', ui_test::KeyData('S', false, false)};
+    MSG key{};
+    key.hwnd = Focus();
+    key.message = WM_KEYDOWN;
+    key.wParam = 'S';
+    key.lParam = ui_test::KeyData('S', false, false);
     EXPECT_TRUE(dlg->TranslateAccelerator(key));
     ui_test::HoldModifiers(0);
     ui_test::PumpMessages(hwnd);
