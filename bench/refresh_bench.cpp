@@ -53,34 +53,111 @@ void PrintRow(const char* what, std::pair<double, double> times) {
     std::fflush(stdout);
 }
 
-// The template's list is drawn by its owner: the bare one draws each row's
-// name once, as a plain list box draws its items.
-INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM lParam) {
+// The bare dialog shows the same window with plain calls: the rows' three
+// texts, drawn as a plain list box draws its items, the column titles, the
+// status bar and the icons. What Quenlow spends beyond it is its own.
+const std::vector<CGateway>* g_bareRows = nullptr;
+int g_bareColumns[3] = {};
+
+using Games = std::array<CGameGateways, kGameCount>;
+void AddBareControls(HWND window);
+void StartBare(HWND window, Games& games);
+
+INT_PTR CALLBACK BareDialogProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_DRAWITEM) {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        char name[256] = {};
-        if (static_cast<int>(item->itemID) >= 0)
-            SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID, reinterpret_cast<LPARAM>(name));
-        ExtTextOutA(item->hDC, item->rcItem.left + 2, item->rcItem.top, ETO_OPAQUE, &item->rcItem, name,
-                    static_cast<UINT>(std::strlen(name)), nullptr);
+        const int index = static_cast<int>(item->itemID);
+        if (g_bareRows && index >= 0 && index < static_cast<int>(g_bareRows->size())) {
+            const CGateway& gateway = (*g_bareRows)[static_cast<std::size_t>(index)];
+            const std::string* texts[] = {&gateway.m_strName, &gateway.m_strAddress, &gateway.m_strTimezone};
+            int left = item->rcItem.left;
+            for (int column = 0; column < 3; ++column) {
+                RECT cell{left, item->rcItem.top, item->rcItem.left + g_bareColumns[column], item->rcItem.bottom};
+                ExtTextOutA(item->hDC, cell.left + 2, cell.top, ETO_OPAQUE | ETO_CLIPPED, &cell,
+                            texts[column]->c_str(), static_cast<UINT>(texts[column]->size()), nullptr);
+                left = cell.right;
+            }
+        }
         return TRUE;
     }
-    return message == WM_INITDIALOG;
+    if (message == WM_INITDIALOG) {
+        AddBareControls(window);
+        if (lParam)
+            StartBare(window, *reinterpret_cast<Games*>(lParam));
+        return TRUE;
+    }
+    return FALSE;
 }
 
-// The same template with no framework behind it.
-HWND CreateBareDialog() {
+// Added before the template's window is shown, as Quenlow adds them.
+void AddBareControls(HWND window) {
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP_ICON));
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    const HWND list = GetDlgItem(window, IDC_GATEWAY_LIST);
+    RECT rect{};
+    GetWindowRect(list, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    const HWND header = CreateWindowExW(0, WC_HEADERW, nullptr, WS_CHILD | WS_VISIBLE | HDS_HORZ, rect.left, rect.top,
+                                        rect.right - rect.left, 0, window, nullptr, nullptr, nullptr);
+    SendMessageW(header, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    RECT bounds = rect;
+    WINDOWPOS place{};
+    HDLAYOUT layout{&bounds, &place};
+    SendMessageW(header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+    SetWindowPos(header, list, rect.left, rect.top, rect.right - rect.left, place.cy, SWP_NOACTIVATE);
+    SetWindowPos(list, nullptr, rect.left, rect.top + place.cy, rect.right - rect.left,
+                 rect.bottom - rect.top - place.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(list, &client);
+    g_bareColumns[0] = client.right / 2;
+    g_bareColumns[1] = client.right * 4 / 5;
+    g_bareColumns[2] = client.right;
+    const wchar_t* titles[] = {L"Name", L"Address", L"Timezone"};
+    for (int column = 0; column < 3; ++column) {
+        HDITEMW item{};
+        item.mask = HDI_TEXT | HDI_FORMAT | HDI_WIDTH;
+        item.fmt = HDF_LEFT | HDF_STRING;
+        item.pszText = const_cast<wchar_t*>(titles[column]);
+        item.cxy = g_bareColumns[column] - (column ? g_bareColumns[column - 1] : 0);
+        SendMessageW(header, HDM_INSERTITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    }
+    const HWND status = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0,
+                                        0, window, nullptr, nullptr, nullptr);
+    SendMessageW(status, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(status, WM_SIZE, 0, 0);
+    int edges[] = {120, 300, 420, -1};
+    SendMessageW(status, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+    const wchar_t* parts[] = {L"899 gateways", L"9,990 of 10,000 bytes", L"", L"The game starts on \"G0\""};
+    for (int part = 0; part < 4; ++part)
+        SendMessageW(status, SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(parts[part]));
+}
+
+// The same template with no framework behind it, and the same controls added;
+// given games, it loads and shows them before it is shown, as Quenlow does.
+HWND CreateBareDialog(Games* games = nullptr) {
     return CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_GATEWAY_DIALOG), nullptr,
-                              &BareDialogProc, 0);
+                              &BareDialogProc, reinterpret_cast<LPARAM>(games));
 }
 
 void FillBare(HWND list, const std::vector<CGateway>& gateways) {
+    g_bareRows = &gateways;
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     for (const CGateway& gateway : gateways)
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gateway.m_strName.c_str()));
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+}
+
+void StartBare(HWND window, Games& games) {
+    for (int game = 0; game < kGameCount; ++game)
+        SendDlgItemMessageA(window, IDC_GAME, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetGameInfo(game).displayName));
+    SendDlgItemMessageA(window, IDC_GAME, CB_SETCURSEL, 0, 0);
+    for (int game = 0; game < kGameCount; ++game)
+        LoadGateways(game, games[game]);
+    FillBare(GetDlgItem(window, IDC_GATEWAY_LIST), games[0].m_gateways);
 }
 
 // Short enough that 900 fit the game's 10,000 bytes.
@@ -200,7 +277,7 @@ int main() {
     PrintRow(
         "start-up, 899 gateways stored",
         BestOfEach(
-            7,
+            21,
             [] {
                 CGatewayDlg started;
                 started.Create();
@@ -209,18 +286,12 @@ int main() {
                 started.DestroyWindow();
             },
             [] {
-                HWND window = CreateBareDialog();
-                for (int game = 0; game < kGameCount; ++game)
-                    SendDlgItemMessageA(window, IDC_GAME, CB_ADDSTRING, 0,
-                                        reinterpret_cast<LPARAM>(GetGameInfo(game).displayName));
-                SendDlgItemMessageA(window, IDC_GAME, CB_SETCURSEL, 0, 0);
-                std::array<CGameGateways, kGameCount> games;
-                for (int game = 0; game < kGameCount; ++game)
-                    LoadGateways(game, games[game]);
-                FillBare(GetDlgItem(window, IDC_GATEWAY_LIST), games[0].m_gateways);
+                Games games;
+                HWND window = CreateBareDialog(&games);
                 ShowWindow(window, SW_SHOW);
                 UpdateWindow(window);
                 DestroyWindow(window);
+                g_bareRows = nullptr;
             }));
 
     // An Add that makes the 900th gateway, against filling 900 names.

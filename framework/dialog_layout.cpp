@@ -5,6 +5,7 @@ void CDialogLayout::Init(HWND dialog, std::span<const LayoutEntry> entries) {
     RECT client{};
     ::GetClientRect(dialog, &client);
     m_initial = {client.right, client.bottom};
+    m_applied = m_initial;
     m_placed.clear();
     for (const LayoutEntry& entry : entries)
         Add(::GetDlgItem(dialog, entry.id), entry.follow);
@@ -19,9 +20,15 @@ void CDialogLayout::Add(HWND control, unsigned follow) {
     m_placed.push_back({control, follow, rect});
 }
 
-void CDialogLayout::Apply() const {
+bool CDialogLayout::Apply() {
+    if (!m_dialog)
+        return true;
     RECT client{};
     ::GetClientRect(m_dialog, &client);
+    // Showing the window sends its first WM_SIZE with the size it already had.
+    if (client.right == m_applied.cx && client.bottom == m_applied.cy)
+        return false;
+    m_applied = {client.right, client.bottom};
     // Never laid out smaller than at Init: a minimised window's client is empty.
     const int dx = client.right > m_initial.cx ? client.right - m_initial.cx : 0;
     const int dy = client.bottom > m_initial.cy ? client.bottom - m_initial.cy : 0;
@@ -40,4 +47,5 @@ void CDialogLayout::Apply() const {
     }
     if (positions)
         ::EndDeferWindowPos(positions);
+    return true;
 }

@@ -26,8 +26,10 @@ public:
     // Controls may also be given by handle (created after the template's).
     void Init(HWND dialog, std::span<const LayoutEntry> entries);
     void Add(HWND control, unsigned follow);
-    // Places every control for the client size the dialog has now.
-    void Apply() const;
+    // Places every control for the client size the dialog has now; false when
+    // that size is the one they were last placed for, and nothing moved (true
+    // before Init: the dialog lays out what it owns itself).
+    bool Apply();
     // The size of the client area at Init: the smallest the dialog lays out for.
     SIZE MinimumClient() const { return m_initial; }
 
@@ -39,5 +41,6 @@ private:
     };
     HWND m_dialog = nullptr;
     SIZE m_initial{};
+    SIZE m_applied{};
     std::vector<Placed> m_placed;
 };

@@ -133,6 +133,10 @@ CGatewayDlg::CGatewayDlg()
       m_saveLock(std::make_unique<AskingSaveLock>(*this)),
       m_model(SystemCodePage(), *m_saveLock),
       m_hIcon(LoadIconA(ResourceInstance(), MAKEINTRESOURCEA(IDI_APP_ICON))),
+      // The caption's own size from the icon's own image, not the big one shrunk.
+      m_hSmallIcon(static_cast<HICON>(LoadImageA(ResourceInstance(), MAKEINTRESOURCEA(IDI_APP_ICON), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                 LR_SHARED))),
       m_strBackupFolder(BackupFolder()),
       m_strPlaceFile(WindowPlaceFile()) {}
 
@@ -199,7 +203,7 @@ BOOL CGatewayDlg::OnInitDialog() {
     }
 
     SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
+    SetIcon(m_hSmallIcon ? m_hSmallIcon : m_hIcon, FALSE);
 
     for (int game = 0; game < kGameCount; ++game)
         SendDlgItemMessage(IDC_GAME, CB_ADDSTRING, 0,
@@ -334,6 +338,11 @@ void CGatewayDlg::RefreshGatewayList(int selected, int top) {
         ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::min(top, std::max(count - 1, 0))), 0);
     ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+    // The scroll bar comes and goes with the rows: the columns share what it leaves.
+    RECT client{};
+    ::GetClientRect(list, &client);
+    if (client.right != m_columns[2])
+        LayoutColumns();
     UpdateStatusBar();
 }
 
@@ -960,6 +969,8 @@ void CGatewayDlg::CreateLayout() {
         ::SelectObject(dc, old);
         ::ReleaseDC(list, dc);
         ::SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(metrics.tmHeight + 2, 0));
+        m_nTextHeight = metrics.tmHeight;
+        m_nWidestCharacter = metrics.tmMaxCharWidth;
     }
 
     const HWND status = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0,
@@ -998,9 +1009,8 @@ void CGatewayDlg::CreateLayout() {
 // The window changed size: the controls follow it, and the status bar sits at the bottom.
 void CGatewayDlg::OnSize(UINT type, LPARAM /*size*/) {
     Default();
-    if (type == SIZE_MINIMIZED)
+    if (type == SIZE_MINIMIZED || !m_layout.Apply())
         return;
-    m_layout.Apply();
     if (const HWND status = GetDlgItem(IDC_STATUS))
         ::SendMessageW(status, WM_SIZE, 0, 0);
     LayoutColumns();
@@ -1082,9 +1092,11 @@ LRESULT CGatewayDlg::OnDrawItem(WPARAM /*wParam*/, LPARAM lParam) {
             left = item->rcItem.left + m_columns[column];
             const std::wstring shown = m_model.ToWide(*texts[column]);
             const int length = static_cast<int>(shown.size());
-            // Most texts fit: drawn at once; the others are cut with an ellipsis.
-            SIZE size{};
-            if (::GetTextExtentPoint32W(dc, shown.c_str(), length, &size) && size.cx <= cell.right - cell.left)
+            // Most texts fit: drawn at once, measured only when they might not;
+            // the others are cut with an ellipsis.
+            SIZE size{0, m_nTextHeight};
+            if ((!bold && m_nWidestCharacter > 0 && length <= (cell.right - cell.left) / m_nWidestCharacter) ||
+                (::GetTextExtentPoint32W(dc, shown.c_str(), length, &size) && size.cx <= cell.right - cell.left))
                 ::ExtTextOutW(dc, cell.left, cell.top + (cell.bottom - cell.top - size.cy) / 2, ETO_CLIPPED, &cell,
                               shown.c_str(), static_cast<UINT>(length), nullptr);
             else
@@ -1165,6 +1177,9 @@ void CGatewayDlg::RestorePlace() {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     ::GetWindowPlacement(m_hWnd, &placement);
+    // Most runs start where the last one ended: nothing to move then.
+    if (!place->maximized && EqualRect(&placement.rcNormalPosition, &rect))
+        return;
     placement.rcNormalPosition = rect;
     // Still hidden, it stays so until it is ready: shown now, the controls'
     // setting up and the list's filling would all be drawn.
@@ -1172,7 +1187,10 @@ void CGatewayDlg::RestorePlace() {
     placement.flags = 0;
     ::SetWindowPlacement(m_hWnd, &placement);
     // The system fits a placement into the screen; a size the player gave it stays.
-    if (!place->maximized)
+    if (place->maximized || !::GetWindowPlacement(m_hWnd, &placement))
+        return;
+    const RECT& placed = placement.rcNormalPosition;
+    if (placed.right - placed.left != rect.right - rect.left || placed.bottom - placed.top != rect.bottom - rect.top)
         SetWindowPos(nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

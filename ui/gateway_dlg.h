@@ -112,6 +112,7 @@ protected:
     CGatewayList m_list;
     int m_nGame = 0;
     HICON m_hIcon = nullptr;
+    HICON m_hSmallIcon = nullptr;
     bool m_bFieldsTyped = false;  // the player changed the fields since the program filled them
     std::optional<std::wstring> m_strBackupFolder;
     std::array<GameKeyWatch, kGameCount> m_keyWatches;
@@ -123,8 +124,10 @@ protected:
     SIZE m_minTrack{};          // the window's smallest size: the template's, with the status bar
     int m_nNoticeRoom = 0;      // the notice's height at the smallest size
     int m_nNoticeExtra = 0;     // what the notice shown needs beyond the smallest size's room
-    int m_columns[3] = {};
-    int m_nTimezoneWidth = 0;   // the timezone column's width, in the list's font      // right edges of the name, address and timezone columns in the list
+    int m_columns[3] = {};      // right edges of the name, address and timezone columns in the list
+    int m_nTimezoneWidth = 0;   // the timezone column's width, in the list's font
+    int m_nTextHeight = 0;      // a line of the list's font
+    int m_nWidestCharacter = 0; // no character of the list's font is wider
     bool m_bFilling = false;
     std::vector<std::wstring> m_statusParts;  // what the status bar shows
     std::vector<std::size_t> m_statusRoom;    // the characters each part was laid out for    // the program, not the player, is writing the fields

@@ -99,7 +99,14 @@ TEST_F(DialogTest, ALongNameStaysWholeAsTheItemsText) {
 TEST_F(StartUpTest, SetsTheIconsAndAppendsAboutToTheSystemMenu) {
     Open();
     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0)), AppIcon());
-    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0)), AppIcon());
+    // The caption's icon is the icon's own small image, not the big one shrunk.
+    ICONINFO small{};
+    ASSERT_TRUE(GetIconInfo(reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0)), &small));
+    BITMAP image{};
+    GetObjectA(small.hbmColor ? small.hbmColor : small.hbmMask, sizeof image, &image);
+    EXPECT_EQ(image.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    DeleteObject(small.hbmColor);
+    DeleteObject(small.hbmMask);
     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(hwnd, WM_QUERYDRAGICON, 0, 0)), AppIcon());
 
     HMENU menu = GetSystemMenu(hwnd, FALSE);

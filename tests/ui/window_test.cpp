@@ -165,6 +165,26 @@ TEST_F(WindowTest, TheListShowsNameAddressAndTimezoneInColumns) {
     ReleaseDC(list, screen);
 }
 
+// When the rows outgrow the list, its scroll bar takes width from the rows:
+// the columns give it up, and the timezone's keeps its own.
+TEST_F(WindowTest, TheColumnsMakeRoomForTheScrollBar) {
+    Store(0, {Named("Alpha")});
+    Open();
+    const HWND list = Item(IDC_GATEWAY_LIST);
+    auto widths = [&] {
+        RECT client{}, timezone{};
+        GetClientRect(list, &client);
+        SendMessageW(Item(IDC_GATEWAY_HEADER), HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&timezone));
+        return std::pair<int, int>(client.right, client.right - timezone.left);
+    };
+    const auto [rowsBefore, timezoneBefore] = widths();
+    for (int i = 0; i < 40; ++i)
+        AddGateway({"G" + std::to_string(i), "g.example", "1"});
+    const auto [rowsAfter, timezoneAfter] = widths();
+    ASSERT_LT(rowsAfter, rowsBefore) << "no scroll bar came";
+    EXPECT_EQ(timezoneAfter, timezoneBefore);
+}
+
 // With 700 gateways a repaint draws the rows in view, not the whole list.
 TEST_F(WindowTest, OnlyTheRowsInViewAreDrawn) {
     std::vector<CGateway> many;
