@@ -39,26 +39,15 @@ protected:
     // The pixels each row's texts ink, as the list draws itself.
     std::vector<int> InkByRow() {
         const HWND list = Item(IDC_GATEWAY_LIST);
-        RECT client{};
-        GetClientRect(list, &client);
-        const HDC screen = GetDC(list);
-        const HDC dc = CreateCompatibleDC(screen);
-        const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-        const HGDIOBJ old = SelectObject(dc, bitmap);
-        FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-        SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        const ListPicture picture(list);
         const int rows = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
         const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
         std::vector<int> ink(static_cast<std::size_t>(rows));
         // Inside each row's edges, where a focus rectangle would be drawn.
         for (int row = 0; row < rows; ++row)
-            for (int y = row * height + 2; y < (row + 1) * height - 2 && y < client.bottom; ++y)
-                for (int x = 2; x < client.right - 2; ++x)
-                    ink[static_cast<std::size_t>(row)] += GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(list, screen);
+            for (int y = row * height + 2; y < (row + 1) * height - 2 && y < picture.client.bottom; ++y)
+                for (int x = 2; x < picture.client.right - 2; ++x)
+                    ink[static_cast<std::size_t>(row)] += picture.Inked(x, y);
         return ink;
     }
 };

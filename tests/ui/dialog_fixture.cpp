@@ -17,6 +17,27 @@ std::vector<BYTE> GatewayValue(const std::vector<CGateway>& gateways, const std:
     return MultiString(strings);
 }
 
+ListPicture::ListPicture(HWND list) : m_list(list) {
+    GetClientRect(list, &client);
+    m_screen = GetDC(list);
+    m_dc = CreateCompatibleDC(m_screen);
+    m_bitmap = CreateCompatibleBitmap(m_screen, client.right, client.bottom);
+    m_old = SelectObject(m_dc, m_bitmap);
+    FillRect(m_dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_dc), PRF_CLIENT);
+}
+
+ListPicture::~ListPicture() {
+    SelectObject(m_dc, m_old);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+    ReleaseDC(m_list, m_screen);
+}
+
+bool ListPicture::Inked(int x, int y) const {
+    return GetPixel(m_dc, x, y) != GetSysColor(COLOR_WINDOW);
+}
+
 std::vector<CGateway> NumberedGateways(int game, int count) {
     std::vector<CGateway> gateways;
     for (int i = 0; i < count; ++i) {

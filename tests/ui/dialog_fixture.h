@@ -34,6 +34,24 @@ Fields FieldsOf(const CGateway& gateway);
 // The key above both games' keys.
 inline const std::string kCompanyKey = "Software\\Blizzard Entertainment";
 
+// The list of gateways as it draws itself (WM_PRINTCLIENT), in a bitmap of its client area's size.
+class ListPicture {
+public:
+    explicit ListPicture(HWND list);
+    ~ListPicture();
+    ListPicture(const ListPicture&) = delete;
+    ListPicture& operator=(const ListPicture&) = delete;
+    // Drawn in another colour than the window's background.
+    bool Inked(int x, int y) const;
+    RECT client{};
+
+private:
+    HWND m_list;
+    HDC m_screen, m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
+
 class DialogTest : public ::testing::Test {
 protected:
     void TearDown() override;

@@ -133,13 +133,7 @@ TEST_F(WindowTest, TheListShowsNameAddressAndTimezoneInColumns) {
     EXPECT_EQ(headerRect.bottom, listRect.top) << "the titles sit right above the rows";
 
     // The rows as drawn: each column inked, and nothing drawn across a column's edge.
-    const HDC screen = GetDC(list);
-    const HDC dc = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, listClient.right, listClient.bottom);
-    const HGDIOBJ old = SelectObject(dc, bitmap);
-    FillRect(dc, &listClient, GetSysColorBrush(COLOR_WINDOW));
-    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    const COLORREF background = GetSysColor(COLOR_WINDOW);
+    const ListPicture picture(list);
     const int rowHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
     // Header coordinates are the list's window coordinates; its rows start inside the border.
     const int border = listRect.left - headerRect.left + (ClientRectOf(list, list).left);
@@ -147,7 +141,7 @@ TEST_F(WindowTest, TheListShowsNameAddressAndTimezoneInColumns) {
     auto inked = [&](int row, int left, int right) {
         for (int y = row * rowHeight + 1; y < (row + 1) * rowHeight - 1; ++y)
             for (int x = std::max(0, left); x < std::min<int>(right, listClient.right); ++x)
-                if (GetPixel(dc, x, y) != background)
+                if (picture.Inked(x, y))
                     return true;
         return false;
     };
@@ -159,10 +153,6 @@ TEST_F(WindowTest, TheListShowsNameAddressAndTimezoneInColumns) {
             EXPECT_FALSE(inked(row, columns[column].left - border - 1, columns[column].left - border + 1))
                 << "text crosses into column " << column;
     }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(list, screen);
 }
 
 // When the rows outgrow the list, its scroll bar takes width from the rows:
