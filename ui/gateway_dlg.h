@@ -128,9 +128,9 @@ protected:
     int m_nTimezoneWidth = 0;   // the timezone column's width, in the list's font
     int m_nTextHeight = 0;      // a line of the list's font
     int m_nWidestCharacter = 0; // no character of the list's font is wider
-    bool m_bFilling = false;
+    bool m_bFilling = false;  // the program, not the player, is writing the fields
     std::vector<std::wstring> m_statusParts;  // what the status bar shows
-    std::vector<std::size_t> m_statusRoom;    // the characters each part was laid out for    // the program, not the player, is writing the fields
+    std::vector<std::size_t> m_statusRoom;    // the characters each part was laid out for
 
 private:
     int GetSelectedIndex() const;
