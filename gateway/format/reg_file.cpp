@@ -483,7 +483,9 @@ RegFile ReadRegFile(const std::vector<unsigned char>& bytes, const CodePage& cod
 std::vector<unsigned char> WriteRegFile(const RegFile& file) {
     std::wstring out = std::wstring(kHeader5) + L"\r\n\r\n";
     for (const RegKey& key : file.keys) {
-        out += (key.deleted ? L"[-" : L"[") + key.path + L"]\r\n";
+        // The reader drops one backslash at a key's end, as regedit does: a path that ends in one gets it back.
+        const bool endsInBackslash = !key.path.empty() && key.path.back() == L'\\';
+        out += (key.deleted ? L"[-" : L"[") + key.path + (endsInBackslash ? L"\\]\r\n" : L"]\r\n");
         for (const RegValue& value : key.values)
             WriteValue(out, value);
         out += L"\r\n";

@@ -295,6 +295,8 @@ TEST(RegFile, WrittenFilesReadBackToTheSameValues) {
     key.values.push_back({L"Big type", false, 0xffffffff, {0xab}, 0});
     file.keys.push_back(key);
     file.keys.push_back({L"HKEY_CURRENT_USER\\Software\\Old", true, {}, 0});
+    // Read from "[...\\Ends\\\\]": the reader drops one backslash, so the writer doubles it back.
+    file.keys.push_back({L"HKEY_CURRENT_USER\\Software\\Ends\\", false, {}, 0});
 
     const std::vector<unsigned char> written = WriteRegFile(file);
     ASSERT_GE(written.size(), 2u);
