@@ -65,8 +65,9 @@ wine32_prepare() {
   closure=$(wine32_apt install -s --no-install-recommends wine32:i386 2>>"$wine32_dir/apt.log" |
     awk '/^Inst / && /\[i386\]/ { print $2 }')
   [ -n "$closure" ] || { cat "$wine32_dir/apt.log" >&2; echo "wine32: no packages for wine32:i386" >&2; return 1; }
+  # The 64-bit loader's preloader, as in tools/setup: without it a start now and then fails.
   (cd "$wine32_dir/debs" && rm -f ./*.deb &&
-    wine32_apt download -qq $closure wine64:amd64 libwine:amd64 libz-mingw-w64) >>"$wine32_dir/apt.log" 2>&1 ||
+    wine32_apt download -qq $closure wine64:amd64 wine64-preloader:amd64 libwine:amd64 libz-mingw-w64) >>"$wine32_dir/apt.log" 2>&1 ||
     { cat "$wine32_dir/apt.log" >&2; return 1; }
   mkdir -p "$wine32_root"
   local deb
