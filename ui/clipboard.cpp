@@ -120,3 +120,7 @@ ClipboardResult GetClipboardText(HWND owner, std::optional<std::wstring>& text) 
     text.emplace(chars, std::find(chars, chars + room, L'\0'));
     return ClipboardResult::Done;
 }
+
+bool HasClipboardText() {
+    return ::IsClipboardFormatAvailable(CF_UNICODETEXT) || ::IsClipboardFormatAvailable(CF_TEXT);
+}

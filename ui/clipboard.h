@@ -37,3 +37,6 @@ ClipboardResult PutClipboardText(HWND owner, const std::string& ansiText);
 
 // The clipboard's text as Unicode; `text` is left empty when it holds none.
 ClipboardResult GetClipboardText(HWND owner, std::optional<std::wstring>& text);
+
+// Whether the clipboard holds text to paste, asked without opening it.
+bool HasClipboardText();

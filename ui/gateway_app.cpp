@@ -10,14 +10,6 @@ CGatewayApp::CGatewayApp(std::wstring_view commandLine)
 
 CGatewayApp::~CGatewayApp() = default;
 
-const MessageMap* CGatewayApp::GetMessageMap() const {
-    static const MessageMapEntry entries[] = {
-        OnCommand<&CWinApp::OnHelp>(ID_HELP),
-    };
-    static const MessageMap map{CWinApp::GetMessageMap(), entries};
-    return &map;
-}
-
 BOOL CGatewayApp::InitInstance() {
     // Before anything of the window's: the DLLs it needs are loaded on their first call only.
     if (m_bCommandLine) {
@@ -26,8 +18,6 @@ BOOL CGatewayApp::InitInstance() {
     }
     InitCommonControls();
     CWinApp::InitInstance();
-    // Only named, as the key of per-user settings; this program keeps none there.
-    SetRegistryKey(L"Local AppWizard-Generated Applications");
 
     CGatewayDlg dlg;
     m_pMainWnd = &dlg;

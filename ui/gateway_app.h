@@ -12,8 +12,6 @@ public:
     explicit CGatewayApp(std::wstring_view commandLine = {});
     ~CGatewayApp() override;
 
-    const MessageMap* GetMessageMap() const override;
-
     BOOL InitInstance() override;
     int ExitInstance() override;  // the command line's exit status
     int ProcessFatalException() noexcept override;

@@ -1,12 +1,24 @@
 #pragma once
 // The main window: both games' gateway lists, shown and edited one game at a time.
+// Its members live in one file per concern:
+//   gateway_dlg.cpp         the message map, start-up, and the short handlers of the buttons
+//   gateway_dlg_list.cpp    the list: its filling, its columns under the header, its rows' drawing
+//   gateway_dlg_layout.cpp  the layout: header and status bar, smallest size, how controls follow,
+//                           and the window's place between runs
+//   gateway_dlg_edit.cpp    the Edit menu and the list's commands: the one table of command states,
+//                           and the routing between the fields and the gateways
+//   gateway_dlg_files.cpp   File > Import, Export, Restore Backup, and dropped files
+//   save_questions.*        the save's boxes, and notice_line.* the notice line, apart
 
+#include "command_states.h"
 #include "dialog.h"
 #include "dialog_layout.h"
 #include "gateway_list.h"
 #include "gateway_model.h"
 #include "gateways.h"
 #include "key_watch.h"
+#include "notice_line.h"
+#include "resource.h"
 #include "window_place.h"
 
 #include <array>
@@ -36,6 +48,8 @@ public:
     const CGameGateways& GetCurrentGateways() const { return GetGateways(m_nGame); }
     // Whether any list was changed here and not saved.
     bool IsModified() const { return m_model.IsModified(); }
+    // Whether closing now would lose something: an unsaved edit, or a gateway typed and not added.
+    bool HasUnsavedWork() const;
 
     void RefreshGatewayList();
     // The same with this gateway selected, or none for -1.
@@ -43,8 +57,6 @@ public:
     void ShowSelectedGateway();
     // Sizes a combo box, list dropped, to its entries (at least 2, at most `cap`) plus 2 entry heights.
     static void FitDropDownHeight(HWND comboBox, int cap);
-    // One line under the fields for what the player should know but need not answer.
-    void ShowNotice(const std::wstring& text);
 
     // File > Export..., Import... and Restore Backup... once the file is
     // chosen (a dropped file is imported): false when nothing was done, after
@@ -63,44 +75,48 @@ public:
     bool Save();
 
 protected:
+    // gateway_dlg.cpp
     void OnSysCommand(UINT nID, LPARAM lParam);
-    void OnPaint();
-    HCURSOR OnQueryDragIcon();
     void OnSelchangeGatewayList();
     void OnAbout();
     void OnClearFields();
+    void OnChangeField();
     void OnAdd();
     void OnUpdate();
     void OnRemove();
     void OnClose();
     void OnSaveAndExit();
+    void OnSave();
     void OnSelchangeGame();
     void OnDropdownGame();
-    void OnCopyGateway();
-    void OnCopyAllGateways();
-    void OnPasteGateways();
     void OnMoveGatewayUp();
     void OnMoveGatewayDown();
     void OnUseByDefault();
+    void OnRevertToStored();
 
-    void OnSave();
+    // gateway_dlg_edit.cpp
     void OnUndo();
     void OnRedo();
-    void ShowStep(int selected, const std::wstring& notice);
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();
     void OnEditDelete();
     void OnEditSelectAll();
-    void OnSize(UINT type, LPARAM size);
-    LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
-    LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
-    void OnDestroy();
-    void OnRevertToStored();
+    void OnCopyGateway();
+    void OnCopyAllGateways();
+    void OnPasteGateways();
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
 
-    void OnChangeField();
+    // gateway_dlg_list.cpp
+    LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
+
+    // gateway_dlg_layout.cpp
+    void OnSize(UINT type, LPARAM size);
+    LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
+
+    // gateway_dlg_files.cpp
     void OnImport();
     void OnExport();
     void OnRestoreBackup();
@@ -114,29 +130,31 @@ protected:
     HICON m_hIcon = nullptr;
     HICON m_hSmallIcon = nullptr;
     bool m_bFieldsTyped = false;  // the player changed the fields since the program filled them
+    bool m_bFilling = false;      // the program, not the player, is writing the fields
     std::optional<std::wstring> m_strBackupFolder;
     std::array<GameKeyWatch, kGameCount> m_keyWatches;
-    std::wstring m_strFollowNotice;  // what the notice line last said about changes made elsewhere
-    std::wstring m_strEditNotice;    // what it last said about a command
+    NoticeLine m_notice;
+
+    // The layout's, measured in pixels by BuildLayout.
     std::optional<std::wstring> m_strPlaceFile;
     std::optional<WindowPlace> m_savedPlace;  // what the file held at the start
     CDialogLayout m_layout;
     SIZE m_minTrack{};          // the window's smallest size: the template's, with the status bar
-    int m_nNoticeRoom = 0;      // the notice's height at the smallest size
-    int m_nNoticeExtra = 0;     // what the notice shown needs beyond the smallest size's room
     int m_columns[3] = {};      // right edges of the name, address and timezone columns in the list
     int m_nTimezoneWidth = 0;   // the timezone column's width, in the list's font
     int m_nTextHeight = 0;      // a line of the list's font
     int m_nWidestCharacter = 0; // no character of the list's font is wider
-    bool m_bFilling = false;  // the program, not the player, is writing the fields
     std::vector<std::wstring> m_statusParts;  // what the status bar shows
     std::vector<std::size_t> m_statusRoom;    // the characters each part was laid out for
 
 private:
+    // gateway_dlg.cpp
     int GetSelectedIndex() const;
     GatewayFields GetFields() const;
     // True when the model did it; otherwise shows why, and points at the field in question.
     bool Done(const EditResult& result);
+    // The fields as the current game's new last gateway; true when the model took them.
+    bool AddFields();
     // After loading: the game to show first, and a word when neither has a list.
     void ChooseStartGame();
     // Watches both games' keys while the window is open; started before they are loaded.
@@ -151,30 +169,52 @@ private:
     bool HasTypedGateway() const;
     // "Save and Exit" with a typed gateway: false when the player goes back, or its Add was refused.
     bool AddTypedGatewayFirst();
-    bool ConfirmDiscard(bool ask);
+    // True when nothing would be lost, or the player lets it go.
+    bool MayClose();
     void ClearFields();
-    void CopyGateways(const std::vector<CGateway>& gateways);
     void MoveSelectedGateway(int offset);
     // Both lists shown again after an import, a restore, an undo or a revert.
     void ShowLists();
     // A word about the last command on the notice line, or none: then a word
     // left by an earlier command goes, and any other stays.
     void ShowEditNotice(const std::wstring& text);
-    // The header, the status bar and the table of how the controls follow the window.
-    void CreateLayout();
-    void RestorePlace();
-    void SavePlace() const;
-    // The header's titles and the columns' widths for the list's width now.
-    void LayoutColumns();
-    // The status bar's parts for the shown game.
-    void UpdateStatusBar();
+
+    // gateway_dlg_edit.cpp
+    // Which commands of the Edit menu and the context menu can act now.
+    CommandStates GetCommandStates() const;
     // The focused field, when one of the three has the focus: the Edit menu then acts on its text.
     HWND FocusedField() const;
-    void EnableEditCommands(HMENU popup) const;
+    void CopyGateways(const std::vector<CGateway>& gateways);
+    // After an undo or a redo; `notice` says when it brought the list stored now.
+    void ShowStep(int selected, const std::wstring& notice);
+
+    // gateway_dlg_list.cpp
+    // The header's titles and the columns' widths for the list's width now.
+    void LayoutColumns();
     // Whether the gateway in this row is drawn apart (bold).
     bool IsRowMarked(int index) const;
     // The top row that brings the last gateway into view, scrolling as little as may be.
     int LastInView() const;
     // The list refilled, with this gateway selected and this row on top (-1: as the list box puts it).
     void RefreshGatewayList(int selected, int top);
+    // The column titles over the top of the list's place, made the first time,
+    // and the rows' and columns' measures in the list's font.
+    void BuildListHeader();
+
+    // gateway_dlg_layout.cpp
+    // Everything the layout holds in pixels, measured from the window's font
+    // as it stands, and again when called again: the header and the rows, the
+    // status bar and its room, the smallest size, the table of how the
+    // controls follow, and the columns. Makes the header and the status bar
+    // the first time.
+    void BuildLayout();
+    void RestorePlace();
+    void SavePlace() const;
+    // The status bar's parts for the shown game.
+    void UpdateStatusBar();
+    static int TextWidth(HDC dc, const std::wstring& text);
+
+    // The dialog templates, strings and icon are linked into the executable itself.
+    static HINSTANCE ResourceInstance() { return ::GetModuleHandleW(nullptr); }
+    static constexpr int kFieldIds[] = {IDC_NAME, IDC_ADDRESS, IDC_TIMEZONE};
 };

@@ -8,10 +8,6 @@ bool IsDown(int key) {
     return GetKeyState(key) < 0;
 }
 
-bool HasText() {
-    return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
-}
-
 }  // namespace
 
 const MessageMap* CGatewayList::GetMessageMap() const {
@@ -28,46 +24,20 @@ const MessageMap* CGatewayList::GetMessageMap() const {
     return &map;
 }
 
-void CGatewayList::EnableCommands(HMENU menu) const {
-    const int selected = static_cast<int>(SendMessage(LB_GETCURSEL));
-    const int count = static_cast<int>(SendMessage(LB_GETCOUNT));
-    const struct {
-        int id;
-        bool enabled;
-    } items[] = {
-        {ID_GATEWAY_COPY, selected >= 0},
-        {ID_GATEWAY_COPY_ALL, count > 0},
-        {ID_GATEWAY_PASTE, HasText()},
-        {ID_GATEWAY_MOVE_UP, selected > 0},
-        {ID_GATEWAY_MOVE_DOWN, selected >= 0 && selected < count - 1},
-        {ID_GATEWAY_USE_BY_DEFAULT, selected >= 0},
-        {IDC_REMOVE, selected >= 0},
-    };
-    for (const auto& item : items)
-        EnableMenuItem(menu, static_cast<UINT>(item.id), MF_BYCOMMAND | (item.enabled ? MF_ENABLED : MF_GRAYED));
-}
-
 void CGatewayList::Command(int id) const {
     ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
-// Ctrl+C copies the selected gateway, or all of them when none is; Ctrl+V
-// pastes; Delete removes the selected gateway, as "Remove" does.
+// Ctrl+C, Ctrl+V and Delete are the Edit menu's Copy, Paste and Delete, which
+// act on the gateways while the list has the focus.
 void CGatewayList::OnKeyDown(UINT key, LPARAM /*lParam*/) {
     const bool control = IsDown(VK_CONTROL) && !IsDown(VK_MENU) && !IsDown(VK_SHIFT);
     if (key == VK_DELETE && !IsDown(VK_CONTROL) && !IsDown(VK_MENU) && !IsDown(VK_SHIFT)) {
-        if (SendMessage(LB_GETCURSEL) >= 0)
-            Command(IDC_REMOVE);
+        Command(ID_EDIT_DELETE);
         return;
     }
-    if (control && key == 'C') {
-        const bool selected = SendMessage(LB_GETCURSEL) >= 0;
-        if (selected || SendMessage(LB_GETCOUNT) > 0)
-            Command(selected ? ID_GATEWAY_COPY : ID_GATEWAY_COPY_ALL);
-        return;
-    }
-    if (control && key == 'V') {
-        Command(ID_GATEWAY_PASTE);
+    if (control && (key == 'C' || key == 'V')) {
+        Command(key == 'C' ? ID_EDIT_COPY : ID_EDIT_PASTE);
         return;
     }
     if (control && (key == 'Z' || key == 'Y')) {
@@ -156,7 +126,9 @@ void CGatewayList::ShowContextMenu(POINT point, bool keyed) {
     if (!menu)
         return;
     HMENU popup = GetSubMenu(menu, 0);
-    EnableCommands(popup);
+    // Greyed before the menu opens: its first message already shows it.
+    if (m_states)
+        EnableMenuCommands(popup, m_states());
     // The dialog gets the chosen command as it gets a menu's.
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, ::GetParent(m_hWnd),
                    nullptr);

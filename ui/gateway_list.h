@@ -3,16 +3,20 @@
 // copy, paste and move gateways. It only turns them into commands for its
 // dialog; the dialog owns the lists.
 
+#include "command_states.h"
 #include "wnd.h"
+
+#include <functional>
+#include <utility>
 
 class CGatewayList : public CWnd {
 public:
     const MessageMap* GetMessageMap() const override;
 
+    // The dialog's table of which commands can act; the context menu greys the others.
+    void SetCommandStates(std::function<CommandStates()> states) { m_states = std::move(states); }
     // Shows the context menu at a point on the screen, or by the selected entry when keyed.
     void ShowContextMenu(POINT point, bool keyed);
-    // Greys the list's commands in a menu where they can't act.
-    void EnableCommands(HMENU menu) const;
 
 protected:
     void OnKeyDown(UINT key, LPARAM lParam);
@@ -26,4 +30,6 @@ protected:
 private:
     void Command(int id) const;
     void ShowKeyedContextMenu();
+
+    std::function<CommandStates()> m_states;
 };

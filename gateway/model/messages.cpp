@@ -41,9 +41,8 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::PasteControl, L"Line %1 holds a control character, which no gateway may hold."},
     {Msg::PasteTooLarge, L"The gateways up to line %1 come to more than the %2 bytes the game can read."},
     {Msg::GatewayTooLarge, L"This gateway alone would need more than the %1 bytes the game can read."},
-    {Msg::ClipboardBusy, L"The clipboard is in use by another program, so %1.\n\nPlease try again in a moment."},
-    {Msg::NothingCopiedBusy, L"nothing was copied"},
-    {Msg::NothingPastedBusy, L"nothing was pasted"},
+    {Msg::NothingCopiedBusy, L"The clipboard is in use by another program, so nothing was copied.\n\nPlease try again in a moment."},
+    {Msg::NothingPastedBusy, L"The clipboard is in use by another program, so nothing was pasted.\n\nPlease try again in a moment."},
     {Msg::NothingCopiedBreak,
      L"Nothing was copied.\n\nThe gateway \"%1\" holds a tab, a line break or another control character, "
      L"which would split or change it when pasted. Remove it from the gateway's fields and update it first."},
@@ -116,14 +115,14 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::NothingExported, L"Nothing was exported."},
     {Msg::NothingImported, L"Nothing was imported."},
     {Msg::NothingRestored, L"Nothing was restored."},
-    {Msg::ExportedTo, L"The gateways were exported to %1."},
+    {Msg::ExportedTo, L"The gateways were exported to %1.\n%2"},
     {Msg::LeftOutOfExport,
      L"%1 was left out: Quenlow can't show its stored list as it is, so the file would not restore it."},
     {Msg::NotABackup, L"This is no backup: backups are .reg files."},
-    {Msg::BackupShown, L"The lists of the backup are shown now."},
+    {Msg::BackupShown, L"The lists of the backup are shown now.\n\n%1\nNothing is written until \"Save and Exit\"."},
     {Msg::BackupGameCount, L"%1: %2."},
     {Msg::BackupGameEmpty, L"%1: the backup holds no list, so its list is now empty."},
-    {Msg::NothingWrittenUntilSave, L"Nothing is written until \"Save and Exit\"."},
+    {Msg::NothingWrittenUntilSave, L"%1\nNothing is written until \"Save and Exit\"."},
     {Msg::DropOneFile, L"Nothing was imported.\n\nPlease drop one file at a time."},
     {Msg::ImportTitle, L"Import Gateways"},
     {Msg::ImportFilter,
@@ -208,7 +207,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::NothingSelectedRemove, L"Select the gateway to remove in the list first."},
     {Msg::RevertToStored,
      L"Revert both lists to the gateways stored now?\n\nYour changes to them are lost, and can't be undone."},
-    {Msg::Added, L"Added %1 at the end of the list."},
+    {Msg::Added, L"Added \"%1\" at the end of the list."},
     {Msg::Saved, L"Saved both lists."},
     {Msg::StatusBytes, L"%1 of %2 bytes"},
     {Msg::StatusUnsaved, L"Unsaved edits"},
@@ -307,6 +306,8 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"Another Quenlow is busy saving the gateways.\n\nRetry waits for it again. Cancel saves nothing, and the window "
      L"stays open."},
     {Msg::ImportSkipped, L"Lines that can't be read outside the gateway lists (%1) were skipped, as regedit skips them."},
+    {Msg::AddedWithFindings, L"Added \"%1\" at the end of the list.\n%2"},
+    {Msg::FileNotTaken, L"%1\n\n%2\n%3"},
 };
 
 // A gap or a slip in the order would give one message another's words.
@@ -317,7 +318,7 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::ImportSkipped) + 1 == std::size(kTexts), "every Msg has a text");
+static_assert(static_cast<std::size_t>(Msg::FileNotTaken) + 1 == std::size(kTexts), "every Msg has a text");
 
 // AnsiText copies these characters as they are, which is right only for ASCII.
 constexpr bool AnsiTextsAreAscii() {

@@ -30,7 +30,7 @@ enum class Msg {
     PasteControl,
     PasteTooLarge,
     GatewayTooLarge,
-    ClipboardBusy,
+    // The clipboard was held by another program.
     NothingCopiedBusy,
     NothingPastedBusy,
     NothingCopiedBreak,
@@ -79,13 +79,13 @@ enum class Msg {
     NothingExported,
     NothingImported,
     NothingRestored,
-    ExportedTo,
+    ExportedTo,  // %1 the file, %2 what was left out
     LeftOutOfExport,
     NotABackup,
-    BackupShown,
+    BackupShown,  // %1 what each game's list holds
     BackupGameCount,
     BackupGameEmpty,
-    NothingWrittenUntilSave,
+    NothingWrittenUntilSave,  // %1 what was imported
     DropOneFile,
     // The file dialogs; a filter's parts are separated by "|".
     ImportTitle,
@@ -168,7 +168,7 @@ enum class Msg {
     NothingSelectedUpdate,
     NothingSelectedRemove,
     RevertToStored,
-    Added,  // %1 the name, quoted
+    Added,  // %1 the name
     Saved,
     // The status bar: %1 the bytes the shown list takes, %2 what the game reads.
     StatusBytes,
@@ -229,6 +229,9 @@ enum class Msg {
     SaveBusy,
     // %1 how many lines; ANSI text.
     ImportSkipped,
+    // The window's.
+    AddedWithFindings,  // %1 the name, %2 what the checks found
+    FileNotTaken,       // %1 what did not happen, %2 the file, %3 why
 };
 
 // The text of `id`, with %1 to %9 replaced by `args` in order.

@@ -32,7 +32,6 @@ TEST_P(GatewayAppTest, RunsTheMainDialogOnceAndReturnsFalse) {
         EXPECT_EQ(mainDialog.count(), 1);
         EXPECT_EQ(mainDialog.caption(), "Quenlow");
         EXPECT_EQ(app.m_pMainWnd, nullptr);
-        EXPECT_EQ(app.GetRegistryKey(), L"Local AppWizard-Generated Applications");
     }
     // The quit message that the end of the main window leaves is not for the next test.
     MSG msg;

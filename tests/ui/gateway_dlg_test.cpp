@@ -107,7 +107,6 @@ TEST_F(StartUpTest, SetsTheIconsAndAppendsAboutToTheSystemMenu) {
     EXPECT_EQ(image.bmWidth, GetSystemMetrics(SM_CXSMICON));
     DeleteObject(small.hbmColor);
     DeleteObject(small.hbmMask);
-    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(hwnd, WM_QUERYDRAGICON, 0, 0)), AppIcon());
 
     HMENU menu = GetSystemMenu(hwnd, FALSE);
     const int items = GetMenuItemCount(menu);

@@ -1,0 +1,199 @@
+// The main window's layout: the header and the status bar, the smallest size,
+// how the controls follow the window, and the window's place between runs.
+
+#include "gateway_dlg.h"
+
+#include "messages.h"
+#include "window_place.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The main window's controls and how each follows the window: the list and
+// its frame take the growth, the "Add Server" box keeps its size beside them,
+// the buttons stay at the bottom and the notice takes the height between.
+constexpr LayoutEntry kLayout[] = {
+    {IDC_CURRENT_SERVERS, kSizeX | kSizeY},
+    {IDC_GATEWAY_LIST, kSizeX | kSizeY},
+    {IDC_REMOVE, kMoveY | kSizeX},
+    {IDC_ADD_SERVER, kMoveX},
+    {IDC_NAME_LABEL, kMoveX},
+    {IDC_NAME, kMoveX},
+    {IDC_ADDRESS_LABEL, kMoveX},
+    {IDC_ADDRESS, kMoveX},
+    {IDC_TIMEZONE_LABEL, kMoveX},
+    {IDC_TIMEZONE, kMoveX},
+    {IDC_CLEAR_FIELDS, kMoveX},
+    {IDC_ADD, kMoveX},
+    {IDC_UPDATE, kMoveX},
+    {IDC_NOTICE, kMoveX | kSizeY},
+    {IDC_SAVE_AND_EXIT, kMoveX | kMoveY},
+};
+
+}  // namespace
+
+int CGatewayDlg::TextWidth(HDC dc, const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+void CGatewayDlg::BuildLayout() {
+    const HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    BuildListHeader();
+
+    HWND status = GetDlgItem(IDC_STATUS);
+    if (!status)
+        status = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
+                                 m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS)),
+                                 ResourceInstance(), nullptr);
+    if (status) {
+        ::SendMessageW(status, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        ::SendMessageW(status, WM_SIZE, 0, 0);
+        // The template leaves room for it below the buttons; at some DPI it may need more.
+        RECT bar{}, client{}, lowest{};
+        ::GetWindowRect(status, &bar);
+        GetClientRect(&client);
+        ::GetWindowRect(GetDlgItem(IDC_CURRENT_SERVERS), &lowest);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&lowest), 2);
+        const int gap = ::MulDiv(4, static_cast<int>(LOWORD(GetDialogBaseUnits())), 4);
+        const int missing = static_cast<int>(lowest.bottom + gap + (bar.bottom - bar.top) - client.bottom);
+        if (missing > 0) {
+            RECT window{};
+            ::GetWindowRect(m_hWnd, &window);
+            SetWindowPos(nullptr, 0, 0, window.right - window.left, window.bottom - window.top + missing,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    RECT window{};
+    ::GetWindowRect(m_hWnd, &window);
+    m_minTrack = {window.right - window.left, window.bottom - window.top};
+    RECT notice{};
+    ::GetClientRect(GetDlgItem(IDC_NOTICE), &notice);
+    m_notice.SetSmallestRoom(notice.bottom);
+    m_layout.Init(m_hWnd, kLayout);
+    m_layout.Add(GetDlgItem(IDC_GATEWAY_HEADER), kSizeX);
+    LayoutColumns();
+}
+
+// The window changed size: the controls follow it, and the status bar sits at the bottom.
+void CGatewayDlg::OnSize(UINT type, LPARAM /*size*/) {
+    Default();
+    if (type == SIZE_MINIMIZED || !m_layout.Apply())
+        return;
+    if (const HWND status = GetDlgItem(IDC_STATUS))
+        ::SendMessageW(status, WM_SIZE, 0, 0);
+    LayoutColumns();
+}
+
+// Never smaller than the template, nor than the notice shown needs.
+LRESULT CGatewayDlg::OnGetMinMaxInfo(WPARAM /*wParam*/, LPARAM lParam) {
+    Default();
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (m_minTrack.cx > 0) {
+        info->ptMinTrackSize.x = m_minTrack.cx;
+        info->ptMinTrackSize.y = m_minTrack.cy + m_notice.ExtraHeight();
+    }
+    return 0;
+}
+
+void CGatewayDlg::UpdateStatusBar() {
+    const HWND status = GetDlgItem(IDC_STATUS);
+    if (!status)
+        return;
+    std::vector<std::wstring> parts = m_model.StatusParts(m_nGame);
+    // Laid out again only when a text outgrows its part: every change of the list comes here.
+    bool fits = m_statusParts.size() == parts.size();
+    for (std::size_t i = 0; fits && i + 1 < parts.size(); ++i)
+        fits = parts[i].size() <= m_statusRoom[i];
+    if (!fits) {
+        std::vector<int> edges;
+        m_statusRoom.assign(parts.size(), 0);
+        if (const HDC dc = ::GetDC(status)) {
+            const HGDIOBJ old =
+                ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(status, WM_GETFONT, 0, 0)));
+            // As wide as the widest text is likely to be, so that the parts don't jump as counts change.
+            const std::wstring widest[] = {GatewayCount(8888), Text(Msg::StatusBytes, {Bytes(88888), Bytes(88888)})};
+            int right = 0;
+            for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+                const std::wstring& room = i < std::size(widest) && widest[i].size() > parts[i].size() ? widest[i]
+                                                                                                      : parts[i];
+                m_statusRoom[i] = room.size();
+                right += TextWidth(dc, room) + 4 * TextWidth(dc, L"0");
+                edges.push_back(right);
+            }
+            ::SelectObject(dc, old);
+            ::ReleaseDC(status, dc);
+        }
+        edges.push_back(-1);
+        ::SendMessageW(status, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+        m_statusParts.assign(parts.size(), L"\n");  // every text set again
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] != m_statusParts[i])
+            ::SendMessageW(status, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(parts[i].c_str()));
+    m_statusParts = std::move(parts);
+}
+
+void CGatewayDlg::RestorePlace() {
+    if (!m_strPlaceFile)
+        return;
+    const std::optional<WindowPlace> place = ReadWindowPlace(*m_strPlaceFile);
+    if (!place)
+        return;
+    m_savedPlace = place;
+    RECT rect = place->rect;
+    rect.right = std::max(rect.right, rect.left + m_minTrack.cx);
+    rect.bottom = std::max(rect.bottom, rect.top + m_minTrack.cy);
+    if (!IsPlaceVisible(rect))
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(m_hWnd, &placement);
+    // Most runs start where the last one ended: nothing to move then.
+    if (!place->maximized && EqualRect(&placement.rcNormalPosition, &rect))
+        return;
+    placement.rcNormalPosition = rect;
+    // Still hidden, it stays so until it is ready: shown now, the controls'
+    // setting up and the list's filling would all be drawn.
+    placement.showCmd = place->maximized ? SW_SHOWMAXIMIZED : ::IsWindowVisible(m_hWnd) ? SW_SHOWNORMAL : SW_HIDE;
+    placement.flags = 0;
+    ::SetWindowPlacement(m_hWnd, &placement);
+    // The system fits a placement into the screen; a size the player gave it stays.
+    if (place->maximized || !::GetWindowPlacement(m_hWnd, &placement))
+        return;
+    const RECT& placed = placement.rcNormalPosition;
+    if (placed.right - placed.left != rect.right - rect.left || placed.bottom - placed.top != rect.bottom - rect.top)
+        SetWindowPos(nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CGatewayDlg::SavePlace() const {
+    if (!m_strPlaceFile)
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!::GetWindowPlacement(m_hWnd, &placement))
+        return;
+    const WindowPlace place{placement.rcNormalPosition, placement.showCmd == SW_SHOWMAXIMIZED};
+    // Unchanged, it is not written again: most runs end where they began.
+    if (m_savedPlace && EqualRect(&m_savedPlace->rect, &place.rect) && m_savedPlace->maximized == place.maximized)
+        return;
+    // A failure costs only the size next time: nothing to tell the player.
+    WriteWindowPlace(*m_strPlaceFile, place);
+}
+
+// The window is going: its size and place are kept for the next run.
+void CGatewayDlg::OnDestroy() {
+    SavePlace();
+    Default();
+}

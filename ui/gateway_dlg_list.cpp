@@ -1,0 +1,215 @@
+// The main window's list: its filling, its columns under the header, and the drawing of its rows.
+
+#include "gateway_dlg.h"
+
+#include "ansi_text.h"
+#include "messages.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+
+void CGatewayDlg::RefreshGatewayList() {
+    RefreshGatewayList(GetSelectedIndex());
+}
+
+void CGatewayDlg::RefreshGatewayList(int selected) {
+    RefreshGatewayList(selected, -1);
+}
+
+void CGatewayDlg::RefreshGatewayList(int selected, int top) {
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    const CGameGateways& gateways = GetCurrentGateways();
+    const int count = gateways.GetGatewayCount();
+
+    // A visible list box repaints (and Wine's theme redraws its scroll bar) on
+    // every added string unless redrawing is off; reserving spares regrowth.
+    ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    std::size_t bytes = 0;
+    for (const CGateway& gateway : gateways.m_gateways)
+        bytes += gateway.m_strName.size() + 1;
+    ::SendMessageA(list, LB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(bytes));
+    // Straight to the list box, past the list's keys and menu: a refill sends thousands.
+    for (const CGateway& gateway : gateways.m_gateways)
+        m_list.SendToOwnProc(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(gateway.m_strName).c_str()));
+    if (selected >= 0 && selected < count)
+        ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    // Scrolled while redrawing is off, so that the scroll bar is drawn once.
+    if (top >= 0)
+        ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::min(top, std::max(count - 1, 0))), 0);
+    ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    // The scroll bar comes and goes with the rows: the columns share what it leaves.
+    RECT client{};
+    ::GetClientRect(list, &client);
+    if (client.right != m_columns[2])
+        LayoutColumns();
+    UpdateStatusBar();
+}
+
+int CGatewayDlg::LastInView() const {
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    const int count = GetCurrentGateways().GetGatewayCount();
+    const int height = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT client{};
+    ::GetClientRect(list, &client);
+    const int rows = height > 0 ? std::max(1, static_cast<int>(client.bottom) / height) : 1;
+    const int top = static_cast<int>(::SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    return count - 1 < top + rows ? top : count - rows;
+}
+
+void CGatewayDlg::LayoutColumns() {
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    const HWND header = GetDlgItem(IDC_GATEWAY_HEADER);
+    RECT client{};
+    ::GetClientRect(list, &client);
+    // The header spans the list's border and scroll bar too; the columns only its rows.
+    const int width = static_cast<int>(client.right);
+    const int timezone = m_nTimezoneWidth;
+    // The name keeps at least half; the address takes most of what is left.
+    const int name = std::max(width / 2, (width - timezone) * 3 / 5);
+    const int address = std::max(0, width - name - timezone);
+    m_columns[0] = name;
+    m_columns[1] = name + address;
+    m_columns[2] = width;
+    if (header) {
+        RECT headerRect{};
+        ::GetWindowRect(header, &headerRect);
+        const int widths[] = {name + 1, address, static_cast<int>(headerRect.right - headerRect.left) - name - 1 - address};
+        for (int column = 0; column < 3; ++column) {
+            HDITEMW item{};
+            item.mask = HDI_WIDTH;
+            item.cxy = widths[column];
+            ::SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    ::InvalidateRect(list, nullptr, TRUE);
+}
+
+bool CGatewayDlg::IsRowMarked(int index) const {
+    const std::optional<std::size_t> marked = m_model.DefaultGateway(m_nGame);
+    return marked && *marked == static_cast<std::size_t>(index);
+}
+
+// The list box asks for a row: only the rows in view are ever drawn.
+LRESULT CGatewayDlg::OnDrawItem(WPARAM /*wParam*/, LPARAM lParam) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item->CtlID != IDC_GATEWAY_LIST)
+        return Default();
+    const HDC dc = item->hDC;
+    const bool selected = (item->itemState & ODS_SELECTED) != 0;
+    const int index = static_cast<int>(item->itemID);
+    const CGameGateways& gateways = GetCurrentGateways();
+    if (index >= 0 && index < gateways.GetGatewayCount()) {
+        ::FillRect(dc, &item->rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        const COLORREF text = ::SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        const int mode = ::SetBkMode(dc, TRANSPARENT);
+        const CGateway& gateway = gateways.m_gateways[static_cast<std::size_t>(index)];
+        const std::string* texts[] = {&gateway.m_strName, &gateway.m_strAddress, &gateway.m_strTimezone};
+        HFONT bold = nullptr;
+        HGDIOBJ oldFont = nullptr;
+        if (IsRowMarked(index)) {
+            LOGFONTW font{};
+            ::GetObjectW(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+            font.lfWeight = FW_BOLD;
+            bold = ::CreateFontIndirectW(&font);
+            if (bold)
+                oldFont = ::SelectObject(dc, bold);
+        }
+        const int pad = ::MulDiv(4, static_cast<int>(LOWORD(GetDialogBaseUnits())), 8);
+        int left = item->rcItem.left;
+        for (int column = 0; column < 3; ++column) {
+            RECT cell{left + pad, item->rcItem.top, item->rcItem.left + m_columns[column] - pad, item->rcItem.bottom};
+            left = item->rcItem.left + m_columns[column];
+            const std::wstring shown = m_model.ToWide(*texts[column]);
+            const int length = static_cast<int>(shown.size());
+            // Most texts fit: drawn at once, measured only when they might not;
+            // the others are cut with an ellipsis.
+            SIZE size{0, m_nTextHeight};
+            if ((!bold && m_nWidestCharacter > 0 && length <= (cell.right - cell.left) / m_nWidestCharacter) ||
+                (::GetTextExtentPoint32W(dc, shown.c_str(), length, &size) && size.cx <= cell.right - cell.left))
+                ::ExtTextOutW(dc, cell.left, cell.top + (cell.bottom - cell.top - size.cy) / 2, ETO_CLIPPED, &cell,
+                              shown.c_str(), static_cast<UINT>(length), nullptr);
+            else
+                ::DrawTextW(dc, shown.c_str(), length, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
+        if (bold) {
+            ::SelectObject(dc, oldFont);
+            ::DeleteObject(bold);
+        }
+        ::SetBkMode(dc, mode);
+        ::SetTextColor(dc, text);
+    }
+    if (item->itemState & ODS_FOCUS)
+        ::DrawFocusRect(dc, &item->rcItem);
+    return TRUE;
+}
+
+// The header's dividers stay where the window puts them.
+LRESULT CGatewayDlg::OnNotify(WPARAM wParam, LPARAM lParam) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (static_cast<int>(wParam) == IDC_GATEWAY_HEADER &&
+        (header->code == HDN_BEGINTRACKW || header->code == HDN_BEGINTRACKA || header->code == HDN_DIVIDERDBLCLICKW ||
+         header->code == HDN_DIVIDERDBLCLICKA))
+        return TRUE;
+    return Default();
+}
+
+void CGatewayDlg::BuildListHeader() {
+    const HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    HWND header = GetDlgItem(IDC_GATEWAY_HEADER);
+    // The list's place, the header's included once it has one.
+    RECT listRect{};
+    ::GetWindowRect(list, &listRect);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&listRect), 2);
+    if (header) {
+        RECT headerRect{};
+        ::GetWindowRect(header, &headerRect);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&headerRect), 2);
+        listRect.top = std::min(listRect.top, headerRect.top);
+    } else {
+        // The column titles take the top of the list's place.
+        header = CreateWindowExW(0, WC_HEADERW, nullptr, WS_CHILD | WS_VISIBLE | HDS_HORZ, listRect.left,
+                                 listRect.top, listRect.right - listRect.left, 0, m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_GATEWAY_HEADER)),
+                                 ResourceInstance(), nullptr);
+    }
+    if (header) {
+        ::SendMessageW(header, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        RECT bounds = listRect;
+        WINDOWPOS place{};
+        HDLAYOUT layout{&bounds, &place};
+        ::SendMessageW(header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+        const int headerHeight = place.cy;
+        ::SetWindowPos(header, list, listRect.left, listRect.top, listRect.right - listRect.left, headerHeight,
+                       SWP_NOACTIVATE);
+        const Msg titles[] = {Msg::FieldName, Msg::FieldAddress, Msg::FieldTimezone};
+        for (int column = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)); column < 3; ++column) {
+            std::wstring title = Text(titles[column]);
+            HDITEMW item{};
+            item.mask = HDI_TEXT | HDI_FORMAT | HDI_WIDTH;
+            item.fmt = HDF_LEFT | HDF_STRING;
+            item.pszText = title.data();
+            ::SendMessageW(header, HDM_INSERTITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        }
+        ::SetWindowPos(list, nullptr, listRect.left, listRect.top + headerHeight, listRect.right - listRect.left,
+                       listRect.bottom - listRect.top - headerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // Rows as tall as the list box would make them for its font; the
+    // timezone's column as wide as its title.
+    if (const HDC dc = ::GetDC(list)) {
+        const HGDIOBJ old = ::SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        m_nTimezoneWidth = std::max(TextWidth(dc, Text(Msg::FieldTimezone)), TextWidth(dc, L"-12")) +
+                           2 * TextWidth(dc, L"0");
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list, dc);
+        ::SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(metrics.tmHeight + 2, 0));
+        m_nTextHeight = metrics.tmHeight;
+        m_nWidestCharacter = metrics.tmMaxCharWidth;
+    }
+}
