@@ -45,17 +45,21 @@ struct CommandInfo {
     const wchar_t* name;
     Kind kind;
     std::size_t operands;
+    Msg operandNames;  // as the usage names them, one word each
     bool takesGame;
     bool takesForce;
 };
 const CommandInfo kCommands[] = {
-    {L"add", Kind::Add, 3, true, true},         {L"set", Kind::Set, 3, true, true},
-    {L"remove", Kind::Remove, 1, true, false},  {L"import", Kind::Import, 1, true, true},
-    {L"export", Kind::Export, 1, false, false}, {L"list", Kind::List, 0, true, false},
-    {L"?", Kind::Help, 0, false, false},
+    {L"add", Kind::Add, 3, Msg::CliOperandsGateway, true, true},
+    {L"set", Kind::Set, 3, Msg::CliOperandsGateway, true, true},
+    {L"remove", Kind::Remove, 1, Msg::CliOperandName, true, false},
+    {L"import", Kind::Import, 1, Msg::CliOperandFile, true, true},
+    {L"export", Kind::Export, 1, Msg::CliOperandFile, false, false},
+    {L"list", Kind::List, 0, Msg::CliOperandName, true, false},
+    {L"?", Kind::Help, 0, Msg::CliOperandName, false, false},
 };
 // Its name is optional, and it also goes after /add and /set: Parse takes it apart.
-const CommandInfo kDefaultCommand{L"default", Kind::Default, 0, true, false};
+const CommandInfo kDefaultCommand{L"default", Kind::Default, 0, Msg::CliOperandName, true, false};
 
 struct Command {
     const CommandInfo* info = nullptr;
@@ -64,6 +68,7 @@ struct Command {
     bool force = false;  // write what the soft checks find fault with
     bool markDefault = false;                // /default given
     std::optional<std::wstring> defaultName;  // /default's name
+    bool utf8 = false;                        // /utf8: output in UTF-8 where it is no console
 };
 
 std::wstring Lower(std::wstring_view text) {
@@ -83,12 +88,30 @@ bool IsKnownOption(std::wstring_view arg) {
     if (!IsOption(arg))
         return false;
     const std::wstring name = Lower(arg.substr(1));
-    return name == L"game" || name == L"force" || name == kDefaultCommand.name ||
+    return name == L"game" || name == L"force" || name == L"utf8" || name == kDefaultCommand.name ||
            std::any_of(std::begin(kCommands), std::end(kCommands), [&](const CommandInfo& c) { return name == c.name; });
 }
 
-Command Parse(const std::vector<std::wstring>& args) {
-    Command command;
+// The usage's words for what `info` takes, and which of them `given` leaves out.
+std::wstring MissingOperands(const CommandInfo& info, std::size_t given) {
+    const std::wstring names = Text(info.operandNames);
+    std::vector<std::wstring> words;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = std::min(names.find(L' ', at), names.size());
+        words.push_back(names.substr(at, end - at));
+        at = end + 1;
+    }
+    if (given == 0 || words.size() != info.operands)
+        return Text(Msg::CliNeedsOperands, {info.name, names});
+    std::wstring missing = words[given];
+    for (std::size_t at = given + 1; at < words.size(); ++at)
+        missing = at + 1 < words.size() ? missing + L", " + words[at] : Text(Msg::GameAnd, {missing, words[at]});
+    return Text(words.size() - given == 1 ? Msg::CliOperandMissing : Msg::CliOperandsMissing,
+                {info.name, names, missing});
+}
+
+// Fills `command` as it goes, so that a usage error is said as far as /utf8 asked.
+void Parse(const std::vector<std::wstring>& args, Command& command) {
     for (std::size_t at = 0; at < args.size(); ++at) {
         const std::wstring& arg = args[at];
         if (!IsOption(arg))
@@ -106,6 +129,10 @@ Command Parse(const std::vector<std::wstring>& args) {
             command.force = true;
             continue;
         }
+        if (name == L"utf8") {
+            command.utf8 = true;
+            continue;
+        }
         if (name == kDefaultCommand.name) {
             if (command.markDefault)
                 throw UsageError(Text(Msg::CliOneCommand));
@@ -120,17 +147,15 @@ Command Parse(const std::vector<std::wstring>& args) {
             throw UsageError(Text(Msg::CliUnknownOption, {arg}));
         // The usage, whatever else is asked.
         if (info->kind == Kind::Help) {
-            Command help;
-            help.info = info;
-            return help;
+            command.info = info;
+            return;
         }
         if (command.info)
             throw UsageError(Text(Msg::CliOneCommand));
         command.info = info;
         // Operands are taken as they stand, so that a name may begin with "-".
         if (args.size() - at - 1 < info->operands)
-            throw UsageError(Text(info->operands == 1 ? Msg::CliNeedsArgument1 : Msg::CliNeedsArgumentN,
-                                  {info->name, std::to_wstring(info->operands)}));
+            throw UsageError(MissingOperands(*info, args.size() - at - 1));
         command.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at) + 1,
                                 args.begin() + static_cast<std::ptrdiff_t>(at + 1 + info->operands));
         at += info->operands;
@@ -148,7 +173,6 @@ Command Parse(const std::vector<std::wstring>& args) {
         throw UsageError(Text(Msg::CliTakesNoGame, {command.info->name}));
     if (command.force && !command.info->takesForce)
         throw UsageError(Text(Msg::CliTakesNoForce, {command.info->name}));
-    return command;
 }
 
 GameSet Games(const Command& command, bool listing) {
@@ -185,8 +209,10 @@ public:
 // One run of one command: the model it drives, and what it has to say.
 class Run {
 public:
-    explicit Run(const CommandSystem& system)
-        : m_system(system), m_model(system.codePage, system.lock ? *system.lock : QuenlowSaveLock()) {}
+    Run(const CommandSystem& system, const OutputSink& output)
+        : m_system(system),
+          m_output(output),
+          m_model(system.codePage, system.lock ? *system.lock : QuenlowSaveLock()) {}
 
     int Dispatch(const Command& command) {
         switch (command.info->kind) {
@@ -211,7 +237,9 @@ public:
     }
 
     // Standard output, once the command is done.
-    const std::string& Said() const { return m_said; }
+    const std::wstring& Said() const { return m_said; }
+    // Whether it wrote the registry or a file: then what it said matters as much as the status.
+    bool Changed() const { return m_changed; }
     // Warnings for standard error, a line each.
     const std::vector<std::wstring>& Warnings() const { return m_warnings; }
 
@@ -230,8 +258,10 @@ private:
         options.rewriteUntouched = false;
         options.backup = m_system.keepBackup;
         const SaveReport report = m_model.Save(answers, options);
-        if (report.Complete())
+        if (report.Complete()) {
+            m_changed = true;
             return;
+        }
         const bool halfWritten = std::any_of(report.games.begin(), report.games.end(),
                                              [](const GameSaveReport& game) { return game.putBackError != 0; });
         const std::wstring why = OneLine(m_model.DescribeRefusal(report));
@@ -312,15 +342,25 @@ private:
 
     int Remove(const Command& command) {
         const std::wstring& name = command.operands[0];
-        return ChangeGames(Games(command, false), [&](int nGame) {
+        bool found = false;
+        std::wstring missing;
+        ChangeGames(Games(command, false), [&](int nGame) {
             const int removed = m_model.RemoveNamed(nGame, name);
+            if (removed > 0) {
+                found = true;
+                return Text(Msg::CommandRemoved, {Quoted(nGame), GatewayCount(removed), name});
+            }
             // "Not there" would be a guess: the name may be in what could not be read.
-            if (removed == 0)
-                if (const std::optional<std::wstring> why = m_model.Unwritable(nGame))
-                    throw Refusal(*why);
-            return removed == 0 ? Text(Msg::CommandNoSuchName, {Quoted(nGame), name})
-                                : Text(Msg::CommandRemoved, {Quoted(nGame), GatewayCount(removed), name});
+            if (const std::optional<std::wstring> why = m_model.Unwritable(nGame))
+                throw Refusal(*why);
+            const std::wstring none = Text(Msg::CommandNoSuchName, {Quoted(nGame), name});
+            missing += (missing.empty() ? L"" : L" ") + none;
+            return none;
         });
+        // As reg delete of a missing value: a script's loop learns that nothing went.
+        if (!found)
+            throw Refusal(missing);
+        return kExitDone;
     }
 
     std::wstring MarkDefault(int nGame, int index) {
@@ -379,7 +419,9 @@ private:
         // A name printed is text leaving as /list's lines do: it passes the same gate.
         if (const std::optional<std::wstring> name = m_model.HeldBack({list.m_gateways[*marked]}))
             throw Failure(kExitRefused, Text(Msg::CliListHeldBack, {*name, Quoted(nGame)}));
-        Say(Wide(list.m_gateways[*marked].m_strName) + L"\n");
+        const std::wstring name = Wide(list.m_gateways[*marked].m_strName);
+        RefuseUnprintable(name, name, nGame);
+        Say(name + L"\n");
         return kExitDone;
     }
 
@@ -423,6 +465,7 @@ private:
             throw Failure(kExitRefused, Text(Msg::NothingExported) + L" " + OneLine(exported.refusal));
         if (const std::optional<std::wstring> problem = m_system.writeFile(path, exported.bytes))
             throw Failure(kExitRefused, Text(Msg::CliCantWrite, {path, Clause(*problem)}));
+        m_changed = true;
         int nExported = -1;
         for (int nGame = 0; nGame < kGameCount; ++nGame) {
             if (format == ExportFormat::Text && nGame != kListed)
@@ -455,18 +498,27 @@ private:
             m_warnings.push_back(Text(Msg::CliListLossy, {Quoted(nGame)}));
         if (const std::optional<std::wstring> name = m_model.HeldBack(document.gateways.m_gateways))
             throw Failure(kExitRefused, Text(Msg::CliListHeldBack, {*name, Quoted(nGame)}));
-        // UTF-8 without a byte-order mark, which a script would take for part of
-        // the first name; /import knows UTF-8 by its validity and takes it back
-        // to the same bytes.
-        const std::vector<unsigned char> text = ExportTextFile(document.gateways, m_system.codePage);
-        m_said.append(text.begin() + 3, text.end());
+        // A script reads these lines back as names: none goes out altered.
+        for (const CGateway& gateway : document.gateways.m_gateways)
+            RefuseUnprintable(Wide(gateway.m_strName),
+                    Wide(gateway.m_strName) + Wide(gateway.m_strAddress) + Wide(gateway.m_strTimezone), nGame);
+        // No byte-order mark, which a script would take for part of the first name.
+        m_said += Wide(GatewaysToText(document.gateways.m_gateways));
         return kExitDone;
     }
 
+    // Refuses text of the gateway `name` that standard output would print as "?".
+    void RefuseUnprintable(const std::wstring& name, const std::wstring& text, int nGame) const {
+        if (const std::optional<unsigned> codePage = m_output.CodePageLacking(text))
+            throw Failure(kExitRefused, Text(Msg::CliCodePageLacks, {name, Quoted(nGame), std::to_wstring(*codePage)}));
+    }
+
     const CommandSystem& m_system;
+    const OutputSink& m_output;
     GatewayModel m_model;
-    std::string m_said;
+    std::wstring m_said;
     std::vector<std::wstring> m_warnings;
+    bool m_changed = false;
 };
 
 // A line on standard error, "Quenlow: " first, worded by `words` here, where
@@ -477,7 +529,7 @@ bool Complain(OutputSink& output, Words words) noexcept {
         return output.Err(Printed(Text(Msg::CliLine, {words()})));
     } catch (...) {
         // No memory left to word it: the fixed line needs none.
-        return output.Err("Quenlow: out of memory.\r\n");
+        return output.Err(L"Quenlow: out of memory.\r\n");
     }
 }
 
@@ -488,7 +540,7 @@ std::string ToUtf8(std::wstring_view text) {
     return std::string(file.begin() + 3, file.end());
 }
 
-std::string Printed(std::wstring_view text) {
+std::wstring Printed(std::wstring_view text) {
     std::wstring lines;
     lines.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -496,7 +548,15 @@ std::string Printed(std::wstring_view text) {
             lines += L'\r';
         lines += text[at];
     }
-    return ToUtf8(lines);
+    return lines;
+}
+
+StreamForm ChooseStreamForm(bool console, unsigned consoleOutputCodePage, unsigned ansiCodePage, bool utf8) {
+    if (console)
+        return {true, 0};
+    if (utf8)
+        return {false, kUtf8CodePage};
+    return {false, consoleOutputCodePage ? consoleOutputCodePage : ansiCodePage};
 }
 
 std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {
@@ -552,14 +612,22 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {
 
 int RunCommand(const std::vector<std::wstring>& args, const CommandSystem& system, OutputSink& output) noexcept {
     int status = kExitDone;
-    std::string said;
+    std::wstring said;
+    bool changed = false;
+    Command command;
     try {
-        Run run(system);
-        status = run.Dispatch(Parse(args));
+        Parse(args, command);
+        if (command.utf8)
+            output.UseUtf8();
+        Run run(system, output);
+        status = run.Dispatch(command);
         said = run.Said();
+        changed = run.Changed();
         for (const std::wstring& warning : run.Warnings())
             Complain(output, [&] { return warning; });
     } catch (const UsageError& e) {
+        if (command.utf8)
+            output.UseUtf8();
         Complain(output, [&] { return Text(Msg::CliUsageHint, {e.Text()}); });
         return kExitUsage;
     } catch (const Failure& e) {
@@ -577,8 +645,9 @@ int RunCommand(const std::vector<std::wstring>& args, const CommandSystem& syste
         return kExitRefused;
     }
     if (!said.empty() && !output.Out(said)) {
-        Complain(output, [] { return Text(Msg::CliOutputFailed); });
-        return kExitRefused;
+        // 1 would tell the script that nothing was written.
+        Complain(output, [&] { return Text(changed ? Msg::CliOutputFailedChanged : Msg::CliOutputFailed); });
+        return changed ? kExitUnsaid : kExitRefused;
     }
     return status;
 }

@@ -22,30 +22,40 @@ HANDLE GivenHandle(DWORD which) {
     return handle;
 }
 
-// Writes all of it; false when the system refuses any part.
-bool WriteAll(HANDLE handle, std::string_view utf8) {
+bool IsConsole(HANDLE handle) {
     DWORD mode;
-    if (GetConsoleMode(handle, &mode)) {
-        // A console shows UTF-16; its own code page need not be UTF-8. A
-        // byte-order mark would show as a blank there.
-        if (utf8.starts_with("\xEF\xBB\xBF"))
-            utf8.remove_prefix(3);
-        if (utf8.empty())
-            return true;
-        const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(length), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return GetConsoleMode(handle, &mode);
+}
+
+// Writes all of it in the stream's form; false when the system refuses any part.
+bool WriteAll(HANDLE handle, const StreamForm& form, std::wstring_view text) {
+    if (text.empty())
+        return true;
+    if (form.console) {
         DWORD written = 0;
-        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
-               written == wide.size();
+        return WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+               written == text.size();
     }
-    while (!utf8.empty()) {
+    const std::string bytes = InCodePage(text, form.codePage);
+    for (std::string_view rest = bytes; !rest.empty();) {
         DWORD written = 0;
-        if (!WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr) || written == 0)
+        if (!WriteFile(handle, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) || written == 0)
             return false;
-        utf8.remove_prefix(written);
+        rest.remove_prefix(written);
     }
     return true;
+}
+
+// The output code page of the console a script reads through. A window
+// program has none of its own: the console of the cmd that started it, if any.
+unsigned ConsoleOutputCodePage() {
+    if (const unsigned codePage = GetConsoleOutputCP())
+        return codePage;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return 0;
+    const unsigned codePage = GetConsoleOutputCP();
+    FreeConsole();
+    return codePage;
 }
 
 // Standard output and error as the process was given them. Started from a
@@ -65,6 +75,10 @@ public:
             if (!m_err)
                 m_err = m_console;
         }
+        m_consoleCodePage = ConsoleOutputCodePage();
+        // A code page the system can't convert to: as if there were none.
+        if (m_consoleCodePage && !IsValidCodePage(m_consoleCodePage))
+            m_consoleCodePage = 0;
     }
     ~StandardStreams() override {
         if (m_console)
@@ -73,13 +87,26 @@ public:
     StandardStreams(const StandardStreams&) = delete;
     StandardStreams& operator=(const StandardStreams&) = delete;
 
-    bool Out(std::string_view utf8) override { return !m_out || WriteAll(m_out, utf8); }
-    bool Err(std::string_view utf8) override { return !m_err || WriteAll(m_err, utf8); }
+    void UseUtf8() override { m_utf8 = true; }
+    std::optional<unsigned> CodePageLacking(std::wstring_view text) const override {
+        const StreamForm form = Form(m_out);
+        if (!m_out || form.console || CodePageHolds(text, form.codePage))
+            return std::nullopt;
+        return form.codePage;
+    }
+    bool Out(std::wstring_view text) override { return !m_out || WriteAll(m_out, Form(m_out), text); }
+    bool Err(std::wstring_view text) override { return !m_err || WriteAll(m_err, Form(m_err), text); }
 
 private:
+    StreamForm Form(HANDLE handle) const {
+        return ChooseStreamForm(handle && IsConsole(handle), m_consoleCodePage, GetACP(), m_utf8);
+    }
+
     HANDLE m_out;
     HANDLE m_err;
     HANDLE m_console = nullptr;
+    unsigned m_consoleCodePage = 0;
+    bool m_utf8 = false;
 };
 
 CommandSystem TheSystem() {
@@ -106,6 +133,33 @@ int RunCommandLine(std::wstring_view commandLine) noexcept {
     } catch (...) {
         return ReportEscapedException();
     }
+}
+
+std::string InCodePage(std::wstring_view text, unsigned codePage) {
+    if (codePage == kUtf8CodePage)
+        return ToUtf8(text);
+    if (text.empty())
+        return std::string();
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+bool CodePageHolds(std::wstring_view text, unsigned codePage) {
+    if (codePage == kUtf8CodePage || text.empty())
+        return true;
+    // Converting back and comparing works for the double-byte code pages too,
+    // and catches a best fit ("L" for "\x0141") as well as a "?".
+    const std::string bytes = InCodePage(text, codePage);
+    const int size = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (size <= 0)
+        return false;
+    std::wstring back(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), back.data(), size);
+    return back == text;
 }
 
 int ReportEscapedException() noexcept {

@@ -222,36 +222,49 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CliUsage,
      L"Quenlow edits the Battle.net gateway lists of Warcraft III.\n"
      L"\n"
-     L"Quenlow.exe                                 opens the window\n"
+     L"Quenlow.exe\n"
+     L"    opens the window.\n"
      L"Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both] [/force] [/default]\n"
-     L"                                            adds the gateway, unless the game has it already\n"
+     L"    adds the gateway, unless the game has it already.\n"
      L"Quenlow.exe /set NAME ADDRESS TIMEZONE [/game 0|1|both] [/force] [/default]\n"
-     L"                                            replaces the gateway of that name, or adds it\n"
-     L"Quenlow.exe /remove NAME [/game 0|1|both]   removes every gateway with that name\n"
-     L"Quenlow.exe /default NAME [/game 0|1|both]  makes that gateway the one the game starts on\n"
-     L"Quenlow.exe /default [/game 0|1]            prints the name of the gateway the game starts on\n"
+     L"    replaces the first gateway of that name, or adds it.\n"
+     L"Quenlow.exe /remove NAME [/game 0|1|both]\n"
+     L"    removes every gateway of that name.\n"
+     L"Quenlow.exe /default NAME [/game 0|1|both]\n"
+     L"    makes the first gateway of that name the one the game starts on.\n"
+     L"Quenlow.exe /default [/game 0|1]\n"
+     L"    prints the name of the gateway the game starts on.\n"
      L"Quenlow.exe /import FILE [/game 0|1|both] [/force]\n"
-     L"                                            merges a .reg or text file into the lists\n"
-     L"Quenlow.exe /export FILE                    writes both lists to a .reg file; to FILE.txt, the\n"
-     L"                                            list of game 1 as /list prints it\n"
-     L"Quenlow.exe /list [/game 0|1]               prints a game's gateways: Name<TAB>Address<TAB>Timezone\n"
-     L"Quenlow.exe /?                              prints this\n"
+     L"    merges a .reg or text file into the lists.\n"
+     L"Quenlow.exe /export FILE\n"
+     L"    writes both lists to a .reg file; to FILE.txt, game 1's as /list prints it.\n"
+     L"Quenlow.exe /list [/game 0|1]\n"
+     L"    prints a game's gateways, a line each: NAME<TAB>ADDRESS<TAB>TIMEZONE.\n"
+     L"Quenlow.exe /?\n"
+     L"    prints this.\n"
      L"\n"
-     L"TIMEZONE is the game's: whole hours west of Greenwich, from -14 to 12, e.g. 8 for\n"
-     L"the U.S. west coast and -1 for central Europe. ADDRESS is a host name or an IPv4\n"
-     L"address, with an optional :port. /add, /set and /import refuse a gateway that looks\n"
-     L"wrong (such a timezone or address, or a name the list has already, compared without\n"
-     L"case) unless /force is given.\n"
-     L"With /default they also make the gateway the one the game starts on.\n"
+     L"TIMEZONE is the game's: whole hours west of Greenwich, from -14 to 12, e.g. 8\n"
+     L"for the U.S. west coast and -1 for central Europe. ADDRESS is a host name or\n"
+     L"an IPv4 address, with an optional :port. /add, /set and /import refuse a\n"
+     L"gateway that looks wrong (such a timezone or address, or a name the list has\n"
+     L"already, compared without case) unless /force is given. With /default they\n"
+     L"also make the gateway the one the game starts on.\n"
      L"\n"
-     L"Game 0 is \"Warcraft III Expansion Beta\", game 1 \"Warcraft III\"; the commands that\n"
-     L"write take both unless told otherwise, /list and /default without a name take\n"
-     L"game 1. Options may begin with / or -, in any case. Everything Quenlow prints is\n"
-     L"UTF-8 without a byte-order mark, lines ending in CRLF; /list's output imports\n"
-     L"back unchanged.\n"
+     L"Game 0 is \"Warcraft III Expansion Beta\", game 1 \"Warcraft III\"; the commands\n"
+     L"that write take both unless told otherwise, /list and /default without a name\n"
+     L"take game 1. Options may begin with / or -, in any case.\n"
      L"\n"
-     L"Exit status: 0 done or nothing to do, 1 refused (nothing was written) or the\n"
-     L"output could not be written, 2 a usage error or a file that can't be read.\n"
+     L"Output to a console shows as it is. Redirected, it is written in the console's\n"
+     L"code page, as cmd's for /f reads it, or with no console in the ANSI code page;\n"
+     L"a name that code page can't hold is refused, never printed as \"?\". With /utf8,\n"
+     L"which every command takes, it is UTF-8 (no byte-order mark) for other tools:\n"
+     L"what /list /utf8 prints, /import takes back unchanged. Lines end in CRLF.\n"
+     L"\n"
+     L"Exit status:\n"
+     L"  0  done, or nothing to do\n"
+     L"  1  refused or failed: nothing was written (/remove: no gateway of that name)\n"
+     L"  2  a usage error, or a file that can't be read: nothing was written\n"
+     L"  3  done, but what it did could not be written to standard output\n"
      L"\n"
      L"Example: Quenlow.exe /set \"Example Realm\" realm.example.org 8\n"},
     {Msg::CliLine, L"Quenlow: %1\n"},
@@ -261,8 +274,6 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CliGameNeedsValue, L"/game needs 0, 1 or both."},
     {Msg::CliGameTwice, L"/game is given twice."},
     {Msg::CliOneCommand, L"one command at a time."},
-    {Msg::CliNeedsArgument1, L"/%1 needs %2 argument."},
-    {Msg::CliNeedsArgumentN, L"/%1 needs %2 arguments."},
     {Msg::CliNoCommand, L"no command given."},
     {Msg::CliTakesNoGame, L"/%1 takes no /game."},
     {Msg::CliListGame, L"/%1 takes /game 0 or /game 1."},
@@ -308,6 +319,17 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::ImportSkipped, L"Lines that can't be read outside the gateway lists (%1) were skipped, as regedit skips them."},
     {Msg::AddedWithFindings, L"Added \"%1\" at the end of the list.\n%2"},
     {Msg::FileNotTaken, L"%1\n\n%2\n%3"},
+    {Msg::CliOperandsGateway, L"NAME ADDRESS TIMEZONE"},
+    {Msg::CliOperandName, L"NAME"},
+    {Msg::CliOperandFile, L"FILE"},
+    {Msg::CliNeedsOperands, L"/%1 needs %2."},
+    {Msg::CliOperandMissing, L"/%1 needs %2; %3 is missing."},
+    {Msg::CliOperandsMissing, L"/%1 needs %2; %3 are missing."},
+    {Msg::CliCodePageLacks,
+     L"the gateway \"%1\" of %2 holds characters that the code page of standard output (%3) can't hold, so "
+     L"nothing is printed; with /utf8 it is printed in UTF-8."},
+    {Msg::CliOutputFailedChanged,
+     L"the change was made, but what it did could not be written to standard output."},
 };
 
 // A gap or a slip in the order would give one message another's words.
@@ -318,7 +340,7 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::FileNotTaken) + 1 == std::size(kTexts), "every Msg has a text");
+static_assert(static_cast<std::size_t>(Msg::CliOutputFailedChanged) + 1 == std::size(kTexts), "every Msg has a text");
 
 // AnsiText copies these characters as they are, which is right only for ASCII.
 constexpr bool AnsiTextsAreAscii() {

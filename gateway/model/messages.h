@@ -190,8 +190,6 @@ enum class Msg {
     CliGameNeedsValue,
     CliGameTwice,
     CliOneCommand,
-    CliNeedsArgument1,
-    CliNeedsArgumentN,
     CliNoCommand,
     CliTakesNoGame,
     CliListGame,
@@ -232,6 +230,17 @@ enum class Msg {
     // The window's.
     AddedWithFindings,  // %1 the name, %2 what the checks found
     FileNotTaken,       // %1 what did not happen, %2 the file, %3 why
+    // What a command takes, as the usage names it: %1 the command, %2 all it
+    // takes, %3 what is missing.
+    CliOperandsGateway,
+    CliOperandName,
+    CliOperandFile,
+    CliNeedsOperands,
+    CliOperandMissing,
+    CliOperandsMissing,
+    // %1 a gateway's name, %2 the game, %3 the code page.
+    CliCodePageLacks,
+    CliOutputFailedChanged,
 };
 
 // The text of `id`, with %1 to %9 replaced by `args` in order.

@@ -3,6 +3,9 @@
 // status, what is printed, and each game's stored bytes afterwards.
 
 #include "command_line.h"
+#ifdef _WIN32
+#include "command_line_win.h"
+#endif
 #include "gateway_files.h"
 #include "gateway_value.h"
 #include "gateways.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -71,23 +75,32 @@ std::string Regedit4(int nGame, const std::vector<std::string>& strings) {
     return Regedit4File(GetGameInfo(nGame).keyPath, strings);
 }
 
-// Standard output and error kept in memory; either can refuse to be written.
+// Standard output and error kept in memory as UTF-8; either can refuse to be
+// written, and standard output can stand for one in US-ASCII, until /utf8.
 class TestSink : public OutputSink {
 public:
-    bool Out(std::string_view utf8) override {
+    void UseUtf8() override { utf8 = true; }
+    std::optional<unsigned> CodePageLacking(std::wstring_view text) const override {
+        if (!asciiOnly || utf8 || std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
+            return std::nullopt;
+        return 20127;
+    }
+    bool Out(std::wstring_view text) override {
         if (m_outFails)
             return false;
-        out += utf8;
+        out += ToUtf8(text);
         return true;
     }
-    bool Err(std::string_view utf8) override {
-        err += utf8;
+    bool Err(std::wstring_view text) override {
+        err += ToUtf8(text);
         return true;
     }
     void FailOut() { m_outFails = true; }
 
     std::string out;
     std::string err;
+    bool asciiOnly = false;
+    bool utf8 = false;
 
 private:
     bool m_outFails = false;
@@ -352,8 +365,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "/default goes on its own, with a name, or after /add or /set, with none", {kTwo, kTwo}},
         CliCase{"DefaultNamedAfterAdd", {L"/add", L"Gamma", L"g.example", L"1", L"/default", L"Alpha"}, {kTwo, kTwo},
                 2, "", "/default goes on its own", {kTwo, kTwo}},
-        CliCase{"RemoveAbsent", {L"/remove", L"Zulu", L"/game", L"0"}, {kTwo, std::nullopt}, 0,
-                "\"Warcraft III Expansion Beta\" has no gateway named Zulu.\r\n", nullptr, {kTwo, std::nullopt}},
+        // As reg delete of a missing value: a script's loop must not take it for done.
+        CliCase{"RemoveAbsent", {L"/remove", L"Zulu", L"/game", L"0"}, {kTwo, std::nullopt}, 1, "",
+                "Quenlow: nothing was written: \"Warcraft III Expansion Beta\" has no gateway named Zulu.\r\n",
+                {kTwo, std::nullopt}},
+        CliCase{"RemoveAbsentFromBoth", {L"/remove", L"Zulu"}, {kTwo, kTwo}, 1, "",
+                "Quenlow: nothing was written: \"Warcraft III Expansion Beta\" has no gateway named Zulu. \"Warcraft "
+                "III\" has no gateway named Zulu.\r\n",
+                {kTwo, kTwo}},
+        // Removed where it was: done, as /default NAME is.
+        CliCase{"RemoveFromOneGame", {L"/remove", L"Gamma"}, {kTwo, kTwoAndGamma}, 0,
+                "\"Warcraft III Expansion Beta\" has no gateway named Gamma.\r\n\"Warcraft III\": removed 1 gateway "
+                "named Gamma.\r\n",
+                nullptr, {kTwo, kTwo}},
         // UTF-8 without a byte-order mark: a script's first field is the first name.
         CliCase{"ListGame1ByDefault", {L"/list"}, {kTwo, kAlphas}, 0,
                 "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
@@ -384,13 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {kTwo, kTwo}},
         CliCase{"ExportTakesNoGame", {L"/export", L"FILE", L"/game", L"1"}, {kTwo, kTwo}, 2, "",
                 "/export takes no /game", {kTwo, kTwo}},
-        CliCase{"MissingOperands", {L"/add", L"Gamma", L"g.example"}, {kTwo, kTwo}, 2, "",
-                "/add needs 3 arguments", {kTwo, kTwo}},
         CliCase{"MissingOperand", {L"/remove"}, {kTwo, kTwo}, 2, "",
-                "Quenlow: /remove needs 1 argument. Quenlow.exe /? shows the usage.\r\n", {kTwo, kTwo}},
+                "Quenlow: /remove needs NAME. Quenlow.exe /? shows the usage.\r\n", {kTwo, kTwo}},
         // A name may begin with "-": operands are taken as they stand.
-        CliCase{"OperandLikeAnOption", {L"/remove", L"-game", L"/game", L"1"}, {kTwo, kTwo}, 0,
-                "\"Warcraft III\" has no gateway named -game.\r\n", nullptr, {kTwo, kTwo}},
+        CliCase{"OperandLikeAnOption", {L"/remove", L"-game", L"/game", L"1"}, {kTwo, kTwo}, 1, "",
+                "\"Warcraft III\" has no gateway named -game.", {kTwo, kTwo}},
         CliCase{"BadGame", {L"/remove", L"Alpha", L"/game", L"2"}, {kTwo, kTwo}, 2, "", "/game takes 0, 1 or both",
                 {kTwo, kTwo}},
         CliCase{"ImportRegMerges", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kTwo}, 0,
@@ -443,6 +465,105 @@ INSTANTIATE_TEST_SUITE_P(
                 "Nothing was exported. \"Warcraft III Expansion Beta\" was left out", {kPartial, kTooLargeToRead}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A missing argument is named as the usage names it.
+TEST_F(CommandLineTest, MissingArgumentsAreNamed) {
+    struct Case {
+        std::vector<std::wstring> args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{L"/add"}, "/add needs NAME ADDRESS TIMEZONE."},
+        {{L"/add", L"X"}, "/add needs NAME ADDRESS TIMEZONE; ADDRESS and TIMEZONE are missing."},
+        {{L"/set", L"X", L"x.example"}, "/set needs NAME ADDRESS TIMEZONE; TIMEZONE is missing."},
+        {{L"/game", L"1", L"/add", L"X", L"x.example"}, "/add needs NAME ADDRESS TIMEZONE; TIMEZONE is missing."},
+        {{L"/import"}, "/import needs FILE."},
+        {{L"/export"}, "/export needs FILE."},
+    };
+    Store({kTwo, kTwo});
+    for (const Case& c : cases) {
+        m_output = {};
+        EXPECT_EQ(Run(c.args), kExitUsage);
+        EXPECT_EQ(m_output.err, std::string("Quenlow: ") + c.err + " Quenlow.exe /? shows the usage.\r\n");
+        EXPECT_EQ(m_output.out, "");
+    }
+    ExpectStored({kTwo, kTwo});
+}
+
+// What goes out as bytes is in the code page cmd's for /f reads, unless /utf8 asks for UTF-8.
+TEST(StreamFormTest, CodePageAsTheReaderReadsIt) {
+    struct Case {
+        bool console;
+        unsigned consoleCodePage;
+        bool utf8;
+        StreamForm form;
+    };
+    const Case cases[] = {
+        {true, 850, false, {true, 0}},        // a console shows UTF-16 as it is
+        {true, 850, true, {true, 0}},         // and /utf8 changes nothing there
+        {true, 0, false, {true, 0}},
+        {false, 850, false, {false, 850}},    // redirected: what the console's cmd reads
+        {false, 65001, false, {false, 65001}},  // chcp 65001
+        {false, 0, false, {false, 1252}},     // no console (Wine): the ANSI code page
+        {false, 850, true, {false, 65001}},   // /utf8
+        {false, 0, true, {false, 65001}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseStreamForm(c.console, c.consoleCodePage, 1252, c.utf8), c.form)
+            << c.console << " " << c.consoleCodePage << " " << c.utf8;
+}
+
+// A name the output's code page lacks is refused, never printed as "?"; /utf8 prints it.
+TEST_F(CommandLineTest, NameTheOutputCannotHoldIsRefused) {
+    const RawValue cafe = Multi({"6000", "01", "c.example", "-1", "Caf\xE9 Server", "a.example", "1", "Alpha"});
+    Store({std::nullopt, cafe});
+    const auto narrow = [&] {
+        m_output = {};
+        m_output.asciiOnly = true;
+    };
+    for (const std::vector<std::wstring>& args : {std::vector<std::wstring>{L"/list"}, {L"/default"}}) {
+        narrow();
+        EXPECT_EQ(Run(args), kExitRefused) << args[0];
+        EXPECT_EQ(m_output.out, "") << args[0];
+        EXPECT_EQ(m_output.err, "Quenlow: the gateway \"Caf\xC3\xA9 Server\" of \"Warcraft III\" holds characters that "
+                                "the code page of standard output (20127) can't hold, so nothing is printed; with "
+                                "/utf8 it is printed in UTF-8.\r\n")
+            << args[0];
+    }
+    narrow();
+    EXPECT_EQ(Run({L"/list", L"/utf8"}), kExitDone);
+    EXPECT_EQ(m_output.out, "Caf\xC3\xA9 Server\tc.example\t-1\r\nAlpha\ta.example\t1\r\n");
+    narrow();
+    EXPECT_EQ(Run({L"-UTF8", L"/default"}), kExitDone);
+    EXPECT_EQ(m_output.out, "Caf\xC3\xA9 Server\r\n");
+    // An address the code page lacks is refused alike.
+    Store({std::nullopt, Multi({"6000", "00", "caf\xE9.example", "-1", "Cafe"})});
+    narrow();
+    EXPECT_EQ(Run({L"/list"}), kExitRefused);
+    EXPECT_NE(m_output.err.find("the gateway \"Cafe\" of"), std::string::npos) << m_output.err;
+    // A usage error is said as /utf8 asked, as far as the arguments were read.
+    narrow();
+    EXPECT_EQ(Run({L"/utf8", L"/bogus"}), kExitUsage);
+    EXPECT_TRUE(m_output.utf8);
+}
+
+// /? says what each exit status means and fits an 80-column console, where
+// a line of 80 would wrap and leave an empty one.
+TEST_F(CommandLineTest, UsageFitsEightyColumnsAndNamesTheExitStatuses) {
+    ASSERT_EQ(Run({L"/?"}), kExitDone);
+    const std::string& usage = m_output.out;
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < usage.size(); ++lines) {
+        const std::size_t end = usage.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "a line that does not end in CRLF";
+        EXPECT_LT(end - at, 80u) << usage.substr(at, end - at);
+        at = end + 2;
+    }
+    EXPECT_GT(lines, 20u);
+    for (const char* status : {"\r\n  0  done", "\r\n  1  refused", "\r\n  2  a usage error", "\r\n  3  done, but"})
+        EXPECT_NE(usage.find(status), std::string::npos) << status;
+    EXPECT_NE(usage.find("/utf8"), std::string::npos);
+}
+
 TEST_F(CommandLineTest, UsageWhateverElseIsAsked) {
     for (const std::vector<std::wstring>& args :
          {std::vector<std::wstring>{L"/?"}, {L"-?"}, {L"/list", L"/?"}, {L"/remove", L"Alpha", L"/?"}}) {
@@ -455,11 +576,11 @@ TEST_F(CommandLineTest, UsageWhateverElseIsAsked) {
     ExpectStored({});
 }
 
-// What /list prints, /import takes back to the same stored bytes, even text
-// that a reader trying UTF-8 first would take for other characters.
+// What /list /utf8 prints, /import takes back to the same stored bytes, even
+// text that a reader trying UTF-8 first would take for other characters.
 TEST_F(CommandLineTest, ListedGatewaysImportBackUnchanged) {
     Store({std::nullopt, kLookalike});
-    ASSERT_EQ(Run({L"/list"}), kExitDone);
+    ASSERT_EQ(Run({L"/list", L"/utf8"}), kExitDone);
     m_system.files[L"listed.txt"] = std::vector<unsigned char>(m_output.out.begin(), m_output.out.end());
 
     ASSERT_EQ(Run({L"/import", L"listed.txt", L"/game", L"0"}), kExitDone) << m_output.err;
@@ -589,6 +710,27 @@ TEST_F(CommandLineTest, LossyListIsKeptListedWithAWordAndLeftOut) {
 }
 #endif
 
+#ifdef _WIN32
+// A code page holds a text only when it comes back the same: a best fit ("L"
+// for "\x0141") would list another name than the stored one.
+TEST(CodePageOutTest, HoldsOnlyWhatComesBackTheSame) {
+    struct Case {
+        const wchar_t* text;
+        unsigned codePage;
+        bool holds;
+    };
+    const Case cases[] = {
+        {L"Caf\xE9 Server", 437, true},  {L"\x20ACuro", 437, false},     {L"\x20ACuro", 1252, true},
+        {L"\x0141\xF3" L"d\x017A", 1252, false}, {L"\x65E5\x672C", 932, true}, {L"Caf\xE9", 932, false},
+        {L"\x0416\x20AC", kUtf8CodePage, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CodePageHolds(c.text, c.codePage), c.holds) << c.codePage;
+    EXPECT_EQ(InCodePage(L"Caf\xE9", 437), "Caf\x82");
+    EXPECT_EQ(InCodePage(L"Caf\xE9", kUtf8CodePage), "Caf\xC3\xA9");
+}
+#endif
+
 #ifndef _WIN32
 // All or nothing: when the second game's write fails, the first game's is put back.
 TEST_F(CommandLineTest, AFailedWriteLeavesBothGamesAsTheyWere) {
@@ -618,25 +760,36 @@ TEST_F(CommandLineTest, BackupBeforeAWriteOnly) {
     ExpectStored({kTwo, kTwoAndGamma});
 }
 
-// Output that can't be written is a failure a script must see, whether or not the command wrote.
+// Output that can't be written is a failure a script must see: 1 when
+// nothing was written, 3 when the change was made all the same.
 TEST_F(CommandLineTest, OutputThatCannotBeWrittenFails) {
     struct Case {
         std::vector<std::wstring> args;
+        int status;
         Games after;
     };
     const Case cases[] = {
-        {{L"/list"}, {kTwo, kTwo}},
-        {{L"/?"}, {kTwo, kTwo}},
-        // Saved, but what it did can't be said: the script must not take it for done.
-        {{L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {kTwo, kTwoAndGamma}},
+        {{L"/list"}, kExitRefused, {kTwo, kTwo}},
+        {{L"/?"}, kExitRefused, {kTwo, kTwo}},
+        // There already: nothing was written.
+        {{L"/add", L"Beta", L"b.example", L"8"}, kExitRefused, {kTwo, kTwo}},
+        {{L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, kExitUnsaid, {kTwo, kTwoAndGamma}},
+        {{L"/remove", L"Beta", L"/game", L"0"}, kExitUnsaid, {Multi({"6000", "00", "a.example", "-5", "Alpha"}), kTwo}},
+        {{L"/export", L"out.reg"}, kExitUnsaid, {kTwo, kTwo}},
     };
     for (const Case& c : cases) {
         Store({kTwo, kTwo});
+        m_system.files.clear();
         TestSink output;
         output.FailOut();
-        EXPECT_EQ(RunCommand(c.args, m_system.Get(), output), kExitRefused);
-        EXPECT_EQ(output.err, "Quenlow: the output could not be written to standard output.\r\n");
+        EXPECT_EQ(RunCommand(c.args, m_system.Get(), output), c.status) << c.args[0];
+        EXPECT_EQ(output.err, c.status == kExitUnsaid
+                                  ? "Quenlow: the change was made, but what it did could not be written to standard "
+                                    "output.\r\n"
+                                  : "Quenlow: the output could not be written to standard output.\r\n")
+            << c.args[0];
         ExpectStored(c.after);
+        EXPECT_EQ(m_system.files.count(L"out.reg"), c.args[0] == L"/export" ? 1u : 0u);
     }
 }
 

@@ -26,12 +26,14 @@ const RawValue kEmptyList{REG_MULTI_SZ, MultiString({"6000", "00"})};
 
 class NoSink : public OutputSink {
 public:
-    bool Out(std::string_view utf8) override {
-        out += utf8;
+    void UseUtf8() override {}
+    std::optional<unsigned> CodePageLacking(std::wstring_view) const override { return std::nullopt; }
+    bool Out(std::wstring_view text) override {
+        out += text;
         return true;
     }
-    bool Err(std::string_view) override { return true; }
-    std::string out;
+    bool Err(std::wstring_view) override { return true; }
+    std::wstring out;
 };
 
 struct Paths {

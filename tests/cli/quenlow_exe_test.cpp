@@ -117,10 +117,18 @@ std::string ReadAll(HANDLE pipe) {
     return text;
 }
 
+// The folder Quenlow.exe is in, where a script finds it by its name.
+std::wstring QuenlowFolder() {
+    const std::wstring exe = BuiltProgram(QUENLOW_EXE);
+    return exe.substr(0, exe.rfind(L'\\'));
+}
+
 struct ChildOptions {
     std::wstring exe = BuiltProgram(QUENLOW_EXE);
     bool outputClosed = false;  // nobody reads standard output: every write to it fails
     DWORD waitMs = 60000;
+    DWORD flags = 0;            // CreateProcessW's
+    std::wstring folder = {};   // its current folder; empty: this process's
 };
 
 // Runs Quenlow.exe with this command line after the program's name, its
@@ -146,8 +154,9 @@ ChildRun RunQuenlow(const std::wstring& arguments, const ChildOptions& options =
     std::wstring commandLine = L"\"" + options.exe + L"\" " + arguments;
     PROCESS_INFORMATION process{};
     ChildRun run;
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                       &startup, &process);
+    const BOOL started =
+        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, options.flags, nullptr,
+                       options.folder.empty() ? nullptr : options.folder.c_str(), &startup, &process);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     EXPECT_TRUE(started) << "CreateProcessW failed: " << GetLastError();
@@ -187,6 +196,8 @@ const RawValue kGammaOnly = Multi({"6000", "00", "g.example", "1", "Gamma"});
 // As another tool may write it: Xray's timezone is empty, so the list reads as Alpha alone.
 const RawValue kPartial =
     Multi({"6000", "00", "a.example", "1", "Alpha", "x.example", "", "Xray", "b.example", "2", "Bravo"});
+// Names with letters of the code page, as a European community's list has them.
+const RawValue kCafe = Multi({"6000", "00", "c.example", "-1", "Caf\xE9 Server", "e.example", "-1", "Europa (S\xFC" "d)"});
 // Code-page bytes that also read as UTF-8 ("\xC3\xA9" is "\xE9" there).
 const RawValue kLookalike = Multi({"6000", "00", "q.example", "-1", "\xC3\xA9quipe"});
 
@@ -269,6 +280,15 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"ListGame1ByDefault", L"/list", {kTwo, kAlphas}, 0,
                 "Alpha\ta.example\t-5\r\nBeta\tb.example\t8\r\nAlpha\tc.example\t3\r\n", nullptr,
                 {kTwo, kAlphas}},
+        // With no console, in the ANSI code page, as Wine's cmd reads it; /utf8 for other tools.
+        CliCase{"ListInTheAnsiCodePage", L"/list", {std::nullopt, kCafe}, 0,
+                "Caf\xE9 Server\tc.example\t-1\r\nEuropa (S\xFC" "d)\te.example\t-1\r\n", nullptr,
+                {std::nullopt, kCafe}},
+        CliCase{"ListInUtf8", L"/list /utf8", {std::nullopt, kCafe}, 0,
+                "Caf\xC3\xA9 Server\tc.example\t-1\r\nEuropa (S\xC3\xBC" "d)\te.example\t-1\r\n", nullptr,
+                {std::nullopt, kCafe}},
+        CliCase{"RemoveMissing", L"/remove Zulu /game 1", {kTwo, kTwo}, 1, "",
+                "Quenlow: nothing was written: \"Warcraft III\" has no gateway named Zulu.\r\n", {kTwo, kTwo}},
         CliCase{"ListMissing", L"/list", {}, 0, "",
                 "Quenlow: \"Warcraft III\" has no stored list of gateways.", {}},
         // A value that holds no list is never written over unasked.
@@ -382,10 +402,10 @@ TEST_F(ExeCommandTest, KeepsABackupBeforeAWriteOnly) {
     EXPECT_TRUE(found);
 }
 
-// What /list prints, without a mark, /import takes back to the same bytes: UTF-8 is known by its validity.
+// What /list /utf8 prints, without a mark, /import takes back to the same bytes: UTF-8 is known by its validity.
 TEST_F(ExeCommandTest, ListedGatewaysImportBackUnchanged) {
     PutGameValue(1, kLookalike);
-    const ChildRun listed = RunQuenlow(L"/list");
+    const ChildRun listed = RunQuenlow(L"/list /utf8");
     ASSERT_EQ(listed.status, 0u) << listed.err;
     WriteTestFile(m_file, listed.out);
 
@@ -395,16 +415,71 @@ TEST_F(ExeCommandTest, ListedGatewaysImportBackUnchanged) {
     EXPECT_EQ(GameValue(0)->bytes, kLookalike.bytes);
 }
 
-// Standard output that can't be written is a failure, even after the command did its work.
+// Standard output that can't be written is a failure: 1 when nothing was
+// written, 3 when the change was made all the same.
 TEST_F(ExeCommandTest, OutputThatCannotBeWrittenFails) {
     PutGameValue(1, kTwo);
-    for (const wchar_t* arguments : {L"/list", L"/add Gamma g.example 1 /game 1"}) {
-        const ChildRun run = RunQuenlow(arguments, {.outputClosed = true});
-        EXPECT_EQ(run.status, 1u) << run.err;
-        EXPECT_EQ(run.err, "Quenlow: the output could not be written to standard output.\r\n");
-    }
+    const ChildRun listed = RunQuenlow(L"/list", {.outputClosed = true});
+    EXPECT_EQ(listed.status, 1u) << listed.err;
+    EXPECT_EQ(listed.err, "Quenlow: the output could not be written to standard output.\r\n");
+
+    const ChildRun added = RunQuenlow(L"/add Gamma g.example 1 /game 1", {.outputClosed = true});
+    EXPECT_EQ(added.status, 3u) << added.err;
+    EXPECT_EQ(added.err, "Quenlow: the change was made, but what it did could not be written to standard output.\r\n");
     ASSERT_TRUE(GameValue(1));
     EXPECT_EQ(GameValue(1)->bytes, kTwoAndGamma.bytes);
+}
+
+// A cmd script reads /list's names with for /f and hands them back to
+// /remove: each comes back as the name it was, letters of the code page too.
+TEST_F(ExeCommandTest, CmdForLoopOverListRemovesWhatItLists) {
+    PutGameValue(0, Multi({"6000", "00", "c.example", "-1", "Caf\xE9 Server", "a.example", "-5", "Alpha",
+                           "e.example", "-1", "Europa (S\xFC" "d)"}));
+    PutGameValue(1, kCafe);
+    const std::wstring script = TestFilePath(L"quenlow-for-loop.cmd");
+    WriteTestFile(script, "@echo off\r\n"
+                          "for /f \"tokens=1 delims=\t\" %%a in ('Quenlow.exe /list /game 0') do "
+                          "Quenlow.exe /remove \"%%a\" /game 0\r\n"
+                          "Quenlow.exe /remove Alpha /game 0\r\n"
+                          "exit /b %errorlevel%\r\n");
+    const ChildRun run = RunQuenlow(L"/c \"" + script + L"\"", {.exe = L"cmd.exe", .folder = QuenlowFolder()});
+    DeleteFileW(script.c_str());
+
+    // The last /remove finds the name gone, as reg delete would, and the script says so.
+    EXPECT_EQ(run.status, 1u) << run.err;
+    EXPECT_EQ(run.out, "\"Warcraft III Expansion Beta\": removed 1 gateway named Caf\xE9 Server.\r\n"
+                       "\"Warcraft III Expansion Beta\": removed 1 gateway named Alpha.\r\n"
+                       "\"Warcraft III Expansion Beta\": removed 1 gateway named Europa (S\xFC" "d).\r\n");
+    EXPECT_EQ(run.err, "Quenlow: nothing was written: \"Warcraft III Expansion Beta\" has no gateway named Alpha.\r\n");
+    ASSERT_TRUE(GameValue(0));
+    EXPECT_EQ(GameValue(0)->bytes, Multi({"6000", "00"}).bytes);
+    EXPECT_EQ(GameValue(1)->bytes, kCafe.bytes);
+}
+
+// Started from a console, redirected output is in that console's code page,
+// the one its cmd reads (437 here, the prefix's OEM one), and a name that code
+// page lacks is refused rather than printed as "?".
+TEST_F(ExeCommandTest, RedirectedFromAConsoleInItsCodePage) {
+    const ChildOptions inAConsole{.exe = L"cmd.exe", .flags = CREATE_NO_WINDOW, .folder = QuenlowFolder()};
+    PutGameValue(1, kCafe);
+    ChildRun run = RunQuenlow(L"/c Quenlow.exe /list", inAConsole);
+    EXPECT_EQ(run.status, 0u) << run.err;
+    EXPECT_EQ(run.out, "Caf\x82 Server\tc.example\t-1\r\nEuropa (S\x81" "d)\te.example\t-1\r\n");
+
+    // The euro sign is the ANSI code page's 0x80, and has no place in 437.
+    const RawValue euro = Multi({"6000", "00", "e.example", "-1", "\x80uro"});
+    PutGameValue(1, euro);
+    run = RunQuenlow(L"/c Quenlow.exe /list", inAConsole);
+    EXPECT_EQ(run.status, 1u) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("the code page of standard output (437) can't hold, so nothing is printed; with /utf8"),
+              std::string::npos)
+        << run.err;
+
+    run = RunQuenlow(L"/c Quenlow.exe /list /utf8", inAConsole);
+    EXPECT_EQ(run.status, 0u) << run.err;
+    EXPECT_EQ(run.out, "\xE2\x82\xACuro\te.example\t-1\r\n");
+    EXPECT_EQ(GameValue(1)->bytes, euro.bytes);
 }
 
 // A failure that escapes every handler ends the run with a line and a failure status, never a box.
