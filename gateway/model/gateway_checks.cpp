@@ -4,6 +4,7 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -12,8 +13,9 @@ namespace {
 constexpr Msg kFindingTexts[] = {
     Msg::FindingDuplicateGateway, Msg::FindingDuplicateName,    Msg::FindingAddressBlanks,
     Msg::FindingAddressNotHost,   Msg::FindingAddressOctal,     Msg::FindingTimezoneNotWhole,
-    Msg::FindingTimezoneRange,
+    Msg::FindingTimezoneRange,    Msg::FindingTimezoneUtc,
 };
+static_assert(std::size(kFindingTexts) == static_cast<std::size_t>(FindingKind::TimezoneUtc) + 1);
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -102,7 +104,67 @@ bool IsAddress(std::string_view address) {
     return IsHostName(address);
 }
 
+bool StartsWithoutCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool IsGatewayAddress(std::string_view address) {
+    return IsAddress(address);
+}
+
+std::optional<int> GameTimezone(std::string_view timezone) {
+    const bool negative = !timezone.empty() && timezone.front() == '-';
+    if (!timezone.empty() && (timezone.front() == '-' || timezone.front() == '+'))
+        timezone.remove_prefix(1);
+    const long hours = SmallNumber(timezone, 3);
+    if (hours < 0 || (negative ? hours > 14 : hours > 12))
+        return std::nullopt;
+    return static_cast<int>(negative ? -hours : hours);
+}
+
+std::optional<int> UtcTimezone(std::string_view timezone) {
+    // "UTC" or "GMT" may stand alone; without either, only an offset with its
+    // minutes (+01:00) is one, since "+1" is the game's own number.
+    const bool named = StartsWithoutCase(timezone, "utc") || StartsWithoutCase(timezone, "gmt");
+    if (named) {
+        timezone.remove_prefix(3);
+        while (!timezone.empty() && timezone.front() == ' ')
+            timezone.remove_prefix(1);
+        if (timezone.empty())
+            return 0;
+    }
+    if (timezone.empty() || (timezone.front() != '+' && timezone.front() != '-'))
+        return std::nullopt;
+    const bool west = timezone.front() == '-';
+    timezone.remove_prefix(1);
+    std::string_view hours = timezone;
+    std::string_view minutes;
+    if (const std::size_t colon = timezone.find(':'); colon != std::string_view::npos) {
+        hours = timezone.substr(0, colon);
+        minutes = timezone.substr(colon + 1);
+        if (minutes.size() != 2)
+            return std::nullopt;
+    } else if (!named) {
+        return std::nullopt;
+    } else if (hours.size() == 4) {
+        minutes = hours.substr(2);  // UTC+0100
+        hours = hours.substr(0, 2);
+    }
+    // Minutes other than 00 are no whole number of hours, which the game can't write.
+    if (hours.empty() || hours.size() > 2 || !AllDigits(hours) || (!minutes.empty() && minutes != "00"))
+        return std::nullopt;
+    const int number = static_cast<int>(SmallNumber(hours, 2));
+    return west ? number : -number;
+}
 
 std::vector<Finding> CheckGateway(const CGateway& gateway, const std::vector<CGateway>& list, int replacing,
                                   const CodePage& codePage) {
@@ -132,18 +194,51 @@ std::vector<Finding> CheckGateway(const CGateway& gateway, const std::vector<CGa
              HasOctalPart(HostOf(address)))
         findings.push_back({FindingKind::AddressOctal, address});
 
-    std::string_view timezone = gateway.m_strTimezone;
-    const bool negative = !timezone.empty() && timezone.front() == '-';
-    if (!timezone.empty() && (timezone.front() == '-' || timezone.front() == '+'))
-        timezone.remove_prefix(1);
-    const long hours = SmallNumber(timezone, 3);
-    if (!AllDigits(timezone))
-        findings.push_back({FindingKind::TimezoneNotWhole, gateway.m_strTimezone});
-    else if (hours < 0 || (negative ? hours > 14 : hours > 12))
-        findings.push_back({FindingKind::TimezoneRange, gateway.m_strTimezone});
+    const std::string& timezone = gateway.m_strTimezone;
+    std::string_view number = timezone;
+    if (!number.empty() && (number.front() == '-' || number.front() == '+'))
+        number.remove_prefix(1);
+    if (AllDigits(number)) {
+        if (!GameTimezone(timezone))
+            findings.push_back({FindingKind::TimezoneRange, timezone});
+    } else if (const std::optional<int> utc = UtcTimezone(timezone)) {
+        if (*utc < -14 || *utc > 12)
+            findings.push_back({FindingKind::TimezoneRange, timezone});
+        else
+            findings.push_back({FindingKind::TimezoneUtc, timezone, -1, *utc});
+    } else {
+        findings.push_back({FindingKind::TimezoneNotWhole, timezone});
+    }
     return findings;
 }
 
+std::wstring QuoteText(std::string_view text, const CodePage& codePage, std::size_t longest) {
+    const std::wstring wide = codePage.toWide(text);
+    std::wstring quoted = L"\"";
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        if (i == longest) {
+            quoted += L"...";
+            break;
+        }
+        const wchar_t c = wide[i];
+        if (c == L'\n')
+            quoted += L"\\n";
+        else if (c == L'\r')
+            quoted += L"\\r";
+        else if (c == L'\t')
+            quoted += L"\\t";
+        else if (IsControlCharacter(c)) {
+            constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+            quoted += L"\\x";
+            quoted += kHex[(c >> 4) & 0xF];
+            quoted += kHex[c & 0xF];
+        } else
+            quoted += c;
+    }
+    return quoted + L"\"";
+}
+
 std::wstring DescribeFinding(const Finding& finding, const CodePage& codePage) {
-    return Text(kFindingTexts[static_cast<std::size_t>(finding.kind)], {L"\"" + codePage.toWide(finding.text) + L"\""});
+    return Text(kFindingTexts[static_cast<std::size_t>(finding.kind)],
+                {QuoteText(finding.text, codePage), L"\"" + std::to_wstring(finding.hours) + L"\""});
 }

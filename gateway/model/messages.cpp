@@ -330,6 +330,60 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"nothing is printed; with /utf8 it is printed in UTF-8."},
     {Msg::CliOutputFailedChanged,
      L"the change was made, but what it did could not be written to standard output."},
+    {Msg::FindingTimezoneUtc,
+     L"Timezone %1 is a UTC offset, which counts hours east of Greenwich: the game counts them west, and writes %1 "
+     L"as %2"},
+    {Msg::ListOverrideHides,
+     L"The override list is stored: Diablo, Diablo II and Warcraft II read it instead of their own lists, and don't "
+     L"show this one"},
+    {Msg::ListOverrideInUse,
+     L"This is the override list: while it is stored, Diablo, Diablo II and Warcraft II read it instead of their own "
+     L"lists"},
+    {Msg::ListVersionLow,
+     L"The list's version %1 is below 1000: the games take it for an old list, delete it and write their own"},
+    {Msg::ListVersionNotNumber,
+     L"The list's version %1 is not a number: the games take it for an old list, delete it and write their own"},
+    {Msg::ListMarkOneCharacter,
+     L"The second header %1, which marks the gateway the game starts on, is one character: when a player picks a "
+     L"gateway, the game writes two digits over it, and the list runs into the next string"},
+    {Msg::ListMarkLong,
+     L"The second header %1, which marks the gateway the game starts on, is longer than two characters: when a "
+     L"player picks a gateway, the game writes two digits over its start and reads the rest as part of the number"},
+    {Msg::ListMarkNotDigits,
+     L"The second header %1, which marks the gateway the game starts on, is not two digits: the game starts on none"},
+    {Msg::ListMarkPast99,
+     L"The second header %1 marks a gateway past the 99th, which the game can't write: when a player picks a "
+     L"gateway, the game writes two digits over its start and reads the rest as part of the number"},
+    {Msg::ListMarkMissing,
+     L"The list has no second header, which marks the gateway the game starts on: the game takes %1 for it and "
+     L"reads each gateway's strings out of line"},
+    {Msg::ListOverLimit,
+     L"The list is %1 bytes, more than the %2 the game reads: the game reads none of it"},
+    {Msg::ListCutShort, L"After %1 comes a gateway cut short (%2): the game drops it"},
+    {Msg::ListCutShortFatal,
+     L"After %1 comes a gateway cut short (%2): Diablo II 1.14 stops with a fatal error, and the other games drop it"},
+    {Msg::ListEndsEarly,
+     L"The list ends early, at an empty string after %1: the game does not read the %2 bytes that follow"},
+    {Msg::ListBeginsEmpty,
+     L"The list begins with an empty string: the game reads no list, and not the %1 bytes that follow"},
+    {Msg::ListNoHeaders, L"The list has no whole header strings, only %1: the game reads no list"},
+    {Msg::ListNoEnd, L"The list has no final empty string: Diablo II 1.14 stops with a fatal error"},
+    {Msg::ListAddressControl,
+     L"its address %1 holds control characters or blanks at either end: the game can't reach the server"},
+    {Msg::ListTimezoneControl,
+     L"its timezone %1 holds control characters or blanks at either end: the game may not list the server"},
+    {Msg::ListFieldsSwapped,
+     L"its address %1 is a timezone and its timezone %2 an address, as a launcher writes them: the game can't reach "
+     L"the server"},
+    {Msg::ListAtGateway, L"Gateway %1 (%2): %3"},
+    {Msg::ListAfterGateway, L"gateway %1 (%2)"},
+    {Msg::ListAfterHeaders, L"the header strings"},
+    {Msg::ListRepairMakes, L"Repair List makes it %1"},
+    {Msg::ListRepairMarkMissing, L"Repair List puts the second header \"00\" before %1"},
+    {Msg::ListRepairSwapped, L"Repair List puts them back: address %1, timezone %2"},
+    {Msg::ListRepairEnd, L"Repair List adds it"},
+    {Msg::ListFindingLine, L"%1."},
+    {Msg::ListFindingRepairLine, L"%1. %2."},
 };
 
 // A gap or a slip in the order would give one message another's words.
@@ -340,7 +394,7 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::CliOutputFailedChanged) + 1 == std::size(kTexts), "every Msg has a text");
+static_assert(static_cast<std::size_t>(Msg::ListFindingRepairLine) + 1 == std::size(kTexts), "every Msg has a text");
 
 // AnsiText copies these characters as they are, which is right only for ASCII.
 constexpr bool AnsiTextsAreAscii() {

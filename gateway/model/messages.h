@@ -241,6 +241,39 @@ enum class Msg {
     // %1 a gateway's name, %2 the game, %3 the code page.
     CliCodePageLacks,
     CliOutputFailedChanged,
+    // Soft check: %1 the timezone, %2 the game's number for it.
+    FindingTimezoneUtc,
+    // The check of a stored list: what the game does with it. %1 the text concerned, quoted.
+    ListOverrideHides,
+    ListOverrideInUse,
+    ListVersionLow,
+    ListVersionNotNumber,
+    ListMarkOneCharacter,
+    ListMarkLong,
+    ListMarkNotDigits,
+    ListMarkPast99,
+    ListMarkMissing,
+    ListOverLimit,     // %1 the bytes, %2 the limit
+    ListCutShort,      // %1 what comes before, %2 the strings
+    ListCutShortFatal,
+    ListEndsEarly,     // %1 the string before, %2 the bytes that follow
+    ListBeginsEmpty,   // %1 the bytes that follow
+    ListNoHeaders,
+    ListNoEnd,
+    ListAddressControl,
+    ListTimezoneControl,
+    ListFieldsSwapped,  // %1 the address, %2 the timezone
+    ListAtGateway,      // %1 the number, %2 the name, %3 the finding
+    ListAfterGateway,   // %1 the number, %2 the name
+    ListAfterHeaders,
+    // What Repair List makes of it: %1 the text as repaired.
+    ListRepairMakes,
+    ListRepairMarkMissing,
+    ListRepairSwapped,  // %1 the address, %2 the timezone
+    ListRepairEnd,
+    // A finding as one line: %1 the finding, %2 the repair.
+    ListFindingLine,
+    ListFindingRepairLine,
 };
 
 // The text of `id`, with %1 to %9 replaced by `args` in order.

@@ -245,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"Warcraft III Expansion Beta\": added Gamma.\r\n\"Warcraft III\" has Gamma already.\r\n", nullptr,
                 {kTwoAndGamma, kGammaOnly}},
         CliCase{"SetChecksToo", {L"/set", L"Alpha", L"a.example", L"UTC-5"}, {kTwo, kTwo}, 1, "",
-                "Timezone \"UTC-5\" is not a whole number of hours", {kTwo, kTwo}},
+                "Timezone \"UTC-5\" is a UTC offset, which counts hours east of Greenwich: the game counts them west, "
+                "and writes \"UTC-5\" as \"5\"", {kTwo, kTwo}},
         // Two gateways share the name: the first is replaced only when told so.
         CliCase{"SetOnANameHeldTwice", {L"/set", L"Alpha", L"z.example", L"3", L"/game", L"0"}, {kAlphas, kTwo}, 1,
                 "", "Another gateway of this list is named \"Alpha\" too: the game shows both under one name. /force "

@@ -12,7 +12,8 @@ using Kind = FindingKind;
 std::string Kinds(const std::vector<Finding>& findings) {
     std::string kinds;
     for (const Finding& f : findings)
-        kinds += std::to_string(static_cast<int>(f.kind)) + ":" + f.text + ";";
+        kinds += std::to_string(static_cast<int>(f.kind)) + ":" + f.text +
+                 (f.kind == Kind::TimezoneUtc ? "=" + std::to_string(f.hours) : "") + ";";
     return kinds;
 }
 
@@ -35,7 +36,7 @@ TEST(CheckGateway, TimezoneIsAWholeNumberOfHoursFromMinus14To12) {
         {"12", true, true},     {"+12", true, true},     {"-14", true, true},    {"-0", true, true},
         {"012", true, true},    {"-0014", true, true},   {"13", true, false},    {"+25", true, false},
         {"-15", true, false},   {"99999999999999999999", true, false},
-        {"UTC+1", false, false}, {"abc", false, false},  {"1.5", false, false},  {"+", false, false},
+        {"UTC+1:30", false, false}, {"abc", false, false},  {"1.5", false, false},  {"+", false, false},
         {"-", false, false},    {"+-1", false, false},   {" 1", false, false},   {"1 ", false, false},
         {"1h", false, false},   {"\xef\xbc\x91", false, false},
     };
@@ -47,6 +48,39 @@ TEST(CheckGateway, TimezoneIsAWholeNumberOfHoursFromMinus14To12) {
         else if (!c.inRange)
             expected = Expect({{Kind::TimezoneRange, c.timezone}});
         EXPECT_EQ(Kinds(findings), expected) << c.timezone;
+    }
+}
+
+// Community posts give a server's timezone as a UTC offset; the game counts
+// hours the other way, west of Greenwich, and the finding says its number.
+TEST(CheckGateway, TimezoneAsAUtcOffsetGivesTheGamesNumber) {
+    struct Case {
+        const char* timezone;
+        const char* expected;  // "-1": the game's number; "whole", "range": those findings; "": none
+    };
+    const Case cases[] = {
+        {"UTC+1", "-1"},      {"GMT+1", "-1"},     {"UTC-05:00", "5"},   {"+01:00", "-1"},    {"-05:00", "5"},
+        {"utc+1", "-1"},      {"UTC", "0"},        {"GMT", "0"},         {"UTC+0", "0"},      {"UTC-0", "0"},
+        {"UTC +3", "-3"},     {"UTC+14", "-14"},   {"UTC-12", "12"},     {"UTC+0100", "-1"},  {"UTC-1:00", "1"},
+        {"UTC+12:00", "-12"},
+        // The game's own numbers stay its own.
+        {"+1", ""},           {"-5", ""},          {"-0014", ""},
+        // Half hours, other texts and offsets no zone has.
+        {"UTC+5:30", "whole"}, {"+05:30", "whole"}, {"UTC+", "whole"},  {"UTC+123", "whole"}, {"UTC+1:0", "whole"},
+        {"+1:00:00", "whole"}, {"UTCx", "whole"},  {"+0100", "range"},  {"UTC-13", "range"},  {"UTC+15", "range"},
+        {"+0130", "range"},   {"UT+1", "whole"},   {"UTC+ 1", "whole"}, {"UTC1", "whole"},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = c.expected;
+        const std::string kinds = Kinds(Check({"N", c.timezone, "n.example"}));
+        if (expected.empty())
+            EXPECT_EQ(kinds, "") << c.timezone;
+        else if (expected == "whole")
+            EXPECT_EQ(kinds, Expect({{Kind::TimezoneNotWhole, c.timezone}})) << c.timezone;
+        else if (expected == "range")
+            EXPECT_EQ(kinds, Expect({{Kind::TimezoneRange, c.timezone}})) << c.timezone;
+        else
+            EXPECT_EQ(kinds, Expect({{Kind::TimezoneUtc, c.timezone, -1, std::stoi(expected)}})) << c.timezone;
     }
 }
 
@@ -137,7 +171,7 @@ TEST(CheckGateway, DuplicatesAreANameOrAllThreeTextsOfAnotherGateway) {
         {"an update of one of two of a name, its texts changed", {"Two", "2", "two.example"}, 2,
          {{Kind::DuplicateName, "Two"}}, {0}},
         {"every field at once", {"One", "UTC+1", "fresh example net"}, -1,
-         {{Kind::DuplicateName, "One"}, {Kind::AddressBlanks, "fresh example net"}, {Kind::TimezoneNotWhole, "UTC+1"}},
+         {{Kind::DuplicateName, "One"}, {Kind::AddressBlanks, "fresh example net"}, {Kind::TimezoneUtc, "UTC+1", -1, -1}},
          {1, -1, -1}},
     };
     for (const Case& c : cases) {
@@ -152,8 +186,17 @@ TEST(CheckGateway, DuplicatesAreANameOrAllThreeTextsOfAnotherGateway) {
 
 TEST(CheckGateway, FindingsAreWordedWithTheTextQuoted) {
     const std::pair<Finding, std::wstring> cases[] = {
-        {{Kind::TimezoneNotWhole, "UTC+1"},
-         L"Timezone \"UTC+1\" is not a whole number of hours: the game may not list this server"},
+        {{Kind::TimezoneNotWhole, "1.5"},
+         L"Timezone \"1.5\" is not a whole number of hours: the game may not list this server"},
+        {{Kind::TimezoneUtc, "UTC+1", -1, -1},
+         L"Timezone \"UTC+1\" is a UTC offset, which counts hours east of Greenwich: the game counts them west, and "
+         L"writes \"UTC+1\" as \"-1\""},
+        {{Kind::TimezoneUtc, "UTC-05:00", -1, 5},
+         L"Timezone \"UTC-05:00\" is a UTC offset, which counts hours east of Greenwich: the game counts them west, "
+         L"and writes \"UTC-05:00\" as \"5\""},
+        // A stored name may hold a line break: the words stay on one line.
+        {{Kind::DuplicateName, "Two\n\x01"},
+         L"Another gateway of this list is named \"Two\\n\\x01\" too: the game shows both under one name"},
         {{Kind::TimezoneRange, "+25"}, L"Timezone \"+25\" is outside -14 to 12 hours: the game may not list this server"},
         {{Kind::AddressBlanks, "fresh example net"},
          L"Address \"fresh example net\" holds blanks: the game can't reach this server"},

@@ -495,7 +495,8 @@ TEST_F(Model, AddAndUpdateSayWhatLooksWrong) {
     EXPECT_EQ(model.Update(1, 0, {L"Alpha", L"alpha.example", L"1"}).findings, L"");
     const EditResult utc = model.Add(1, {L"Zulu", L"z.example", L"UTC+1"});
     ASSERT_TRUE(utc.Done());
-    EXPECT_EQ(utc.findings, L"Timezone \"UTC+1\" is not a whole number of hours: the game may not list this server.");
+    EXPECT_EQ(utc.findings, L"Timezone \"UTC+1\" is a UTC offset, which counts hours east of Greenwich: the game "
+                            L"counts them west, and writes \"UTC+1\" as \"-1\".");
     // One line a finding.
     const EditResult two = model.Add(1, {L"Yankee", L"y example", L"7.5"});
     EXPECT_EQ(two.findings, L"Address \"y example\" holds blanks: the game can't reach this server.\nTimezone \"7.5\" "

@@ -145,7 +145,8 @@ TEST_F(EditMenuTest, TheNoticeLineAnswersTheCommands) {
         {"Remove, nothing selected", {"n", "n.example", "1"}, -1, IDC_REMOVE, "Select the gateway to remove", 0},
         {"Add, an empty field", {"n", "", "1"}, -1, IDC_ADD, "The Address field is empty", IDC_ADDRESS},
         {"Add, a timezone in words", {"n", "n.example", "UTC+1"}, -1, IDC_ADD,
-         "Timezone \"UTC+1\" is not a whole number of hours: the game may not list this server", 0},
+         "Timezone \"UTC+1\" is a UTC offset, which counts hours east of Greenwich: the game counts them west, and "
+         "writes \"UTC+1\" as \"-1\"", 0},
         {"Add, a plain gateway: only that it was added", {"m", "m.example", "-1"}, -1, IDC_ADD,
          "Added \"m\" at the end of the list.", 0},
         {"Add, an exact duplicate", {"g0-name-0", "g0-addr-0", "g0-tz-0"}, -1, IDC_ADD,
