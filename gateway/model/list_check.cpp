@@ -106,6 +106,10 @@ Cleaning Clean(std::string_view field, const CodePage& codePage) {
     return cleaning;
 }
 
+std::wstring HowManyBytes(std::size_t count) {
+    return count == 1 ? Text(Msg::ListBytes1) : Text(Msg::ListBytesN, {Bytes(count)});
+}
+
 std::wstring Quote(std::string_view text, const CodePage& codePage) {
     return QuoteText(text, codePage, kLongestShown);
 }
@@ -228,8 +232,10 @@ void Checker::CheckGateway(std::size_t k, std::size_t string, std::string_view a
             field.field = std::move(*cleaning.text);
     }
 
-    // As a Diablo II launcher writes its gateway: timezone, address, name.
-    if (GameTimezone(gateway.m_strAddress) && IsGatewayAddress(gateway.m_strTimezone)) {
+    // As a Diablo II launcher writes its gateway: timezone, address, name. A
+    // timezone of one label ("five") may be a word as well as a host: not that.
+    if (GameTimezone(gateway.m_strAddress) && IsGatewayAddress(gateway.m_strTimezone) &&
+        gateway.m_strTimezone.find('.') != std::string::npos) {
         AddGatewayFinding(ListFindingCode::FieldsSwapped, k, string, name,
                           Text(Msg::ListFieldsSwapped,
                                {Quote(gateway.m_strAddress, m_codePage), Quote(gateway.m_strTimezone, m_codePage)}),
@@ -299,24 +305,33 @@ Analysis Checker::Run(std::span<const unsigned char> value) {
     if (split.ended && split.after > 0) {
         m_analysis.keepsAll = false;
         if (strings.empty())
-            Add(ListFindingCode::EndsEarly, ListPart::List, 0, Text(Msg::ListBeginsEmpty, {Bytes(split.after)}));
+            Add(ListFindingCode::EndsEarly, ListPart::List, 0, Text(Msg::ListBeginsEmpty, {HowManyBytes(split.after)}));
         else
             Add(ListFindingCode::EndsEarly, ListPart::List, strings.size(),
-                Text(Msg::ListEndsEarly, {Quote(strings.back(), m_codePage), Bytes(split.after)}));
+                Text(Msg::ListEndsEarly, {Quote(strings.back(), m_codePage), HowManyBytes(split.after)}));
     }
     // Encoding the list adds the final empty string.
     if (headers && !split.ended && !split.cut && m_rules.readByDiablo2)
         Add(ListFindingCode::NoEnd, ListPart::List, strings.size(), Text(Msg::ListNoEnd), Text(Msg::ListRepairEnd));
 
+    // A value past the limit may be any size (a megabyte is no burden to the
+    // registry), while the soft checks take time with the square of the
+    // count: its gateways are checked as far as a list can reach.
+    const bool overLimit = value.size() > m_rules.readLimit;
+    const char* base = reinterpret_cast<const char*>(value.data());
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t at = first + 3 * k;
-        CheckGateway(k, at, strings[at], strings[at + 1], strings[at + 2]);
+        const std::string_view name = strings[at + 2];
+        if (overLimit && static_cast<std::size_t>(name.data() + name.size() + 1 - base) >= m_rules.readLimit)
+            break;
+        CheckGateway(k, at, strings[at], strings[at + 1], name);
     }
     for (ListFinding& finding : m_gatewayFindings)
         m_analysis.findings.push_back(std::move(finding));
 
-    // A repair that the game could not read back is none.
-    if (EncodedGatewaySize(m_analysis.repaired) > m_rules.readLimit) {
+    // A repair that the game could not read back is none; neither is one of
+    // a value that nobody reads, and whose gateways were not all checked.
+    if (overLimit || EncodedGatewaySize(m_analysis.repaired) > m_rules.readLimit) {
         for (ListFinding& finding : m_analysis.findings) {
             finding.repairable = false;
             finding.repair.clear();

@@ -350,7 +350,8 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"The second header %1, which marks the gateway the game starts on, is longer than two characters: when a "
      L"player picks a gateway, the game writes two digits over its start and reads the rest as part of the number"},
     {Msg::ListMarkNotDigits,
-     L"The second header %1, which marks the gateway the game starts on, is not two digits: the game starts on none"},
+     L"The second header %1, which marks the gateway the game starts on, is not a number of two digits: it marks "
+     L"no gateway"},
     {Msg::ListMarkPast99,
      L"The second header %1 marks a gateway past the 99th, which the game can't write: when a player picks a "
      L"gateway, the game writes two digits over its start and reads the rest as part of the number"},
@@ -363,9 +364,9 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::ListCutShortFatal,
      L"After %1 comes a gateway cut short (%2): Diablo II 1.14 stops with a fatal error, and the other games drop it"},
     {Msg::ListEndsEarly,
-     L"The list ends early, at an empty string after %1: the game does not read the %2 bytes that follow"},
+     L"The list ends early, at an empty string after %1: the game does not read what follows (%2)"},
     {Msg::ListBeginsEmpty,
-     L"The list begins with an empty string: the game reads no list, and not the %1 bytes that follow"},
+     L"The list begins with an empty string: the game does not read what follows (%1)"},
     {Msg::ListNoHeaders, L"The list has no whole header strings, only %1: the game reads no list"},
     {Msg::ListNoEnd, L"The list has no final empty string: Diablo II 1.14 stops with a fatal error"},
     {Msg::ListAddressControl,
@@ -378,6 +379,8 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::ListAtGateway, L"Gateway %1 (%2): %3"},
     {Msg::ListAfterGateway, L"gateway %1 (%2)"},
     {Msg::ListAfterHeaders, L"the header strings"},
+    {Msg::ListBytes1, L"1 byte"},
+    {Msg::ListBytesN, L"%1 bytes"},
     {Msg::ListRepairMakes, L"Repair List makes it %1"},
     {Msg::ListRepairMarkMissing, L"Repair List puts the second header \"00\" before %1"},
     {Msg::ListRepairSwapped, L"Repair List puts them back: address %1, timezone %2"},

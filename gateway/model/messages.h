@@ -256,8 +256,8 @@ enum class Msg {
     ListOverLimit,     // %1 the bytes, %2 the limit
     ListCutShort,      // %1 what comes before, %2 the strings
     ListCutShortFatal,
-    ListEndsEarly,     // %1 the string before, %2 the bytes that follow
-    ListBeginsEmpty,   // %1 the bytes that follow
+    ListEndsEarly,     // %1 the string before, %2 how many bytes follow
+    ListBeginsEmpty,   // %1 how many bytes follow
     ListNoHeaders,
     ListNoEnd,
     ListAddressControl,
@@ -266,6 +266,8 @@ enum class Msg {
     ListAtGateway,      // %1 the number, %2 the name, %3 the finding
     ListAfterGateway,   // %1 the number, %2 the name
     ListAfterHeaders,
+    ListBytes1,
+    ListBytesN,  // %1 how many
     // What Repair List makes of it: %1 the text as repaired.
     ListRepairMakes,
     ListRepairMarkMissing,
