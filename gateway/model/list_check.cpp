@@ -234,6 +234,8 @@ void Checker::CheckGateway(std::size_t k, std::size_t string, std::string_view a
 
     // As a Diablo II launcher writes its gateway: timezone, address, name. A
     // timezone of one label ("five") may be a word as well as a host: not that.
+    std::size_t addressAt = string;
+    std::size_t timezoneAt = string + 1;
     if (GameTimezone(gateway.m_strAddress) && IsGatewayAddress(gateway.m_strTimezone) &&
         gateway.m_strTimezone.find('.') != std::string::npos) {
         AddGatewayFinding(ListFindingCode::FieldsSwapped, k, string, name,
@@ -242,6 +244,7 @@ void Checker::CheckGateway(std::size_t k, std::size_t string, std::string_view a
                           Text(Msg::ListRepairSwapped, {Quote(gateway.m_strTimezone, m_codePage),
                                                         Quote(gateway.m_strAddress, m_codePage)}));
         std::swap(gateway.m_strAddress, gateway.m_strTimezone);
+        std::swap(addressAt, timezoneAt);
     }
 
     // Against the gateways before it, so that a name held twice is told once.
@@ -252,12 +255,12 @@ void Checker::CheckGateway(std::size_t k, std::size_t string, std::string_view a
         std::wstring repair = utc ? Text(Msg::ListRepairMakes, {L"\"" + std::to_wstring(soft.hours) + L"\""}) : L"";
         if (utc)
             gateway.m_strTimezone = std::to_string(soft.hours);
-        const std::size_t at = soft.kind == FindingKind::TimezoneUtc || soft.kind == FindingKind::TimezoneNotWhole ||
-                                       soft.kind == FindingKind::TimezoneRange
-                                   ? string + 1
-                               : soft.kind == FindingKind::DuplicateGateway || soft.kind == FindingKind::DuplicateName
+        const std::size_t at = soft.kind == FindingKind::DuplicateGateway || soft.kind == FindingKind::DuplicateName
                                    ? string + 2
-                                   : string;
+                               : soft.kind == FindingKind::TimezoneUtc || soft.kind == FindingKind::TimezoneNotWhole ||
+                                       soft.kind == FindingKind::TimezoneRange
+                                   ? timezoneAt
+                                   : addressAt;
         AddGatewayFinding(ListFindingCode::Soft, k, at, name, std::move(text), std::move(repair), std::move(soft));
     }
     before.push_back(std::move(gateway));

@@ -176,6 +176,9 @@ std::vector<Case> Cases() {
          "AddressControl g0@2 Soft:AddressNotHost g0@2", std::nullopt},
         {"a line feed and swapped fields at once", 3, false, List({"1000", "00", "-2\n", "45.231.215.141", "Realm"}),
          "AddressControl g0@2+ FieldsSwapped g0@2+", List({"1000", "00", "45.231.215.141", "-2", "Realm"})},
+        {"swapped, with an octal address: told where it is stored", 2, false,
+         List({"1000", "00", "-1", "010.0.0.1", "Realm"}), "FieldsSwapped g0@2+ Soft:AddressOctal g0@3",
+         List({"1000", "00", "010.0.0.1", "-1", "Realm"})},
         {"a single-label host beside a number: not swapped", 0, false, List({"6000", "00", "3", "localhost", "L"}),
          "Soft:AddressNotHost g0@2 Soft:TimezoneNotWhole g0@3", std::nullopt},
 
