@@ -171,11 +171,15 @@ std::wstring GatewayModel::NoListsNotice(bool underWine) {
 std::vector<std::wstring> GatewayModel::StatusParts(int nGame) const {
     const CGameGateways& list = GetGateways(nGame);
     const std::optional<std::size_t> marked = MarkedGateway(list);
-    return {GatewayCount(list.m_gateways.size()),
-            Text(Msg::StatusBytes, {Bytes(EncodedGatewaySize(list)), Bytes(kGatewayValueLimit)}),
-            IsEdited(nGame) ? Text(Msg::StatusUnsaved) : std::wstring(),
-            marked ? Text(Msg::StatusDefault, {L"\"" + ToWide(list.GetGateway(static_cast<int>(*marked)).m_strName) + L"\""})
-                   : std::wstring()};
+    std::vector<std::wstring> parts{GatewayCount(list.m_gateways.size()),
+                                    Text(Msg::StatusBytes, {Bytes(EncodedGatewaySize(list)), Bytes(kGatewayValueLimit)})};
+    // A part with nothing to say is left out, not shown empty; the one that comes and goes most is last.
+    if (marked)
+        parts.push_back(
+            Text(Msg::StatusDefault, {L"\"" + ToWide(list.GetGateway(static_cast<int>(*marked)).m_strName) + L"\""}));
+    if (IsEdited(nGame))
+        parts.push_back(Text(Msg::StatusUnsaved));
+    return parts;
 }
 
 EditResult GatewayModel::ReadFields(const GatewayFields& fields, CGateway& gateway) const {
@@ -342,6 +346,32 @@ bool GatewayModel::Move(int nGame, int index, int offset) {
     changed.SwapGateways(index, target);
     const std::size_t from = static_cast<std::size_t>(index), to = static_cast<std::size_t>(target);
     KeepMark(changed, mark, !mark ? mark : *mark == from ? to : *mark == to ? from : mark);
+    Touched(nGame, index, target);
+    return true;
+}
+
+bool GatewayModel::MoveTo(int nGame, int index, int target) {
+    const int count = GetGateways(nGame).GetGatewayCount();
+    if (index < 0 || index >= count || target < 0 || target >= count || index == target)
+        return false;
+    CGameGateways& changed = Change(nGame);
+    const std::optional<std::size_t> mark = MarkedGateway(changed);
+    const auto at = [&](int i) { return changed.m_gateways.begin() + i; };
+    // Moves the records, copying none: nothing can fail half-way.
+    if (index < target)
+        std::rotate(at(index), at(index + 1), at(target + 1));
+    else
+        std::rotate(at(target), at(index), at(index + 1));
+    std::optional<std::size_t> after = mark;
+    if (mark) {
+        const int marked = static_cast<int>(*mark);
+        const int place = marked == index                                 ? target
+                          : index < target && marked > index && marked <= target ? marked - 1
+                          : target < index && marked >= target && marked < index ? marked + 1
+                                                                                   : marked;
+        after = static_cast<std::size_t>(place);
+    }
+    KeepMark(changed, mark, after);
     Touched(nGame, index, target);
     return true;
 }
@@ -705,6 +735,22 @@ std::wstring GatewayModel::DescribeRefusal(const SaveReport& report) const {
     }
     AddLine(text, report.refusal);
     return text;
+}
+
+std::wstring GatewayModel::DescribeSaved(const SaveReport& report) {
+    std::vector<std::wstring> games;
+    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        const GameSaveReport& game = report.games[nGame];
+        // A list written unedited over the same bytes changed nothing the player would name.
+        if (game.status == SaveStatus::Written && (game.edited || !game.now.Exists()))
+            games.push_back(Quoted(nGame));
+    }
+    if (games.empty())
+        return Text(Msg::SavedNothing);
+    std::wstring named = games.back();
+    for (std::size_t i = games.size() - 1; i-- > 0;)
+        named = i + 2 == games.size() ? Text(Msg::GameAnd, {games[i], named}) : games[i] + L", " + named;
+    return Text(games.size() == 1 ? Msg::Saved : Msg::SavedLists, {named});
 }
 
 std::optional<std::wstring> GatewayModel::Unwritable(int nGame) const {

@@ -98,8 +98,8 @@ public:
     // What the window says then; only under Wine does it speak of prefixes.
     static std::wstring NoListsNotice(bool underWine);
     // The status bar's parts for a game, in order: its gateways, the bytes its
-    // value takes of what the game reads, and whether it holds unsaved edits
-    // (empty when not).
+    // value takes of what the game reads, the gateway the game starts on when
+    // one is marked, and its unsaved edits when it has any.
     std::vector<std::wstring> StatusParts(int nGame) const;
 
     // The one check of a gateway's texts, from whatever source: each field in
@@ -123,6 +123,9 @@ public:
     int RemoveNamed(int nGame, std::wstring_view name);
     // With the gateway `offset` places away; false when either is no gateway.
     bool Move(int nGame, int index, int offset);
+    // To place `target`, the gateways between moving up or down by one (Move
+    // to Top and to Bottom); false when either is no gateway, or they are one.
+    bool MoveTo(int nGame, int index, int target);
     // The copy format's lines, appended.
     EditResult Paste(int nGame, std::wstring_view text);
     // The gateway the game starts on, kept on that gateway through every change above.
@@ -185,6 +188,9 @@ public:
     // What the player is told after a save that did not write every edited
     // game; empty when the only reason is the player's own No.
     std::wstring DescribeSave(const SaveReport& report) const;
+    // What the window's notice says after a save that wrote every edited game:
+    // the lists it wrote, edited or created.
+    static std::wstring DescribeSaved(const SaveReport& report);
     // Why a command's save wrote nothing, one reason a line; declined questions included.
     std::wstring DescribeRefusal(const SaveReport& report) const;
     // The window's question about a game before its stored value is replaced.

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include "gateways.h"
+#include "timezone_choices.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -119,10 +120,13 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::LeftOutOfExport,
      L"%1 was left out: Quenlow can't show its stored list as it is, so the file would not restore it."},
     {Msg::NotABackup, L"This is no backup: backups are .reg files."},
-    {Msg::BackupShown, L"The lists of the backup are shown now.\n\n%1\nNothing is written until \"Save and Exit\"."},
+    {Msg::BackupShown,
+     L"The lists of the backup are shown now.\n\n%1\nNothing is written until you save, with File > Save or "
+     L"\"Save and Exit\"."},
     {Msg::BackupGameCount, L"%1: %2."},
     {Msg::BackupGameEmpty, L"%1: the backup holds no list, so its list is now empty."},
-    {Msg::NothingWrittenUntilSave, L"%1\nNothing is written until \"Save and Exit\"."},
+    {Msg::NothingWrittenUntilSave,
+     L"%1\nNothing is written until you save, with File > Save or \"Save and Exit\"."},
     {Msg::DropOneFile, L"Nothing was imported.\n\nPlease drop one file at a time."},
     {Msg::ImportTitle, L"Import Gateways"},
     {Msg::ImportFilter,
@@ -208,7 +212,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::RevertToStored,
      L"Revert both lists to the gateways stored now?\n\nYour changes to them are lost, and can't be undone."},
     {Msg::Added, L"Added \"%1\" at the end of the list."},
-    {Msg::Saved, L"Saved both lists."},
+    {Msg::Saved, L"Saved the list of %1."},
     {Msg::StatusBytes, L"%1 of %2 bytes"},
     {Msg::StatusUnsaved, L"Unsaved edits"},
     {Msg::StatusDefault, L"The game starts on %1"},
@@ -387,6 +391,26 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::ListRepairEnd, L"Repair List adds it"},
     {Msg::ListFindingLine, L"%1."},
     {Msg::ListFindingRepairLine, L"%1. %2."},
+    {Msg::ReplaceSelected,
+     L"Replace \"%1\" (%2, timezone %3) with \"%4\" (%5, timezone %6)?\n\nThe fields hold another gateway than "
+     L"the one selected in the list. No changes nothing."},
+    {Msg::FieldsNotSelected, L"Add Server: not the selected gateway"},
+    {Msg::DefaultMark, L"(default)"},
+    {Msg::TimezoneCities,
+     L"Baker Island|Pago Pago, Niue|Honolulu|Anchorage|Los Angeles, Vancouver|Denver, Phoenix|"
+     L"Chicago, Mexico City|New York, Toronto|Halifax, Santo Domingo|S\u00E3o Paulo, Buenos Aires|"
+     L"Fernando de Noronha, South Georgia|Azores, Cape Verde|London, Lisbon, Reykjav\u00EDk|Berlin, Paris|"
+     L"Athens, Kyiv, Cairo|Moscow, Istanbul|Dubai, Baku|Karachi, Tashkent|Dhaka, Bishkek|Bangkok, Jakarta|"
+     L"Beijing, Singapore|Seoul, Tokyo|Sydney, Vladivostok|Noum\u00E9a, Magadan|Auckland, Fiji|Tonga, Samoa|"
+     L"Kiritimati"},
+    {Msg::TimezoneChoice, L"UTC%1 %2"},
+    {Msg::TimezonePickTip, L"The timezone from a UTC offset (Alt+Down)"},
+    {Msg::SavedLists, L"Saved the lists of %1."},
+    {Msg::SavedNothing, L"Nothing needed saving: the stored lists are the ones shown."},
+    {Msg::HelpMissing,
+     L"Quenlow's help is README.txt, which comes beside Quenlow.exe in the release zip. It is not in the folder "
+     L"Quenlow.exe runs from:\n\n%1\n\nUnpack README.txt from the zip into that folder to open it from here."},
+    {Msg::HelpNotOpened, L"README.txt could not be opened (%2). It is here:\n\n%1"},
 };
 
 // A gap or a slip in the order would give one message another's words.
@@ -397,7 +421,16 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::ListFindingRepairLine) + 1 == std::size(kTexts), "every Msg has a text");
+static_assert(static_cast<std::size_t>(Msg::HelpNotOpened) + 1 == std::size(kTexts), "every Msg has a text");
+
+// One city text for each offset of the timezone's drop-down.
+constexpr std::size_t CityParts() {
+    std::size_t parts = 1;
+    for (const wchar_t* c = kTexts[static_cast<std::size_t>(Msg::TimezoneCities)].second; *c; ++c)
+        parts += *c == L'|';
+    return parts;
+}
+static_assert(CityParts() == kTimezoneChoiceCount, "a city text for each UTC offset");
 
 // AnsiText copies these characters as they are, which is right only for ASCII.
 constexpr bool AnsiTextsAreAscii() {

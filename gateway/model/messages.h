@@ -169,7 +169,7 @@ enum class Msg {
     NothingSelectedRemove,
     RevertToStored,
     Added,  // %1 the name
-    Saved,
+    Saved,  // %1 the game written
     // The status bar: %1 the bytes the shown list takes, %2 what the game reads.
     StatusBytes,
     StatusUnsaved,
@@ -276,6 +276,23 @@ enum class Msg {
     // A finding as one line: %1 the finding, %2 the repair.
     ListFindingLine,
     ListFindingRepairLine,
+    // Update over fields that hold another gateway: %1 to %3 the selected one's
+    // name, address and timezone, %4 to %6 the fields'.
+    ReplaceSelected,
+    FieldsNotSelected,  // the fields' frame then
+    // After the marked gateway's name, in its row and in the row's text for screen readers.
+    DefaultMark,
+    // The timezone's drop-down: the cities of UTC-12 to UTC+14, separated by "|";
+    // an entry, %1 the offset ("+1", "-5"), %2 its cities.
+    TimezoneCities,
+    TimezoneChoice,
+    TimezonePickTip,
+    // File > Save: %1 the games written.
+    SavedLists,
+    SavedNothing,
+    // Help: %1 where README.txt should be, %2 why it could not be opened.
+    HelpMissing,
+    HelpNotOpened,
 };
 
 // The text of `id`, with %1 to %9 replaced by `args` in order.

@@ -177,6 +177,9 @@ TEST_F(Model, AnIndexThatIsNoGatewayChangesNothing) {
     EXPECT_EQ(model.Remove(1, 1).problem, Problem::NoGateway);
     EXPECT_FALSE(model.Move(1, 0, -1));
     EXPECT_FALSE(model.Move(1, 0, 1));
+    EXPECT_FALSE(model.MoveTo(1, 0, 0)) << "already there";
+    EXPECT_FALSE(model.MoveTo(1, 0, 1));
+    EXPECT_FALSE(model.MoveTo(1, -1, 0));
     EXPECT_FALSE(model.IsModified());
 }
 
@@ -298,6 +301,7 @@ TEST_F(Model, UndoAndRedoTakeBackEachKindOfChange) {
         {"remove", [](GatewayModel& m) { return m.Remove(1, 1).Done(); }},
         {"remove by name", [](GatewayModel& m) { return m.RemoveNamed(1, L"Bravo") == 1; }},
         {"move", [](GatewayModel& m) { return m.Move(1, 0, 1); }},
+        {"move to the bottom", [](GatewayModel& m) { return m.MoveTo(1, 0, 1); }},
         {"paste", [](GatewayModel& m) { return m.Paste(1, L"P\tp.example\t1\r\nQ\tq.example\t2").Done(); }},
         {"import", [&](GatewayModel& m) { return m.Import(text, {false, true}).Merged(); }},
         {"restore", [&](GatewayModel& m) {
@@ -429,6 +433,10 @@ TEST_F(Model, TheSelectionFollowsItsGatewayThroughUndoAndRedo) {
         {"added and selected", [](GatewayModel& m) { return m.Add(1, kNew).Done(); }, 4, -1, -1},
         {"one before it removed", [](GatewayModel& m) { return m.Remove(1, 0).Done(); }, 1, 2, 1},
         {"nothing selected", [](GatewayModel& m) { return m.Move(1, 0, 1); }, -1, -1, -1},
+        {"moved to the top", [](GatewayModel& m) { return m.MoveTo(1, 3, 0); }, 0, 3, 0},
+        {"moved to the bottom", [](GatewayModel& m) { return m.MoveTo(1, 0, 3); }, 3, 0, 3},
+        // Northrend (row 3) moves up a row as Azeroth goes to the bottom, and back.
+        {"another moved past it to the bottom", [](GatewayModel& m) { return m.MoveTo(1, 0, 3); }, 1, 2, 1},
     };
     for (const UndoSelectionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,24 +475,28 @@ TEST_F(Model, StatusPartsCountTheGameAndMarkItsUnsavedEdits) {
     Put(0, kAlpha);
     model.Load();
     const std::size_t bytes = EncodeGatewayValue(model.GetGateways(1)).size();
-    EXPECT_EQ(model.StatusParts(1), (std::vector<std::wstring>{L"2 gateways",
-                                                               std::to_wstring(bytes) + L" of 10,000 bytes", L"", L""}));
+    // A part with nothing to say is left out.
+    const std::wstring count2 = L"2 gateways", bytes2 = std::to_wstring(bytes) + L" of 10,000 bytes";
+    EXPECT_EQ(model.StatusParts(1), (std::vector<std::wstring>{count2, bytes2}));
     ASSERT_TRUE(model.Remove(1, 0).Done());
     const std::vector<std::wstring> edited = model.StatusParts(1);
+    ASSERT_EQ(edited.size(), 3u);
     EXPECT_EQ(edited[0], L"1 gateway");
     EXPECT_EQ(edited[2], L"Unsaved edits");
-    EXPECT_EQ(model.StatusParts(0)[2], L"") << "the other game is not edited";
+    EXPECT_EQ(model.StatusParts(0).size(), 2u) << "the other game is not edited";
     AnswerAlways answers(true);
     ASSERT_TRUE(model.Save(answers).Complete());
-    EXPECT_EQ(model.StatusParts(1)[2], L"");
+    EXPECT_EQ(model.StatusParts(1).size(), 2u);
 
     ASSERT_TRUE(model.SetDefaultGateway(1, 0).Done());
-    EXPECT_EQ(model.StatusParts(1)[3], L"The game starts on \"Bravo\"");
+    EXPECT_EQ(model.StatusParts(1), (std::vector<std::wstring>{L"1 gateway", model.StatusParts(1)[1],
+                                                               L"The game starts on \"Bravo\"", L"Unsaved edits"}));
     ASSERT_TRUE(model.Add(1, {L"Charlie", L"c.example", L"1"}).Done());
     ASSERT_TRUE(model.Move(1, 1, -1));
-    EXPECT_EQ(model.StatusParts(1)[3], L"The game starts on \"Bravo\"") << "the mark stays on its gateway";
+    EXPECT_EQ(model.StatusParts(1)[2], L"The game starts on \"Bravo\"") << "the mark stays on its gateway";
     ASSERT_TRUE(model.Remove(1, 1).Done());
-    EXPECT_EQ(model.StatusParts(1)[3], L"");
+    EXPECT_EQ(model.StatusParts(1).back(), L"Unsaved edits") << "none is marked";
+    EXPECT_EQ(model.StatusParts(1).size(), 3u);
 }
 
 // After Add or Update, what looks wrong is said; the gateway is kept all the same.
@@ -592,14 +604,16 @@ struct ScopeCase {
     GameSet games;
     bool rewriteUntouched;
     bool game0Created;
+    const wchar_t* saved;  // what the window's notice says of it
 };
 
 // A command writes the games it changed; the window's save also creates a missing value.
 TEST_F(Model, ASaveWritesOnlyTheGamesItMay) {
     const ScopeCase cases[] = {
-        {"the window", {true, true}, true, true},
-        {"a command for game 1", {false, true}, false, false},
-        {"a command for both, game 0 unchanged", {true, true}, false, false},
+        {"the window", {true, true}, true, true,
+         L"Saved the lists of \"Warcraft III Expansion Beta\" and \"Warcraft III\"."},
+        {"a command for game 1", {false, true}, false, false, L"Saved the list of \"Warcraft III\"."},
+        {"a command for both, game 0 unchanged", {true, true}, false, false, L"Saved the list of \"Warcraft III\"."},
     };
     for (const ScopeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -611,11 +625,32 @@ TEST_F(Model, ASaveWritesOnlyTheGamesItMay) {
         SaveOptions options;
         options.games = c.games;
         options.rewriteUntouched = c.rewriteUntouched;
-        EXPECT_TRUE(model.Save(answers, options).Complete());
+        const SaveReport report = model.Save(answers, options);
+        EXPECT_TRUE(report.Complete());
+        EXPECT_EQ(GatewayModel::DescribeSaved(report), c.saved);
         EXPECT_EQ(Stored(0).has_value(), c.game0Created);
         EXPECT_EQ(Names(model.GetGateways(1)), (std::vector<std::string>{"Alpha", "New"}));
         EXPECT_FALSE(model.IsEdited(1));
     }
+}
+
+// The window rewrites an unedited list over its own bytes; the notice names only the lists that changed.
+TEST_F(Model, TheSavesNoticeNamesTheListsItChanged) {
+    Put(0, kAlpha);
+    Put(1, kAlpha);
+    model.Load();
+    AnswerAlways answers(false);
+    ASSERT_TRUE(model.Add(1, kNew).Done());
+    SaveReport report = model.Save(answers);
+    ASSERT_EQ(report.games[0].status, SaveStatus::Written);
+    EXPECT_EQ(GatewayModel::DescribeSaved(report), L"Saved the list of \"Warcraft III\".");
+    report = model.Save(answers);
+    EXPECT_EQ(GatewayModel::DescribeSaved(report), L"Nothing needed saving: the stored lists are the ones shown.");
+    ASSERT_TRUE(model.Remove(0, 0).Done());
+    ASSERT_TRUE(model.Remove(1, 0).Done());
+    report = model.Save(answers);
+    EXPECT_EQ(GatewayModel::DescribeSaved(report),
+              L"Saved the lists of \"Warcraft III Expansion Beta\" and \"Warcraft III\".");
 }
 
 // After a failed write the player learns that nothing changed, or, when
