@@ -1,5 +1,6 @@
 #include "about_dlg.h"
 
+#include "help.h"
 #include "resource.h"
 
 // No parent: the application's main window becomes the owner.
@@ -8,6 +9,14 @@ CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUT, nullptr) {}
 CAboutDlg::~CAboutDlg() = default;
 
 const MessageMap* CAboutDlg::GetMessageMap() const {
-    static const MessageMap map{CDialog::GetMessageMap(), {}};
+    static const MessageMapEntry entries[] = {
+        OnCommand<&CAboutDlg::OnHelp>(IDC_ABOUT_HELP),
+    };
+    static const MessageMap map{CDialog::GetMessageMap(), entries};
     return &map;
+}
+
+// "Help": the README, as Help > Quenlow Help opens it.
+void CAboutDlg::OnHelp() {
+    OpenHelp(m_hWnd);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The About box: the program's name, maker and icon, closed by OK, Enter or Esc.
+// The About box: the program's name and version, maker and icon, and the way
+// to its help; closed by OK, Enter or Esc.
 
 #include "dialog.h"
 
@@ -9,4 +10,7 @@ public:
     ~CAboutDlg() override;
 
     const MessageMap* GetMessageMap() const override;
+
+protected:
+    void OnHelp();
 };

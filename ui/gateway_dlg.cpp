@@ -3,15 +3,20 @@
 #include "about_dlg.h"
 #include "ansi_text.h"
 #include "backup.h"
+#include "fields_owner.h"
+#include "help.h"
 #include "messages.h"
 #include "save_questions.h"
+#include "timezone_choices.h"
 #include "window_place.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +42,11 @@ CGatewayDlg::CGatewayDlg()
       m_strPlaceFile(WindowPlaceFile()) {}
 
 CGatewayDlg::~CGatewayDlg() = default;
+
+template <std::size_t... N>
+std::array<MessageMapEntry, sizeof...(N)> CGatewayDlg::TimezoneEntries(std::index_sequence<N...>) {
+    return {OnCommand<&CGatewayDlg::OnChooseTimezone<N>>(static_cast<UINT>(ID_TIMEZONE_FIRST + N))...};
+}
 
 const MessageMap* CGatewayDlg::GetMessageMap() const {
     static const MessageMapEntry entries[] = {
@@ -80,8 +90,14 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnCommand<&CGatewayDlg::OnRevertToStored>(ID_EDIT_REVERT),
         OnMessage<&CGatewayDlg::OnInitMenuPopup>(WM_INITMENUPOPUP),
         OnMessage<&CGatewayDlg::OnDropFiles>(WM_DROPFILES),
+        OnCommand<&CGatewayDlg::OnMoveGatewayTop>(ID_GATEWAY_MOVE_TOP),
+        OnCommand<&CGatewayDlg::OnMoveGatewayBottom>(ID_GATEWAY_MOVE_BOTTOM),
+        OnCommand<&CGatewayDlg::OnHelp>(ID_HELP_CONTENTS),
+        OnCommand<&CGatewayDlg::OnTimezonePick>(IDC_TIMEZONE_PICK),
     };
-    static const MessageMap map{CDialog::GetMessageMap(), entries};
+    static const std::array timezones = TimezoneEntries(std::make_index_sequence<kTimezoneChoiceCount>());
+    static const MessageMap timezoneMap{CDialog::GetMessageMap(), timezones};
+    static const MessageMap map{&timezoneMap, entries};
     return &map;
 }
 
@@ -105,6 +121,9 @@ BOOL CGatewayDlg::OnInitDialog() {
 
     m_list.Subclass(GetDlgItem(IDC_GATEWAY_LIST));
     m_list.SetCommandStates([this] { return GetCommandStates(); });
+    m_timezoneField.Subclass(GetDlgItem(IDC_TIMEZONE));
+    m_strFieldsCaption = GetDlgItemText(IDC_ADD_SERVER);
+    AddTimezonePickTip();
     m_notice.Attach(m_hWnd, GetDlgItem(IDC_NOTICE));
     DragAcceptFiles(m_hWnd, TRUE);
     BuildLayout();
@@ -183,6 +202,51 @@ void CGatewayDlg::ShowSelectedGateway() {
     SetDlgItemText(IDC_ADDRESS, ToWide(gateway.m_strAddress));
     m_bFilling = false;
     m_bFieldsTyped = false;
+    m_filled = gateway;
+    ShowFieldsOwner();
+}
+
+std::optional<CGateway> CGatewayDlg::SelectedGateway() const {
+    const int index = GetSelectedIndex();
+    if (index < 0 || index >= GetCurrentGateways().GetGatewayCount())
+        return std::nullopt;
+    return GetCurrentGateways().GetGateway(index);
+}
+
+bool CGatewayDlg::FieldsHoldAnother() const {
+    CGateway typed;
+    const bool admitted = m_model.ReadFields(GetFields(), typed).Done();
+    return ::FieldsHoldAnother(m_filled, admitted ? std::optional<CGateway>(typed) : std::nullopt,
+                               SelectedGateway());
+}
+
+void CGatewayDlg::ShowFieldsOwner() {
+    const std::wstring caption = FieldsHoldAnother() ? Text(Msg::FieldsNotSelected, {m_strFieldsCaption}) : m_strFieldsCaption;
+    if (caption == GetDlgItemText(IDC_ADD_SERVER))
+        return;
+    SetDlgItemText(IDC_ADD_SERVER, caption);
+    // A frame's caption that shrinks leaves its old text behind unless the frame is drawn again.
+    RECT frame{};
+    ::GetWindowRect(GetDlgItem(IDC_ADD_SERVER), &frame);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&frame), 2);
+    ::RedrawWindow(m_hWnd, &frame, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CGatewayDlg::AddTimezonePickTip() {
+    const HWND button = GetDlgItem(IDC_TIMEZONE_PICK);
+    const HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr,
+                                     ResourceInstance(), nullptr);
+    if (!tip || !button)
+        return;
+    std::wstring text = Text(Msg::TimezonePickTip);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_hWnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = text.data();
+    ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void CGatewayDlg::FitDropDownHeight(HWND comboBox, int cap) {
@@ -280,6 +344,8 @@ void CGatewayDlg::ClearFields() {
     SetDlgItemText(IDC_ADDRESS, L"");
     m_bFilling = false;
     m_bFieldsTyped = false;
+    m_filled.reset();
+    ShowFieldsOwner();
 }
 
 // "Clear Fields": ready for the next gateway to be typed.
@@ -294,6 +360,7 @@ void CGatewayDlg::OnChangeField() {
         return;
     m_bFieldsTyped = true;
     m_notice.Clear();
+    ShowFieldsOwner();
 }
 
 bool CGatewayDlg::AddFields() {
@@ -301,6 +368,8 @@ bool CGatewayDlg::AddFields() {
     if (!Done(result))
         return false;
     m_bFieldsTyped = false;
+    // The fields hold the new gateway now, whatever stays selected.
+    m_filled = GetCurrentGateways().m_gateways.back();
     RefreshGatewayList(GetSelectedIndex(), LastInView());
     const std::wstring name = GetDlgItemText(IDC_NAME);
     ShowEditNotice(result.findings.empty() ? Text(Msg::Added, {name})
@@ -313,11 +382,23 @@ void CGatewayDlg::OnAdd() {
     AddFields();
 }
 
-// "Update": the fields replace the selected gateway where it stands.
+// "Update": the fields replace the selected gateway where it stands; when
+// they hold another gateway, only after the player's Yes.
 void CGatewayDlg::OnUpdate() {
-    if (!Done(m_model.Update(m_nGame, GetSelectedIndex(), GetFields())))
+    const int index = GetSelectedIndex();
+    const GatewayFields fields = GetFields();
+    // A field that can't be taken is said before any question, as Update says it before it looks at the selection.
+    CGateway typed;
+    if (m_model.ReadFields(fields, typed).Done())
+        if (const std::optional<std::wstring> question =
+                ReplaceQuestion(m_filled, typed, SelectedGateway(), SystemCodePage()))
+            // No is the default: Enter must not replace a gateway unseen.
+            if (MessageBox(*question, Text(Msg::Caption), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+                return;
+    if (!Done(m_model.Update(m_nGame, index, fields)))
         return;
     m_bFieldsTyped = false;
+    m_filled = GetCurrentGateways().GetGateway(index);
     RefreshGatewayList();
 }
 
@@ -370,8 +451,10 @@ bool CGatewayDlg::Save() {
     options.backup = [this](const StoredValues&) { return KeepBackupBeforeSave(m_strBackupFolder); };
     const SaveReport report = m_model.Save(questions, options);
     UpdateStatusBar();
-    if (report.Complete())
+    if (report.Complete()) {
+        m_strSaved = GatewayModel::DescribeSaved(report);
         return true;
+    }
     if (const std::wstring text = m_model.DescribeSave(report); !text.empty())
         MessageBox(text, Text(Msg::Caption), MB_OK | MB_ICONERROR);
     return false;
@@ -389,7 +472,7 @@ void CGatewayDlg::OnSave() {
         return;
     // Nothing is edited now, so no change elsewhere is in question.
     m_notice.ClearIf(Notice::Elsewhere);
-    ShowEditNotice(Text(Msg::Saved));
+    ShowEditNotice(m_strSaved);
 }
 
 // Edit > Revert to Stored: both lists as stored now, after asking when edits would go.
@@ -432,6 +515,69 @@ void CGatewayDlg::OnMoveGatewayUp() {
 // Alt+Down in the list, and its "Move Down".
 void CGatewayDlg::OnMoveGatewayDown() {
     MoveSelectedGateway(1);
+}
+
+void CGatewayDlg::MoveSelectedGatewayTo(int target) {
+    if (!m_model.MoveTo(m_nGame, GetSelectedIndex(), target))
+        return;
+    // Selected where it went, and scrolled into view.
+    SendDlgItemMessage(IDC_GATEWAY_LIST, LB_SETCURSEL, static_cast<WPARAM>(target));
+    RefreshGatewayList();
+}
+
+// Alt+Home in the list, and "Move to Top".
+void CGatewayDlg::OnMoveGatewayTop() {
+    MoveSelectedGatewayTo(0);
+}
+
+// Alt+End in the list, and "Move to Bottom".
+void CGatewayDlg::OnMoveGatewayBottom() {
+    MoveSelectedGatewayTo(GetCurrentGateways().GetGatewayCount() - 1);
+}
+
+// Help > Quenlow Help, and F1.
+void CGatewayDlg::OnHelp() {
+    OpenHelp(m_hWnd);
+}
+
+// The timezone's drop-down button, or Alt+Down or F4 in the field: the UTC
+// offsets, the field's own checked, under the field as a combo box's list.
+void CGatewayDlg::OnTimezonePick() {
+    const HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    const std::vector<TimezoneChoice> choices = TimezoneChoices();
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        // The game's number where a menu shows a key; east of Greenwich in a
+        // column of its own, so that the list fits a short screen at any DPI.
+        const std::wstring text = choices[i].label + L"\t" + choices[i].timezone;
+        const UINT column = choices[i].utcOffset == 1 ? MF_MENUBARBREAK : 0;
+        AppendMenuW(menu, MF_STRING | column, static_cast<UINT_PTR>(ID_TIMEZONE_FIRST + i), text.c_str());
+    }
+    if (const std::optional<std::size_t> chosen = ChosenTimezone(GetDlgItemText(IDC_TIMEZONE)))
+        CheckMenuRadioItem(menu, ID_TIMEZONE_FIRST, static_cast<UINT>(ID_TIMEZONE_FIRST + choices.size() - 1),
+                           static_cast<UINT>(ID_TIMEZONE_FIRST + *chosen), MF_BYCOMMAND);
+    RECT field{}, button{}, around{};
+    ::GetWindowRect(GetDlgItem(IDC_TIMEZONE), &field);
+    ::GetWindowRect(GetDlgItem(IDC_TIMEZONE_PICK), &button);
+    ::UnionRect(&around, &field, &button);
+    // Below the field, or above it where the screen ends; the chosen entry comes as a command.
+    TPMPARAMS params{sizeof params, around};
+    TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RIGHTBUTTON, around.left, around.bottom,
+                     m_hWnd, &params);
+    DestroyMenu(menu);
+    GotoDlgCtrl(IDC_TIMEZONE);
+}
+
+void CGatewayDlg::ChooseTimezone(std::size_t index) {
+    const std::vector<TimezoneChoice> choices = TimezoneChoices();
+    if (index >= choices.size())
+        return;
+    const HWND field = GetDlgItem(IDC_TIMEZONE);
+    GotoDlgCtrl(IDC_TIMEZONE);
+    // Replaced as typed text is, so that the field's own Undo takes it back.
+    ::SendMessageW(field, EM_SETSEL, 0, -1);
+    ::SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(choices[index].timezone.c_str()));
 }
 
 // "Use by Default": the selected gateway becomes the one the game starts on.

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: both games' gateway lists, shown and edited one game at a time.
 // Its members live in one file per concern:
-//   gateway_dlg.cpp         the message map, start-up, and the short handlers of the buttons
+//   gateway_dlg.cpp         the message map, start-up, the short handlers of the buttons, and
+//                           the fields: whose gateway they hold, and the timezone's drop-down
 //   gateway_dlg_list.cpp    the list: its filling, its columns under the header, its rows' drawing
 //   gateway_dlg_layout.cpp  the layout: header and status bar, smallest size, how controls follow,
 //                           and the window's place between runs
@@ -19,6 +20,7 @@
 #include "key_watch.h"
 #include "notice_line.h"
 #include "resource.h"
+#include "timezone_field.h"
 #include "window_place.h"
 
 #include <array>
@@ -73,6 +75,8 @@ public:
     void SetPlaceFile(std::optional<std::wstring> file) { m_strPlaceFile = std::move(file); }
     // File > Save: both games, as "Save and Exit" saves them; true when every edited game was written.
     bool Save();
+    // Whether the fields hold another gateway than the selected one: Update then asks first.
+    bool FieldsHoldAnother() const;
 
 protected:
     // gateway_dlg.cpp
@@ -91,8 +95,16 @@ protected:
     void OnDropdownGame();
     void OnMoveGatewayUp();
     void OnMoveGatewayDown();
+    void OnMoveGatewayTop();
+    void OnMoveGatewayBottom();
     void OnUseByDefault();
     void OnRevertToStored();
+    void OnHelp();
+    void OnTimezonePick();
+    template <std::size_t N>
+    void OnChooseTimezone() {
+        ChooseTimezone(N);
+    }
 
     // gateway_dlg_edit.cpp
     void OnUndo();
@@ -131,6 +143,12 @@ protected:
     HICON m_hSmallIcon = nullptr;
     bool m_bFieldsTyped = false;  // the player changed the fields since the program filled them
     bool m_bFilling = false;      // the program, not the player, is writing the fields
+    // The texts the program last put in the fields (a gateway shown, added or
+    // updated); nothing once it cleared them.
+    std::optional<CGateway> m_filled;
+    std::wstring m_strFieldsCaption;  // the fields' frame, as the template names it
+    std::wstring m_strSaved;          // what the last save wrote, for the notice line
+    CTimezoneField m_timezoneField;
     std::optional<std::wstring> m_strBackupFolder;
     std::array<GameKeyWatch, kGameCount> m_keyWatches;
     NoticeLine m_notice;
@@ -172,7 +190,19 @@ private:
     // True when nothing would be lost, or the player lets it go.
     bool MayClose();
     void ClearFields();
+    // The selected gateway of the current game, or nothing.
+    std::optional<CGateway> SelectedGateway() const;
+    // The fields' frame says when they hold another gateway than the selected one.
+    void ShowFieldsOwner();
+    // The drop-down button's tooltip: the button shows only an arrow.
+    void AddTimezonePickTip();
     void MoveSelectedGateway(int offset);
+    void MoveSelectedGatewayTo(int target);
+    // The drop-down's entry, from UTC-12 on, as the timezone typed.
+    void ChooseTimezone(std::size_t index);
+    // One command for each entry of the timezone's drop-down.
+    template <std::size_t... N>
+    static std::array<MessageMapEntry, sizeof...(N)> TimezoneEntries(std::index_sequence<N...>);
     // Both lists shown again after an import, a restore, an undo or a revert.
     void ShowLists();
     // A word about the last command on the notice line, or none: then a word
@@ -191,8 +221,12 @@ private:
     // gateway_dlg_list.cpp
     // The header's titles and the columns' widths for the list's width now.
     void LayoutColumns();
-    // Whether the gateway in this row is drawn apart (bold).
+    // Whether the gateway in this row is drawn apart (bold, and the mark after its name).
     bool IsRowMarked(int index) const;
+    // Draws the mark at the end of the name's cell; returns where the name's room ends.
+    int DrawMark(HDC dc, const RECT& cell, const std::wstring& name) const;
+    // The timezone's drop-down button, drawn as a combo box's.
+    void DrawTimezonePick(const DRAWITEMSTRUCT& item) const;
     // The top row that brings the last gateway into view, scrolling as little as may be.
     int LastInView() const;
     // The list refilled, with this gateway selected and this row on top (-1: as the list box puts it).

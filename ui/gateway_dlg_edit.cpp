@@ -44,6 +44,8 @@ CommandStates CGatewayDlg::GetCommandStates() const {
         {ID_GATEWAY_PASTE, paste},
         {ID_GATEWAY_MOVE_UP, selected > 0},
         {ID_GATEWAY_MOVE_DOWN, selected >= 0 && selected < count - 1},
+        {ID_GATEWAY_MOVE_TOP, selected > 0},
+        {ID_GATEWAY_MOVE_BOTTOM, selected >= 0 && selected < count - 1},
         {ID_GATEWAY_USE_BY_DEFAULT, selected >= 0},
         {IDC_REMOVE, selected >= 0},
     };

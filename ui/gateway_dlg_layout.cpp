@@ -31,6 +31,7 @@ constexpr LayoutEntry kLayout[] = {
     {IDC_ADDRESS, kMoveX},
     {IDC_TIMEZONE_LABEL, kMoveX},
     {IDC_TIMEZONE, kMoveX},
+    {IDC_TIMEZONE_PICK, kMoveX},
     {IDC_CLEAR_FIELDS, kMoveX},
     {IDC_ADD, kMoveX},
     {IDC_UPDATE, kMoveX},

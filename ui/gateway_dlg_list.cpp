@@ -31,9 +31,16 @@ void CGatewayDlg::RefreshGatewayList(int selected, int top) {
     for (const CGateway& gateway : gateways.m_gateways)
         bytes += gateway.m_strName.size() + 1;
     ::SendMessageA(list, LB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(bytes));
+    // An item's text is what screen readers read of its row: the marked one's
+    // carries the mark after the name, where typing to find a name still finds it.
+    const std::optional<std::size_t> marked = m_model.DefaultGateway(m_nGame);
     // Straight to the list box, past the list's keys and menu: a refill sends thousands.
-    for (const CGateway& gateway : gateways.m_gateways)
-        m_list.SendToOwnProc(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(gateway.m_strName).c_str()));
+    for (std::size_t i = 0; i < gateways.m_gateways.size(); ++i) {
+        std::wstring text = ToWide(gateways.m_gateways[i].m_strName);
+        if (marked == i)
+            text += L" " + Text(Msg::DefaultMark);
+        m_list.SendToOwnProc(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
     if (selected >= 0 && selected < count)
         ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     // Scrolled while redrawing is off, so that the scroll bar is drawn once.
@@ -47,6 +54,8 @@ void CGatewayDlg::RefreshGatewayList(int selected, int top) {
     if (client.right != m_columns[2])
         LayoutColumns();
     UpdateStatusBar();
+    // Another gateway may be selected under the fields now.
+    ShowFieldsOwner();
 }
 
 int CGatewayDlg::LastInView() const {
@@ -96,6 +105,10 @@ bool CGatewayDlg::IsRowMarked(int index) const {
 // The list box asks for a row: only the rows in view are ever drawn.
 LRESULT CGatewayDlg::OnDrawItem(WPARAM /*wParam*/, LPARAM lParam) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item->CtlID == IDC_TIMEZONE_PICK) {
+        DrawTimezonePick(*item);
+        return TRUE;
+    }
     if (item->CtlID != IDC_GATEWAY_LIST)
         return Default();
     const HDC dc = item->hDC;
@@ -110,7 +123,8 @@ LRESULT CGatewayDlg::OnDrawItem(WPARAM /*wParam*/, LPARAM lParam) {
         const std::string* texts[] = {&gateway.m_strName, &gateway.m_strAddress, &gateway.m_strTimezone};
         HFONT bold = nullptr;
         HGDIOBJ oldFont = nullptr;
-        if (IsRowMarked(index)) {
+        const bool marked = IsRowMarked(index);
+        if (marked) {
             LOGFONTW font{};
             ::GetObjectW(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
             font.lfWeight = FW_BOLD;
@@ -124,6 +138,9 @@ LRESULT CGatewayDlg::OnDrawItem(WPARAM /*wParam*/, LPARAM lParam) {
             RECT cell{left + pad, item->rcItem.top, item->rcItem.left + m_columns[column] - pad, item->rcItem.bottom};
             left = item->rcItem.left + m_columns[column];
             const std::wstring shown = m_model.ToWide(*texts[column]);
+            // The mark stands whole after the name, which is cut first: weight alone may not show at every DPI.
+            if (column == 0 && marked)
+                cell.right = DrawMark(dc, cell, shown);
             const int length = static_cast<int>(shown.size());
             // Most texts fit: drawn at once, measured only when they might not;
             // the others are cut with an ellipsis.
@@ -145,6 +162,31 @@ LRESULT CGatewayDlg::OnDrawItem(WPARAM /*wParam*/, LPARAM lParam) {
     if (item->itemState & ODS_FOCUS)
         ::DrawFocusRect(dc, &item->rcItem);
     return TRUE;
+}
+
+int CGatewayDlg::DrawMark(HDC dc, const RECT& cell, const std::wstring& name) const {
+    const std::wstring mark = Text(Msg::DefaultMark);
+    SIZE markSize{}, nameSize{}, space{};
+    ::GetTextExtentPoint32W(dc, mark.c_str(), static_cast<int>(mark.size()), &markSize);
+    ::GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &nameSize);
+    ::GetTextExtentPoint32W(dc, L" ", 1, &space);
+    // The name's room: what the mark and a space leave of the cell, or the name's own width.
+    const int room = std::max(0, static_cast<int>(cell.right - cell.left - markSize.cx - space.cx));
+    const int nameRight = static_cast<int>(cell.left) + std::min(static_cast<int>(nameSize.cx), room);
+    RECT markCell{nameRight + space.cx, cell.top, cell.right, cell.bottom};
+    ::DrawTextW(dc, mark.c_str(), static_cast<int>(mark.size()), &markCell,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    return nameRight;
+}
+
+void CGatewayDlg::DrawTimezonePick(const DRAWITEMSTRUCT& item) const {
+    RECT rect = item.rcItem;
+    UINT state = DFCS_SCROLLCOMBOBOX;
+    if (item.itemState & ODS_SELECTED)
+        state |= DFCS_PUSHED | DFCS_FLAT;
+    if (item.itemState & ODS_DISABLED)
+        state |= DFCS_INACTIVE;
+    ::DrawFrameControl(item.hDC, &rect, DFC_SCROLL, state);
 }
 
 // The header's dividers stay where the window puts them.

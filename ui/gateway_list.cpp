@@ -68,11 +68,19 @@ void CGatewayList::ShowKeyedContextMenu() {
     ShowContextMenu({}, true);
 }
 
-// Alt+Up and Alt+Down move the selected gateway; Shift+F10 opens the context menu.
+// Alt+Up, Alt+Down, Alt+Home and Alt+End move the selected gateway; Shift+F10 opens the context menu.
 void CGatewayList::OnSysKeyDown(UINT key, LPARAM lParam) {
     const bool alt = (lParam & (LPARAM{1} << 29)) != 0;
-    if (alt && (key == VK_UP || key == VK_DOWN) && !IsDown(VK_CONTROL) && !IsDown(VK_SHIFT)) {
-        Command(key == VK_UP ? ID_GATEWAY_MOVE_UP : ID_GATEWAY_MOVE_DOWN);
+    int move = 0;
+    switch (key) {
+    case VK_UP: move = ID_GATEWAY_MOVE_UP; break;
+    case VK_DOWN: move = ID_GATEWAY_MOVE_DOWN; break;
+    case VK_HOME: move = ID_GATEWAY_MOVE_TOP; break;
+    case VK_END: move = ID_GATEWAY_MOVE_BOTTOM; break;
+    default: break;
+    }
+    if (alt && move && !IsDown(VK_CONTROL) && !IsDown(VK_SHIFT)) {
+        Command(move);
         // The default processing must see the arrow too: Alt let go before it
         // would otherwise count as a lone Alt and put the menu bar in charge.
         Default();

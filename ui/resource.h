@@ -28,6 +28,8 @@
 #define IDC_NOTICE 1019  // a line that tells what the player should know, without a box
 #define IDC_GATEWAY_HEADER 1020  // the list's column titles, made at run time
 #define IDC_STATUS 1021          // the status bar, made at run time
+#define IDC_TIMEZONE_PICK 1022   // the timezone's drop-down of UTC offsets
+#define IDC_ABOUT_HELP 1023      // the About box's way to the help
 
 #define ID_FILE_EXIT 32771
 #define ID_HELP_ABOUT 32775
@@ -49,5 +51,10 @@
 #define ID_EDIT_PASTE 32791
 #define ID_EDIT_DELETE 32792
 #define ID_EDIT_SELECT_ALL 32793
+#define ID_GATEWAY_MOVE_TOP 32794
+#define ID_GATEWAY_MOVE_BOTTOM 32795
+#define ID_HELP_CONTENTS 32796  // "Quenlow Help": README.txt beside the program
+// The timezone's drop-down, one command an entry from UTC-12 on: 32800 to 32826.
+#define ID_TIMEZONE_FIRST 32800
 
 #define IDR_MAIN_ACCELERATORS 6

@@ -394,7 +394,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::ReplaceSelected,
      L"Replace \"%1\" (%2, timezone %3) with \"%4\" (%5, timezone %6)?\n\nThe fields hold another gateway than "
      L"the one selected in the list. No changes nothing."},
-    {Msg::FieldsNotSelected, L"Add Server: not the selected gateway"},
+    {Msg::FieldsNotSelected, L"%1: not the selected gateway"},
     {Msg::DefaultMark, L"(default)"},
     {Msg::TimezoneCities,
      L"Baker Island|Pago Pago, Niue|Honolulu|Anchorage|Los Angeles, Vancouver|Denver, Phoenix|"

@@ -279,7 +279,7 @@ enum class Msg {
     // Update over fields that hold another gateway: %1 to %3 the selected one's
     // name, address and timezone, %4 to %6 the fields'.
     ReplaceSelected,
-    FieldsNotSelected,  // the fields' frame then
+    FieldsNotSelected,  // the fields' frame then: %1 its own caption
     // After the marked gateway's name, in its row and in the row's text for screen readers.
     DefaultMark,
     // The timezone's drop-down: the cities of UTC-12 to UTC+14, separated by "|";

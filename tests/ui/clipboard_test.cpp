@@ -161,6 +161,8 @@ TEST_F(ListTest, ContextMenuGreysWhatCannotAct) {
                                                               {ID_GATEWAY_PASTE, "&Paste\tCtrl+V", false},
                                                               {ID_GATEWAY_MOVE_UP, "Move &Up\tAlt+Up", false},
                                                               {ID_GATEWAY_MOVE_DOWN, "Move &Down\tAlt+Down", false},
+                                                              {ID_GATEWAY_MOVE_TOP, "Move to &Top\tAlt+Home", false},
+                                                              {ID_GATEWAY_MOVE_BOTTOM, "Move to Botto&m\tAlt+End", false},
                                                               {ID_GATEWAY_USE_BY_DEFAULT, "Use &by Default", false},
                                                               {IDC_REMOVE, "&Remove\tDel", false}}));
     dlg->DestroyWindow();
@@ -168,15 +170,15 @@ TEST_F(ListTest, ContextMenuGreysWhatCannotAct) {
     Store(0, NumberedGateways(0, 3));
     Open();
     ui_test::SetClipboard(L"text");
-    // Copy, Copy All, Paste, Move Up, Move Down, Use by Default, Remove.
-    EXPECT_EQ(MenuStates(), (std::vector<bool>{false, true, true, false, false, false, false}));
+    // Copy, Copy All, Paste, Move Up, Move Down, Move to Top, Move to Bottom, Use by Default, Remove.
+    EXPECT_EQ(MenuStates(), (std::vector<bool>{false, true, true, false, false, false, false, false, false}));
     SelectGateway(0);
-    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, true, false, true, true, true}));
+    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, true, false, true, false, true, true, true}));
     SelectGateway(1);
-    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, true, true, true, true, true}));
+    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, true, true, true, true, true, true, true}));
     SelectGateway(2);
     ui_test::SetClipboard(nullptr);
-    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, false, true, false, true, true}));
+    EXPECT_EQ(MenuStates(), (std::vector<bool>{true, true, false, true, false, true, false, true, true}));
 
     Menu(ID_GATEWAY_COPY);
     EXPECT_EQ(ui_test::ClipboardUnicode(), L"g0-name-2\tg0-addr-2\tg0-tz-2\r\n");

@@ -31,10 +31,16 @@ protected:
         ui_test::PumpMessages(hwnd);
     }
     std::optional<std::size_t> Marked() { return dlg->GetModel().DefaultGateway(0); }
+    // The status bar's part that names the gateway the game starts on; none when no part does.
     std::string StatusDefault() {
-        char text[256] = {};
-        SendMessageA(Item(IDC_STATUS), SB_GETTEXTA, 3, reinterpret_cast<LPARAM>(text));
-        return text;
+        const int parts = static_cast<int>(SendMessageA(Item(IDC_STATUS), SB_GETPARTS, 0, 0));
+        for (int part = 0; part < parts; ++part) {
+            char text[256] = {};
+            SendMessageA(Item(IDC_STATUS), SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+            if (std::string(text).starts_with("The game starts on"))
+                return text;
+        }
+        return "";
     }
     // The pixels each row's texts ink, as the list draws itself.
     std::vector<int> InkByRow() {
@@ -81,7 +87,7 @@ TEST_F(DefaultGatewayTest, MarksTheSelectedGatewayKeepsItThroughEditsAndIsSaved)
     EXPECT_EQ(Marked(), 1u);
     SelectGateway(0);
     Click(IDC_REMOVE);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"g0-name-2", "g0-name-1"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"g0-name-2 (default)", "g0-name-1"}));
     EXPECT_EQ(Marked(), 0u);
 
     ui_test::ExpectBox noBox(IDCANCEL);
