@@ -79,6 +79,7 @@ public:
         int id;
         std::string text;
         bool enabled;
+        bool checked = false;
         bool operator==(const Item&) const = default;
     };
     int count() const { return m_count; }  // menus shown

@@ -42,6 +42,33 @@ protected:
         }
         return "";
     }
+    // Each row's text, as screen readers and LB_GETTEXT have it.
+    std::vector<std::wstring> RowTexts() {
+        std::vector<std::wstring> texts;
+        const HWND list = Item(IDC_GATEWAY_LIST);
+        for (int row = 0, rows = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)); row < rows; ++row) {
+            std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)), L'\0');
+            SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+            texts.push_back(text);
+        }
+        return texts;
+    }
+    // How far right each row inks its name's column.
+    std::vector<int> NameInkEnds() {
+        const HWND list = Item(IDC_GATEWAY_LIST);
+        RECT name{};
+        SendMessageW(Item(IDC_GATEWAY_HEADER), HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&name));
+        const ListPicture picture(list);
+        const int rows = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        std::vector<int> ends(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            for (int y = row * height + 2; y < (row + 1) * height - 2 && y < picture.client.bottom; ++y)
+                for (int x = 2; x < name.right - 2; ++x)
+                    if (picture.Inked(x, y))
+                        ends[static_cast<std::size_t>(row)] = std::max(ends[static_cast<std::size_t>(row)], x);
+        return ends;
+    }
     // The pixels each row's texts ink, as the list draws itself.
     std::vector<int> InkByRow() {
         const HWND list = Item(IDC_GATEWAY_LIST);
@@ -134,6 +161,90 @@ TEST_F(DefaultGatewayTest, TheMarkedGatewayIsDrawnBoldAndNamedInTheStatusBar) {
     SelectGateway(1);
     Click(IDC_REMOVE);
     EXPECT_EQ(StatusDefault(), "") << "none is marked";
+}
+
+// Weight alone may not show at every DPI: the marked row carries a word after
+// its name, drawn and in the row's text that screen readers read.
+TEST_F(DefaultGatewayTest, TheMarkedRowCarriesAWordInItsTextAndItsDrawing) {
+    const CGateway same{"Same", "1", "same.example"};
+    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, GatewayValue({same, same}, "1001", "01"));
+    Open();
+    EXPECT_EQ(RowTexts(), (std::vector<std::wstring>{L"Same (default)", L"Same"}));
+    std::vector<int> ends = NameInkEnds();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_GT(ends[0], ends[1] + 20) << "the word is drawn after the name";
+
+    SelectGateway(1);
+    Choose(ID_GATEWAY_USE_BY_DEFAULT);
+    SendMessageW(Item(IDC_GATEWAY_LIST), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    EXPECT_EQ(RowTexts(), (std::vector<std::wstring>{L"Same", L"Same (default)"}));
+    ends = NameInkEnds();
+    EXPECT_GT(ends[1], ends[0] + 20);
+
+    // A name longer than its column is cut, the mark kept whole.
+    SelectGateway(1);
+    Type({std::string(200, 'W'), "same.example", "1"});
+    Click(IDC_UPDATE);
+    ASSERT_EQ(RowTexts()[1], std::wstring(200, L'W') + L" (default)");
+    SendMessageW(Item(IDC_GATEWAY_LIST), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    RECT name{};
+    SendMessageW(Item(IDC_GATEWAY_HEADER), HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&name));
+    ends = NameInkEnds();
+    EXPECT_GT(ends[1], name.right - 20) << "the mark ends the column";
+}
+
+// Move to Top and Bottom, from the menus and by Alt+Home and Alt+End: the
+// moved gateway stays selected and in view, the mark on its gateway, and Undo
+// puts both back.
+TEST_F(DefaultGatewayTest, MoveToTopAndBottomKeepTheMarkAndAreUndone) {
+    const std::vector<CGateway> gateways = NumberedGateways(0, 60);
+    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, GatewayValue(gateways, "1001", "03"));
+    Open();
+    const std::vector<std::string> stored = NamesOf(gateways);
+    const HWND list = Item(IDC_GATEWAY_LIST);
+    const auto inView = [&](int row) {
+        RECT item{}, client{};
+        SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        GetClientRect(list, &client);
+        return item.top >= 0 && item.bottom <= client.bottom;
+    };
+
+    SelectGateway(2);
+    Choose(ID_GATEWAY_MOVE_BOTTOM);
+    std::vector<std::string> names = NamesOf(dlg->GetGateways(0).m_gateways);
+    EXPECT_EQ(names.back(), "g0-name-2");
+    EXPECT_EQ(names[2], "g0-name-3");
+    EXPECT_EQ(Selected(), 59);
+    EXPECT_TRUE(inView(59));
+    EXPECT_EQ(Marked(), 59u);
+    EXPECT_EQ(dlg->GetGateways(0).m_strHeader2, "60");
+    EXPECT_TRUE(ExitAsksToDiscard());
+    Choose(ID_EDIT_UNDO);
+    EXPECT_EQ(NamesOf(dlg->GetGateways(0).m_gateways), stored);
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_EQ(Marked(), 2u);
+    EXPECT_FALSE(dlg->IsModified());
+
+    // By key from the list: the one at the bottom to the top moves the mark down a row.
+    SelectGateway(59);
+    dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
+    ui_test::PressKey(hwnd, VK_HOME, ui_test::kAlt);
+    names = NamesOf(dlg->GetGateways(0).m_gateways);
+    EXPECT_EQ(names.front(), "g0-name-59");
+    EXPECT_EQ(names[1], "g0-name-0");
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_TRUE(inView(0));
+    EXPECT_EQ(Marked(), 3u);
+    EXPECT_EQ(Names()[3], "g0-name-2 (default)");
+    ui_test::PressKey(hwnd, VK_END, ui_test::kAlt);
+    EXPECT_EQ(NamesOf(dlg->GetGateways(0).m_gateways), stored) << "back to the bottom";
+    EXPECT_EQ(Selected(), 59);
+    ui_test::PressKey(hwnd, 'Z', ui_test::kControl);
+    ui_test::PressKey(hwnd, 'Z', ui_test::kControl);
+    EXPECT_EQ(NamesOf(dlg->GetGateways(0).m_gateways), stored);
+    EXPECT_EQ(Selected(), 59);
+    EXPECT_FALSE(dlg->IsModified());
+    EXPECT_EQ(Marked(), 2u);
 }
 
 }  // namespace

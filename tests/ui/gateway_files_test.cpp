@@ -73,6 +73,9 @@ TEST_F(FilesTest, ImportMergesIntoTheListsShownAsEdits) {
     EXPECT_NE(summary.text().find("Warcraft III Expansion Beta: 1 gateway added, 0 already there."),
               std::string::npos)
         << summary.text();
+    EXPECT_NE(summary.text().find("Nothing is written until you save, with File > Save or \"Save and Exit\"."),
+              std::string::npos)
+        << summary.text();
 
     // Game 1 keeps its headers and gains the one it lacked; game 0, never stored, takes the file's.
     EXPECT_EQ(Names(), (std::vector<std::string>{"g1-name-0", "g1-name-1", "Kalimdor"}));
@@ -196,6 +199,7 @@ TEST_F(FilesTest, RestoreReplacesTheListsShownAndAnAbsentValueBecomesAnEmptyList
     EXPECT_NE(summary.text().find("\"Warcraft III\": 2 gateways."), std::string::npos) << summary.text();
     EXPECT_NE(summary.text().find("\"Warcraft III Expansion Beta\": the backup holds no list"), std::string::npos)
         << summary.text();
+    EXPECT_NE(summary.text().find("until you save, with File > Save or"), std::string::npos) << summary.text();
     EXPECT_EQ(Names(), NamesOf(kGame1));
     EXPECT_EQ(dlg->GetGateways(0).GetGatewayCount(), 0);
     EXPECT_EQ(Stored(1)->bytes, GatewayValue(NumberedGateways(1, 5))) << "nothing is written before Save and Exit";

@@ -236,9 +236,9 @@ class MoveKeyTest : public KeyboardTest, public ::testing::WithParamInterface<Mo
 // unless it saw the arrow's WM_SYSKEYDOWN, and opens the menu bar.
 TEST_P(MoveKeyTest, MovesTheGatewayAndLeavesTheMenuBarAlone) {
     const MoveKeyCase& c = GetParam();
-    Store(0, NumberedGateways(0, 3));
+    Store(0, NumberedGateways(0, 5));
     Open();
-    SelectGateway(1);
+    SelectGateway(2);
     FocusOn(IDC_GATEWAY_LIST);
 
     t_menuOwner = hwnd;
@@ -268,8 +268,10 @@ TEST_P(MoveKeyTest, MovesTheGatewayAndLeavesTheMenuBarAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, MoveKeyTest,
-    ::testing::Values(MoveKeyCase{VK_UP, "Up", {"g0-name-1", "g0-name-0", "g0-name-2"}},
-                      MoveKeyCase{VK_DOWN, "Down", {"g0-name-0", "g0-name-2", "g0-name-1"}}),
+    ::testing::Values(MoveKeyCase{VK_UP, "Up", {"g0-name-0", "g0-name-2", "g0-name-1", "g0-name-3", "g0-name-4"}},
+                      MoveKeyCase{VK_DOWN, "Down", {"g0-name-0", "g0-name-1", "g0-name-3", "g0-name-2", "g0-name-4"}},
+                      MoveKeyCase{VK_HOME, "Home", {"g0-name-2", "g0-name-0", "g0-name-1", "g0-name-3", "g0-name-4"}},
+                      MoveKeyCase{VK_END, "End", {"g0-name-0", "g0-name-1", "g0-name-3", "g0-name-4", "g0-name-2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardTest, TabWalksTheControlsInTheirOrderFromTheList) {

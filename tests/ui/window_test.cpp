@@ -271,22 +271,27 @@ TEST_F(WindowTest, ARememberedPlaceOffEveryScreenIsNotTaken) {
     EXPECT_LT(rect.left, 30000);
 }
 
+// The status bar shows no pane with nothing to say; the save's notice names the list it wrote.
 TEST_F(WindowTest, FileSaveKeepsTheWindowOpenAndClearsTheUnsavedMark) {
     Store(0, NumberedGateways(0, 2));
+    Store(1, NumberedGateways(1, 1));
     Open();
+    const auto parts = [this] { return static_cast<int>(SendMessageA(Item(IDC_STATUS), SB_GETPARTS, 0, 0)); };
     EXPECT_EQ(StatusPart(hwnd, 0), "2 gateways");
     EXPECT_NE(StatusPart(hwnd, 1).find(" of 10,000 bytes"), std::string::npos) << StatusPart(hwnd, 1);
-    EXPECT_EQ(StatusPart(hwnd, 2), "");
+    EXPECT_EQ(parts(), 2);
     AddGateway({"Kalimdor", "kalimdor.example", "-8"});
     EXPECT_EQ(StatusPart(hwnd, 0), "3 gateways");
     EXPECT_EQ(StatusPart(hwnd, 2), "Unsaved edits");
+    EXPECT_EQ(parts(), 3);
 
     ui_test::ExpectBox none(IDOK);
     ui_test::ChooseMenuItem(hwnd, ID_FILE_SAVE);
     ui_test::PumpMessages(hwnd);
     EXPECT_EQ(none.count(), 0);
     EXPECT_TRUE(IsOpen());
-    EXPECT_EQ(StatusPart(hwnd, 2), "");
+    EXPECT_EQ(parts(), 2);
+    EXPECT_EQ(Notice(), "Saved the list of \"Warcraft III Expansion Beta\".");
     EXPECT_FALSE(dlg->IsModified());
     std::vector<CGateway> saved = NumberedGateways(0, 2);
     saved.push_back({"Kalimdor", "-8", "kalimdor.example"});
@@ -307,9 +312,38 @@ TEST_F(WindowTest, FileSaveKeepsTheWindowOpenAndClearsTheUnsavedMark) {
     EXPECT_TRUE(dlg->TranslateAccelerator(key));
     ui_test::HoldModifiers(0);
     ui_test::PumpMessages(hwnd);
-    EXPECT_EQ(StatusPart(hwnd, 2), "");
+    EXPECT_EQ(parts(), 2);
     EXPECT_TRUE(IsOpen());
     EXPECT_FALSE(ExitAsksToDiscard()) << "nothing left unsaved";
+}
+
+// Help > Quenlow Help and F1 open README.txt beside the program; the test's has
+// none, so a box says where it should be.
+TEST_F(WindowTest, HelpSaysWhereTheReadmeShouldBeWhenNoneIsBesideTheProgram) {
+    Open();
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder = path;
+    folder.erase(folder.find_last_of('\\') + 1);
+    ASSERT_EQ(GetFileAttributesA((folder + "README.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    {
+        ui_test::ExpectBox box(IDOK);
+        ui_test::ChooseMenuItem(hwnd, ID_HELP_CONTENTS);
+        ASSERT_EQ(box.count(), 1);
+        EXPECT_EQ(box.owner(), hwnd);
+        EXPECT_NE(box.text().find("README.txt"), std::string::npos) << box.text();
+        EXPECT_NE(box.text().find("\n" + folder + "\n"), std::string::npos) << box.text();
+    }
+    ui_test::ExpectBox box(IDOK);
+    MSG key{};
+    key.hwnd = Item(IDC_NAME);
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_F1;
+    key.lParam = ui_test::KeyData(VK_F1, false, false);
+    EXPECT_TRUE(dlg->TranslateAccelerator(key));
+    ui_test::PumpMessages(hwnd);
+    EXPECT_EQ(box.count(), 1) << "F1";
+    EXPECT_TRUE(IsOpen());
 }
 
 class EditMenuInAField : public WindowTest {
