@@ -11,6 +11,7 @@ CAboutDlg::~CAboutDlg() = default;
 const MessageMap* CAboutDlg::GetMessageMap() const {
     static const MessageMapEntry entries[] = {
         OnCommand<&CAboutDlg::OnHelp>(IDC_ABOUT_HELP),
+        OnMessage<&CAboutDlg::OnHelpKey>(WM_HELP),
     };
     static const MessageMap map{CDialog::GetMessageMap(), entries};
     return &map;
@@ -19,4 +20,10 @@ const MessageMap* CAboutDlg::GetMessageMap() const {
 // "Help": the README, as Help > Quenlow Help opens it.
 void CAboutDlg::OnHelp() {
     OpenHelp(m_hWnd);
+}
+
+// F1 in the box.
+LRESULT CAboutDlg::OnHelpKey(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    OnHelp();
+    return TRUE;
 }

@@ -13,4 +13,5 @@ public:
 
 protected:
     void OnHelp();
+    LRESULT OnHelpKey(WPARAM wParam, LPARAM lParam);
 };

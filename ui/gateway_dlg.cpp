@@ -93,6 +93,7 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnCommand<&CGatewayDlg::OnMoveGatewayTop>(ID_GATEWAY_MOVE_TOP),
         OnCommand<&CGatewayDlg::OnMoveGatewayBottom>(ID_GATEWAY_MOVE_BOTTOM),
         OnCommand<&CGatewayDlg::OnHelp>(ID_HELP_CONTENTS),
+        OnMessage<&CGatewayDlg::OnHelpKey>(WM_HELP),
         OnCommand<&CGatewayDlg::OnTimezonePick>(IDC_TIMEZONE_PICK),
     };
     static const std::array timezones = TimezoneEntries(std::make_index_sequence<kTimezoneChoiceCount>());
@@ -535,9 +536,16 @@ void CGatewayDlg::OnMoveGatewayBottom() {
     MoveSelectedGatewayTo(GetCurrentGateways().GetGatewayCount() - 1);
 }
 
-// Help > Quenlow Help, and F1.
+// Help > Quenlow Help.
 void CGatewayDlg::OnHelp() {
     OpenHelp(m_hWnd);
+}
+
+// F1, anywhere in the window or its menus: the system makes it WM_HELP, which
+// a control passes up to here; no accelerator would see the key under Wine.
+LRESULT CGatewayDlg::OnHelpKey(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    OnHelp();
+    return TRUE;
 }
 
 // The timezone's drop-down button, or Alt+Down or F4 in the field: the UTC

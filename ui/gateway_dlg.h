@@ -100,6 +100,7 @@ protected:
     void OnUseByDefault();
     void OnRevertToStored();
     void OnHelp();
+    LRESULT OnHelpKey(WPARAM wParam, LPARAM lParam);
     void OnTimezonePick();
     template <std::size_t N>
     void OnChooseTimezone() {

@@ -20,6 +20,27 @@ std::wstring HelpFile() {
     return path + L"README.txt";
 }
 
+namespace {
+
+// The system's way of opening `file` (with `parameters` when it is a program); the system's error code when it fails.
+DWORD Open(HWND owner, const std::wstring& file, const std::wstring& parameters, const std::wstring& folder) {
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // The box that says why is ours; the system's own would come first.
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.hwnd = owner;
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+    info.lpDirectory = folder.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (::ShellExecuteExW(&info))
+        return ERROR_SUCCESS;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_SUCCESS ? ERROR_NO_ASSOCIATION : error;
+}
+
+}  // namespace
+
 void OpenHelp(HWND owner) {
     const std::wstring file = HelpFile();
     const std::wstring folder = file.substr(0, file.find_last_of(L'\\') + 1);
@@ -29,12 +50,17 @@ void OpenHelp(HWND owner) {
                       MB_OK | MB_ICONINFORMATION);
         return;
     }
-    // The default verb, as a double-click in Explorer would open it.
-    const INT_PTR opened = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteW(owner, nullptr, file.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
-    if (opened <= 32) {
-        const DWORD error = ::GetLastError();
-        ::MessageBoxW(owner, Text(Msg::HelpNotOpened, {file, SystemReason(static_cast<long>(error))}).c_str(),
-                      Text(Msg::Caption).c_str(), MB_OK | MB_ICONWARNING);
-    }
+    // As a double-click in Explorer opens it; a fresh Wine prefix knows no program for
+    // .txt files, and every Windows and Wine has Notepad.
+    if (Open(owner, file, {}, folder) == ERROR_SUCCESS)
+        return;
+    const DWORD error = Open(owner, L"notepad.exe", L"\"" + file + L"\"", folder);
+    if (error == ERROR_SUCCESS)
+        return;
+    // Some of the system's texts name the file as %1.
+    std::wstring reason = SystemReason(static_cast<long>(error));
+    for (std::size_t at = reason.find(L"%1"); at != std::wstring::npos; at = reason.find(L"%1", at + file.size()))
+        reason.replace(at, 2, file);
+    ::MessageBoxW(owner, Text(Msg::HelpNotOpened, {file, reason}).c_str(), Text(Msg::Caption).c_str(),
+                  MB_OK | MB_ICONWARNING);
 }

@@ -334,13 +334,10 @@ TEST_F(WindowTest, HelpSaysWhereTheReadmeShouldBeWhenNoneIsBesideTheProgram) {
         EXPECT_NE(box.text().find("README.txt"), std::string::npos) << box.text();
         EXPECT_NE(box.text().find("\n" + folder + "\n"), std::string::npos) << box.text();
     }
+    // F1 in a field, as the system turns it into WM_HELP for the focused control.
     ui_test::ExpectBox box(IDOK);
-    MSG key{};
-    key.hwnd = Item(IDC_NAME);
-    key.message = WM_KEYDOWN;
-    key.wParam = VK_F1;
-    key.lParam = ui_test::KeyData(VK_F1, false, false);
-    EXPECT_TRUE(dlg->TranslateAccelerator(key));
+    HELPINFO info{sizeof info, HELPINFO_WINDOW, IDC_NAME, Item(IDC_NAME), 0, {}};
+    SendMessageW(Item(IDC_NAME), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
     ui_test::PumpMessages(hwnd);
     EXPECT_EQ(box.count(), 1) << "F1";
     EXPECT_TRUE(IsOpen());
