@@ -222,7 +222,8 @@ bool CGatewayDlg::FieldsHoldAnother() const {
 }
 
 void CGatewayDlg::ShowFieldsOwner() {
-    const std::wstring caption = FieldsHoldAnother() ? Text(Msg::FieldsNotSelected, {m_strFieldsCaption}) : m_strFieldsCaption;
+    const std::wstring caption =
+        FieldsHoldAnother() ? Text(Msg::FieldsNotSelected, {m_strFieldsCaption}) : m_strFieldsCaption;
     if (caption == GetDlgItemText(IDC_ADD_SERVER))
         return;
     SetDlgItemText(IDC_ADD_SERVER, caption);

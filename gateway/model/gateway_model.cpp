@@ -171,8 +171,9 @@ std::wstring GatewayModel::NoListsNotice(bool underWine) {
 std::vector<std::wstring> GatewayModel::StatusParts(int nGame) const {
     const CGameGateways& list = GetGateways(nGame);
     const std::optional<std::size_t> marked = MarkedGateway(list);
-    std::vector<std::wstring> parts{GatewayCount(list.m_gateways.size()),
-                                    Text(Msg::StatusBytes, {Bytes(EncodedGatewaySize(list)), Bytes(kGatewayValueLimit)})};
+    std::vector<std::wstring> parts{
+        GatewayCount(list.m_gateways.size()),
+        Text(Msg::StatusBytes, {Bytes(EncodedGatewaySize(list)), Bytes(kGatewayValueLimit)})};
     // A part with nothing to say is left out, not shown empty; the one that comes and goes most is last.
     if (marked)
         parts.push_back(

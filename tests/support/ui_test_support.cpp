@@ -219,7 +219,8 @@ std::vector<MenuWatcher::Item> MenuItems(HMENU menu) {
         info.cch = sizeof text;
         GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
         if (info.fType & MFT_SEPARATOR) continue;
-        items.push_back({static_cast<int>(info.wID), text, !(info.fState & MFS_GRAYED), (info.fState & MFS_CHECKED) != 0});
+        items.push_back(
+            {static_cast<int>(info.wID), text, !(info.fState & MFS_GRAYED), (info.fState & MFS_CHECKED) != 0});
     }
     return items;
 }

@@ -31,7 +31,8 @@ TEST_F(TimezonePickTest, UtcPlus1FillsMinus1AsTypedText) {
     ui_test::PumpMessages(hwnd);
     ASSERT_EQ(watcher.count(), 1);
     ASSERT_EQ(watcher.items().size(), 27u);
-    EXPECT_EQ(watcher.items().front(), (ui_test::MenuWatcher::Item{ID_TIMEZONE_FIRST, "UTC-12 Baker Island\t12", true}));
+    EXPECT_EQ(watcher.items().front(),
+              (ui_test::MenuWatcher::Item{ID_TIMEZONE_FIRST, "UTC-12 Baker Island\t12", true}));
     EXPECT_EQ(watcher.items().back().text, "UTC+14 Kiritimati\t-14");
     const ui_test::MenuWatcher::Item* plus1 = Entry(watcher, kUtcPlus1);
     ASSERT_TRUE(plus1);

@@ -61,12 +61,13 @@ TEST_F(UpdateFieldsTest, AfterRemoveAndItsUndoUpdateAsksAndNoKeepsBothGateways) 
     ASSERT_EQ(Selected(), 1);
     EXPECT_EQ(Frame(), kOtherFrame);
     ASSERT_EQ(Update(ui_test::kPressEnter), 1) << "Enter picks the default";
-    EXPECT_EQ(NamesOf(dlg->GetGateways(0).m_gateways), (std::vector<std::string>{"g0-name-0", "g0-name-1", "g0-name-2"}));
+    EXPECT_EQ(NamesOf(dlg->GetGateways(0).m_gateways), NamesOf(gateways));
     EXPECT_FALSE(dlg->IsModified()) << "the undo left it as stored, and No changed nothing";
 
     // Yes replaces, and the fields are the selected gateway's from then on.
     ASSERT_EQ(Update(IDYES), 1);
-    EXPECT_EQ(NamesOf(dlg->GetGateways(0).m_gateways), (std::vector<std::string>{"g0-name-0", "g0-name-0", "g0-name-2"}));
+    EXPECT_EQ(NamesOf(dlg->GetGateways(0).m_gateways),
+              (std::vector<std::string>{"g0-name-0", "g0-name-0", "g0-name-2"}));
     EXPECT_EQ(Selected(), 1);
     EXPECT_EQ(Frame(), kOwnFrame);
     EXPECT_EQ(Update(IDNO), 0);
