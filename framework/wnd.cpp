@@ -2,6 +2,8 @@
 
 #include "app.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -32,8 +34,14 @@ CWnd* ObjectOf(HWND hWnd) {
 }  // namespace
 
 CWnd::~CWnd() {
-    // The window must not outlive the object its messages are routed to.
-    if (m_superProc && m_hWnd) ::DestroyWindow(m_hWnd);
+    if (m_superProc) {
+        // Destroyed here, the window's last messages would reach an object
+        // whose own parts are gone: whoever made the window destroys it first.
+        // Nothing reaches the object meanwhile, not even the loop of a box.
+        ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
+        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+        CheckFailed("A window outlived the object its messages go to.");
+    }
     if (CWinApp* app = GetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
 }
 
@@ -206,6 +214,13 @@ std::wstring GetAppName() {
     std::wstring name = path.substr(path.find_last_of(L"\\/:") + 1);
     if (const size_t dot = name.rfind(L'.'); dot != std::wstring::npos) name.erase(dot);
     return name;
+}
+
+void CheckFailed(const char* what) noexcept {
+    ::OutputDebugStringA(what);
+    std::fprintf(stderr, "%s\n", what);
+    std::fflush(stderr);
+    std::abort();
 }
 
 void ReportHandlerException(HWND owner) noexcept {

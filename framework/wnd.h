@@ -11,6 +11,7 @@ public:
     explicit CWnd(HWND hWnd) : m_hWnd(hWnd) {}
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
+    // A window routed to this object (Subclass) must be gone by now.
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
@@ -77,6 +78,10 @@ private:
 // The name of the running executable without folder and extension: the
 // caption of the framework's own message boxes.
 std::wstring GetAppName();
+
+// A broken invariant of the framework's use: said where a developer sees it,
+// then the process ends, before a stale pointer does worse. In every build.
+[[noreturn]] void CheckFailed(const char* what) noexcept;
 
 // Shows what the exception now being handled says, in an error box owned by
 // `owner`; the window stays open. One box at a time: what fails while it is

@@ -31,6 +31,10 @@ public:
 class TestDialog : public CDialog {
 public:
     explicit TestDialog(UINT templateId = IDD_AT_ORIGIN, CWnd* parent = nullptr) : CDialog(templateId, parent) {}
+    // Its window goes first, while the whole object still takes its messages.
+    ~TestDialog() override {
+        if (m_hWnd) DestroyWindow();
+    }
 
     const MessageMap* GetMessageMap() const override {
         static const MessageMapEntry entries[] = {
@@ -154,6 +158,25 @@ TEST_F(FrameworkTest, SendToOwnProcGoesPastTheMessageMapToTheControl) {
     SendMessageA(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("through it"));
     EXPECT_EQ(edit.mapped, 1);
     EXPECT_EQ(dlg.GetDlgItemText(IDC_EDIT), L"through it");
+    dlg.DestroyWindow();
+}
+
+// An object that goes before the window routed to it stops the program then
+// and there: the window's last messages would reach a half-destroyed object.
+// A handle merely wrapped is not the object's to destroy.
+TEST(WindowDeathTest, AnObjectDestroyedBeforeItsWindowStopsTheProgram) {
+    EXPECT_DEATH(
+        {
+            auto* dlg = new CDialog(IDD_AT_ORIGIN);
+            if (dlg->Create()) delete dlg;
+        },
+        "outlived");
+
+    CDialog dlg(IDD_AT_ORIGIN);
+    ASSERT_TRUE(dlg.Create());
+    const HWND edit = dlg.GetDlgItem(IDC_EDIT);
+    { const CWnd wrapped(edit); }
+    EXPECT_TRUE(IsWindow(edit));
     dlg.DestroyWindow();
 }
 

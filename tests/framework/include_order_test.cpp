@@ -55,7 +55,7 @@ TEST(IncludeOrder, WindowsxAndCommctrlMacrosWorkAfterTheFramework) {
     InitCommonControls();
     const HWND header = CreateWindowExW(0, WC_HEADERW, L"", WS_CHILD, 0, 0, 100, 20, dlg.m_hWnd, nullptr,
                                         GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(header, nullptr);
+    EXPECT_NE(header, nullptr);
     EXPECT_EQ(Header_GetItemCount(header), 0);
     dlg.DestroyWindow();
 }

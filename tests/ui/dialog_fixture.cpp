@@ -81,6 +81,9 @@ std::optional<RawValue> DialogTest::Stored(int game) const {
 }
 
 void DialogTest::Open() {
+    // A window that an earlier Open left (ended, so only hidden) goes before its object does.
+    if (dlg && dlg->m_hWnd)
+        dlg->DestroyWindow();
     InitCommonControls();
     dlg = std::make_unique<CGatewayDlg>();
     dlg->SetBackupFolder(backups.Path());
