@@ -152,7 +152,7 @@ void CGatewayDlg::WatchStoredValues() {
     // Armed before loading: a change right after the load still signals.
     for (int nGame = 0; nGame < kGameCount; ++nGame) {
         GameKeyWatch& watch = m_keyWatches[nGame];
-        if (watch.Start(nGame))
+        if (watch.Start(GetGameInfo(nGame).keyPath))
             WatchHandle(watch.Event(), [this, nGame] { OnStoredValueChanged(nGame); });
     }
 }

@@ -1,7 +1,5 @@
 #include "key_watch.h"
 
-#include "gateways.h"
-
 namespace {
 
 constexpr DWORD kChanges = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
@@ -9,6 +7,11 @@ constexpr DWORD kChanges = REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET;
 std::string ParentOf(const std::string& path) {
     const std::string::size_type slash = path.rfind('\\');
     return path.substr(0, slash == std::string::npos ? 0 : slash);
+}
+
+// The key one step down from `above` towards `path` ("" is HKEY_CURRENT_USER itself).
+std::string NextKeyDown(const std::string& path, const std::string& above) {
+    return path.substr(0, path.find('\\', above.empty() ? 0 : above.size() + 1));
 }
 
 // Null when the key does not exist (or can't be watched).
@@ -25,8 +28,8 @@ GameKeyWatch::~GameKeyWatch() {
         CloseHandle(m_event);
 }
 
-bool GameKeyWatch::Start(int nGame) {
-    m_keyPath = GetGameInfo(nGame).keyPath;
+bool GameKeyWatch::Start(const std::string& keyPath) {
+    m_keyPath = keyPath;
     if (!m_event)
         m_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     return m_event && Rearm();
@@ -41,19 +44,26 @@ void GameKeyWatch::CloseKeys() {
 }
 
 bool GameKeyWatch::Rearm() {
-    CloseKeys();
-    std::string path = m_keyPath;
-    while (!(m_key = OpenToWatch(path))) {
-        if (path.empty())
-            return false;
-        path = ParentOf(path);
-    }
-    if (path != m_keyPath) {
-        // Everything below, so that the key's creation and the value written into it are both seen.
-        if (RegNotifyChangeKeyValue(m_key, TRUE, kChanges, m_event, TRUE) == ERROR_SUCCESS)
-            return true;
+    for (;;) {
         CloseKeys();
-        return false;
+        std::string path = m_keyPath;
+        while (!(m_key = OpenToWatch(path))) {
+            if (path.empty())
+                return false;
+            path = ParentOf(path);
+        }
+        if (path == m_keyPath)
+            break;
+        // Only the next key down appearing matters now.
+        if (RegNotifyChangeKeyValue(m_key, FALSE, REG_NOTIFY_CHANGE_NAME, m_event, TRUE) != ERROR_SUCCESS) {
+            CloseKeys();
+            return false;
+        }
+        // Made between the open and the arming, it would go unseen: then go down to it.
+        const HKEY next = OpenToWatch(NextKeyDown(m_keyPath, path));
+        if (!next)
+            return true;
+        RegCloseKey(next);
     }
     if (RegNotifyChangeKeyValue(m_key, FALSE, kChanges, m_event, TRUE) != ERROR_SUCCESS) {
         CloseKeys();
