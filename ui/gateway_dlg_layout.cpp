@@ -152,11 +152,10 @@ void CGatewayDlg::RestorePlace() {
     if (!place)
         return;
     m_savedPlace = place;
-    RECT rect = place->rect;
-    rect.right = std::max(rect.right, rect.left + m_minTrack.cx);
-    rect.bottom = std::max(rect.bottom, rect.top + m_minTrack.cy);
-    if (!IsPlaceVisible(rect))
+    const std::optional<RECT> fitted = FitPlaceToScreens(place->rect, m_minTrack);
+    if (!fitted)
         return;
+    const RECT rect = *fitted;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     ::GetWindowPlacement(m_hWnd, &placement);
@@ -186,6 +185,9 @@ void CGatewayDlg::SavePlace() const {
     if (!::GetWindowPlacement(m_hWnd, &placement))
         return;
     const WindowPlace place{placement.rcNormalPosition, placement.showCmd == SW_SHOWMAXIMIZED};
+    // One that no screen shows would only be refused next time.
+    if (!IsPlaceVisible(place.rect))
+        return;
     // Unchanged, it is not written again: most runs end where they began.
     if (m_savedPlace && EqualRect(&m_savedPlace->rect, &place.rect) && m_savedPlace->maximized == place.maximized)
         return;

@@ -14,9 +14,12 @@ struct WindowPlace {
 
 // %APPDATA%\Quenlow\Window.txt, or nothing when the system names no such folder.
 std::optional<std::wstring> WindowPlaceFile();
-// What the file holds, or nothing when it is missing or not as written here.
+// What the file holds, clamped, or nothing when it is missing or not as written here.
 std::optional<WindowPlace> ReadWindowPlace(const std::wstring& path);
 // Creates the folder when missing; false when the file could not be written.
 bool WriteWindowPlace(const std::wstring& path, const WindowPlace& place);
 // Whether a window there would show its caption on some screen, so that it can be moved.
 bool IsPlaceVisible(const RECT& rect);
+// The place as a window no smaller than `minimum` takes it, no larger than
+// the system lets a window be; nothing when no screen would show its caption.
+std::optional<RECT> FitPlaceToScreens(const RECT& rect, SIZE minimum);
