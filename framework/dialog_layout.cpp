@@ -14,10 +14,14 @@ void CDialogLayout::Init(HWND dialog, std::span<const LayoutEntry> entries) {
 void CDialogLayout::Add(HWND control, unsigned follow) {
     if (!control)
         return;
+    m_placed.push_back({control, follow, ClientRectOf(control)});
+}
+
+RECT CDialogLayout::ClientRectOf(HWND control) const {
     RECT rect{};
     ::GetWindowRect(control, &rect);
     ::MapWindowPoints(nullptr, m_dialog, reinterpret_cast<POINT*>(&rect), 2);
-    m_placed.push_back({control, follow, rect});
+    return rect;
 }
 
 bool CDialogLayout::Apply() {
@@ -32,14 +36,26 @@ bool CDialogLayout::Apply() {
     // Never laid out smaller than at Init: a minimised window's client is empty.
     const int dx = client.right > m_initial.cx ? client.right - m_initial.cx : 0;
     const int dy = client.bottom > m_initial.cy ? client.bottom - m_initial.cy : 0;
+    // Where each moved control was and is now: the window shows neither yet.
+    std::vector<RECT> stale;
+    stale.reserve(2 * m_placed.size());
     HDWP positions = ::BeginDeferWindowPos(static_cast<int>(m_placed.size()));
     for (const Placed& placed : m_placed) {
         const unsigned f = placed.follow;
+        if (f & kOwnPlace)
+            continue;
         const int x = placed.rect.left + (f & kMoveX ? dx : 0);
         const int y = placed.rect.top + (f & kMoveY ? dy : 0);
         const int cx = placed.rect.right - placed.rect.left + (f & kSizeX ? dx : 0);
         const int cy = placed.rect.bottom - placed.rect.top + (f & kSizeY ? dy : 0);
-        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+        const RECT now{x, y, x + cx, y + cy};
+        RECT was = ClientRectOf(placed.control);
+        if (::EqualRect(&was, &now))
+            continue;
+        stale.push_back(was);
+        stale.push_back(now);
+        // Its old pixels are no use where it goes: all of it is painted again below.
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
         if (positions)
             positions = ::DeferWindowPos(positions, placed.control, nullptr, x, y, cx, cy, flags);
         else
@@ -47,5 +63,16 @@ bool CDialogLayout::Apply() {
     }
     if (positions)
         ::EndDeferWindowPos(positions);
+    for (const Placed& placed : m_placed) {
+        if (!(placed.follow & kOwnPlace))
+            continue;
+        stale.push_back(ClientRectOf(placed.control));
+        ::SendMessageW(placed.control, WM_SIZE, 0, 0);
+        stale.push_back(ClientRectOf(placed.control));
+    }
+    // Moving a control repaints neither the dialog where it was nor the
+    // controls it overlaps (a group box's frame and the fields inside it).
+    for (const RECT& rect : stale)
+        ::RedrawWindow(m_dialog, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return true;
 }

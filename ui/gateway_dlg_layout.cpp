@@ -83,6 +83,7 @@ void CGatewayDlg::BuildLayout() {
     m_notice.SetSmallestRoom(notice.bottom);
     m_layout.Init(m_hWnd, kLayout);
     m_layout.Add(GetDlgItem(IDC_GATEWAY_HEADER), kSizeX);
+    m_layout.Add(status, kOwnPlace);
     LayoutColumns();
 }
 
@@ -91,8 +92,6 @@ void CGatewayDlg::OnSize(UINT type, LPARAM /*size*/) {
     Default();
     if (type == SIZE_MINIMIZED || !m_layout.Apply())
         return;
-    if (const HWND status = GetDlgItem(IDC_STATUS))
-        ::SendMessageW(status, WM_SIZE, 0, 0);
     LayoutColumns();
 }
 
