@@ -95,6 +95,9 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnCommand<&CGatewayDlg::OnHelp>(ID_HELP_CONTENTS),
         OnMessage<&CGatewayDlg::OnHelpKey>(WM_HELP),
         OnCommand<&CGatewayDlg::OnTimezonePick>(IDC_TIMEZONE_PICK),
+        OnMessage<&CGatewayDlg::OnQueryEndSession>(WM_QUERYENDSESSION),
+        OnMessage<&CGatewayDlg::OnAskEndSession>(CSessionEnd::WM_ASKENDSESSION),
+        OnMessage<&CGatewayDlg::OnEndSession>(WM_ENDSESSION),
     };
     static const std::array timezones = TimezoneEntries(std::make_index_sequence<kTimezoneChoiceCount>());
     static const MessageMap timezoneMap{CDialog::GetMessageMap(), timezones};
@@ -432,6 +435,26 @@ void CGatewayDlg::OnOK() {
 void CGatewayDlg::OnCancel() {
     if (MayClose())
         CDialog::OnCancel();
+}
+
+// Windows is logging off or shutting down: edits that would be lost hold it
+// up until the player has answered the question that closing asks.
+LRESULT CGatewayDlg::OnQueryEndSession(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    return m_sessionEnd.OnQueryEndSession(m_hWnd, HasUnsavedWork(), Text(Msg::SessionEndBlocked));
+}
+
+// Right after that: asked as closing asks, so that Yes closes and the session may end.
+void CGatewayDlg::OnAskEndSession() {
+    m_sessionEnd.OnAsk(m_hWnd, [this] { OnClose(); });
+}
+
+// The session ends now, or was called off. Ending, only the window's place is
+// kept: the process may end at any moment after this returns.
+LRESULT CGatewayDlg::OnEndSession(WPARAM wParam, LPARAM /*lParam*/) {
+    m_sessionEnd.OnEndSession(m_hWnd);
+    if (wParam)
+        SavePlace();
+    return 0;
 }
 
 bool CGatewayDlg::AddTypedGatewayFirst() {

@@ -20,6 +20,7 @@
 #include "key_watch.h"
 #include "notice_line.h"
 #include "resource.h"
+#include "session_end.h"
 #include "timezone_field.h"
 #include "window_place.h"
 
@@ -134,6 +135,9 @@ protected:
     void OnExport();
     void OnRestoreBackup();
     LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
+    LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+    void OnAskEndSession();
+    LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
 
     // The save's turn: waited for briefly, then asked about, so that the window keeps answering.
     std::unique_ptr<SaveLock> m_saveLock;
@@ -153,6 +157,7 @@ protected:
     std::optional<std::wstring> m_strBackupFolder;
     std::array<GameKeyWatch, kGameCount> m_keyWatches;
     NoticeLine m_notice;
+    CSessionEnd m_sessionEnd;  // holds up logging off while edits would be lost
 
     // The layout's, measured in pixels by BuildLayout.
     std::optional<std::wstring> m_strPlaceFile;

@@ -109,6 +109,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::TypedGatewayNotAdded,
      L"The fields hold a gateway that was not added: \"%1\".\n\nYes adds it to %2 and saves. No saves without "
      L"it. Cancel goes back, and nothing is saved."},
+    {Msg::SessionEndBlocked, L"Quenlow has gateway edits that are not saved."},
     {Msg::ChangedElsewhere1, L"Another program changed the stored list of %1. \"Save and Exit\" asks before replacing it."},
     {Msg::ChangedElsewhereN,
      L"Another program changed the stored lists of %1. \"Save and Exit\" asks before replacing them."},

@@ -71,6 +71,8 @@ enum class Msg {
     DiscardChanges,
     ClosingCaption,
     TypedGatewayNotAdded,
+    // What Windows shows while the window holds up logging off or shutting down.
+    SessionEndBlocked,
     // Changes made elsewhere.
     ChangedElsewhere1,
     ChangedElsewhereN,
