@@ -16,14 +16,6 @@ CWinApp::~CWinApp() {
     if (g_app == this) g_app = nullptr;
 }
 
-const MessageMap* CWinApp::GetMessageMap() const {
-    static const MessageMapEntry entries[] = {
-        OnCommand<&CWinApp::OnHelp>(ID_HELP),
-    };
-    static const MessageMap map{CCmdTarget::GetMessageMap(), entries};
-    return &map;
-}
-
 BOOL CWinApp::InitInstance() {
     return TRUE;
 }
@@ -35,14 +27,6 @@ int CWinApp::ExitInstance() {
 int CWinApp::ProcessFatalException() noexcept {
     ReportHandlerException(nullptr);
     return 1;
-}
-
-void CWinApp::SetRegistryKey(const wchar_t* key) {
-    m_strRegistryKey = key ? key : L"";
-}
-
-void CWinApp::OnHelp() {
-    // No help file ships with the program; an error about a missing one would be worse.
 }
 
 CWinApp* GetApp() {

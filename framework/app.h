@@ -7,15 +7,11 @@
 
 class CWnd;
 
-inline constexpr UINT ID_HELP = 0xE146;  // the Help command, sent on F1
-
 class CWinApp : public CCmdTarget {
 public:
     // The one instance registers itself; a name left null is the executable's.
     explicit CWinApp(const wchar_t* appName = nullptr);
     ~CWinApp() override;
-
-    const MessageMap* GetMessageMap() const override;  // ID_HELP
 
     // Runs the program; FALSE ends the process without a message loop.
     virtual BOOL InitInstance();
@@ -25,19 +21,9 @@ public:
     // in the error box; a program run without windows says it elsewhere.
     virtual int ProcessFatalException() noexcept;
 
-    // Only remembers the name: nothing is read from or written to the registry.
-    void SetRegistryKey(const wchar_t* key);
-    const std::wstring& GetRegistryKey() const { return m_strRegistryKey; }
-
-    // F1 lands here. There is no help content, so it shows nothing.
-    virtual void OnHelp();
-
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;
     std::wstring m_strAppName;
-
-private:
-    std::wstring m_strRegistryKey;
 };
 
 // The application object, or null when the process has none (tests).

@@ -63,11 +63,6 @@ void CentreIfAtOrigin(HWND hWnd, const DLGTEMPLATE* dialogTemplate) {
     SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool IsPlainF1(const MSG& msg) {
-    return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && GetKeyState(VK_SHIFT) >= 0 &&
-           GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
-}
-
 bool IsPushButton(HWND control) {
     return (::SendMessageW(control, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
@@ -155,17 +150,11 @@ INT_PTR CDialog::DoModal() {
 }
 
 bool CDialog::PumpMessages(HWND hWnd) {
-    CWinApp* app = GetApp();
     MSG msg;
     while (m_hWnd && !m_bEndModal && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must see it too
             return false;
-        }
-        if (IsPlainF1(msg) && (msg.hwnd == hWnd || IsChild(hWnd, msg.hwnd))) {
-            CWnd* target = app && app->m_pMainWnd && app->m_pMainWnd->m_hWnd ? app->m_pMainWnd : this;
-            target->SendMessage(WM_COMMAND, ID_HELP, 0);
-            continue;
         }
         if (TranslateAccelerator(msg))
             continue;

@@ -1,5 +1,5 @@
 // Dialogs on real windows: default processing, the error box, placement, the
-// modal run with its owner and its end, and the Help command.
+// modal run with its owner and its end, and commands left to the application.
 
 #include "app.h"
 #include "dialog.h"
@@ -22,10 +22,17 @@ constexpr UINT WM_SHOWN = WM_APP + 1;
 constexpr UINT WM_REQUEST = WM_APP + 2;  // runs `onRequest`
 constexpr UINT WM_LATER = WM_APP + 3;    // only counted
 
+constexpr UINT ID_APP_COMMAND = 40001;  // handled by the application alone
+
 class TestApp : public CWinApp {
 public:
-    int helpRequests = 0;
-    void OnHelp() override { ++helpRequests; }
+    const MessageMap* GetMessageMap() const override {
+        static const MessageMapEntry entries[] = {OnCommand<&TestApp::OnAppCommand>(ID_APP_COMMAND)};
+        static const MessageMap map{CWinApp::GetMessageMap(), entries};
+        return &map;
+    }
+    void OnAppCommand() { ++appCommands; }
+    int appCommands = 0;
 };
 
 class TestDialog : public CDialog {
@@ -668,47 +675,37 @@ TEST_F(FrameworkTest, MissingTemplateGivesMinusOneAndLeavesTheOwnerAlone) {
     EXPECT_EQ(missing.m_hWnd, nullptr);
 }
 
-struct HelpCase {
-    const char* name;
-    BYTE heldKey;  // 0: none
-    int helpRequests;
-};
-
-TEST_F(FrameworkTest, F1ReachesTheApplicationsHelp) {
-    const HelpCase cases[] = {
-        {"F1", 0, 1},
-        {"Shift+F1", VK_SHIFT, 0},
-        {"Ctrl+F1", VK_CONTROL, 0},
+// The modal loop takes no key for itself: F1 reaches the focused control, as
+// any key does (the system makes the window's WM_HELP of it).
+TEST_F(FrameworkTest, F1ReachesTheFocusedControlAsAKey) {
+    struct F1Edit : CWnd {
+        const MessageMap* GetMessageMap() const override {
+            static const MessageMapEntry entries[] = {OnMessage<&F1Edit::OnKeyDown>(WM_KEYDOWN)};
+            static const MessageMap map{CWnd::GetMessageMap(), entries};
+            return &map;
+        }
+        void OnKeyDown(UINT key, LPARAM) {
+            if (key == VK_F1) ++presses;
+            Default();
+        }
+        int presses = 0;
+    } edit;
+    TestDialog dlg;
+    dlg.whenShown = [&edit](TestDialog& d) {
+        edit.Subclass(d.GetDlgItem(IDC_EDIT));
+        d.GotoDlgCtrl(IDC_EDIT);
+        PostKey(d.m_hWnd, VK_F1);
+        PostMessageA(d.m_hWnd, WM_COMMAND, IDCANCEL, 0);
     };
-    TestDialog mainDlg(IDD_PLACED);
-    ASSERT_TRUE(mainDlg.Create());
-    app.m_pMainWnd = &mainDlg;
-    for (const HelpCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        app.helpRequests = 0;
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        if (c.heldKey) keys[c.heldKey] = 0x80;
-        SetKeyboardState(keys);
-
-        TestDialog dlg;
-        dlg.whenShown = [](TestDialog& d) {
-            PostKey(d.m_hWnd, VK_F1);
-            PostMessageA(d.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-        };
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-
-        if (c.heldKey) keys[c.heldKey] = 0;
-        SetKeyboardState(keys);
-        EXPECT_EQ(app.helpRequests, c.helpRequests);
-    }
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(edit.presses, 1);
 }
 
 TEST_F(FrameworkTest, UnhandledCommandGoesToTheApplication) {
     TestDialog dlg;
     ASSERT_TRUE(dlg.Create());
-    dlg.SendMessage(WM_COMMAND, ID_HELP, 0);
-    EXPECT_EQ(app.helpRequests, 1);
+    dlg.SendMessage(WM_COMMAND, ID_APP_COMMAND, 0);
+    EXPECT_EQ(app.appCommands, 1);
 }
 
 }  // namespace
