@@ -1,6 +1,7 @@
 #include "dialog.h"
 
 #include "app.h"
+#include "dpi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,10 +92,17 @@ void ShowDefaultButton(HWND dialog) {
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
 
+CDialog::~CDialog() {
+    // The window, and every control that used the font, is gone by now.
+    if (m_hDpiFont)
+        ::DeleteObject(m_hDpiFont);
+}
+
 const MessageMap* CDialog::GetMessageMap() const {
     static const MessageMapEntry entries[] = {
         OnCommand<&CDialog::OnOK>(IDOK),
         OnCommand<&CDialog::OnCancel>(IDCANCEL),
+        OnMessage<&CDialog::OnGetFont>(WM_GETFONT),
     };
     static const MessageMap map{CWnd::GetMessageMap(), entries};
     return &map;
@@ -231,6 +239,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lPa
         return TRUE;
     }
     dialog->EnterMessage();
+    // A window made again starts with its template's font, made for its DPI.
+    if (dialog->m_hDpiFont)
+        ::DeleteObject(std::exchange(dialog->m_hDpiFont, nullptr));
+    dialog->m_hTemplateFont = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0));
+    dialog->m_nTemplateDpi = dialog->m_nDpi = DpiOfWindow(hWnd);
     BOOL result = TRUE;
     try {
         if (const DLGTEMPLATE* dialogTemplate = LoadTemplate(dialog->m_templateId))
@@ -245,6 +258,33 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lPa
 
 BOOL CDialog::OnInitDialog() {
     return TRUE;
+}
+
+LRESULT CDialog::OnGetFont(WPARAM, LPARAM) {
+    return m_hDpiFont ? reinterpret_cast<LRESULT>(m_hDpiFont) : Default();
+}
+
+void CDialog::SetFontForDpi(UINT dpi) {
+    if (!m_hWnd || !m_hTemplateFont)
+        return;
+    HFONT font = m_hTemplateFont;
+    if (dpi != m_nTemplateDpi) {
+        LOGFONTW logFont{};
+        if (!::GetObjectW(m_hTemplateFont, sizeof logFont, &logFont))
+            return;
+        logFont.lfHeight = ScaleForDpi(logFont.lfHeight, dpi, m_nTemplateDpi);
+        logFont.lfWidth = ScaleForDpi(logFont.lfWidth, dpi, m_nTemplateDpi);
+        font = ::CreateFontIndirectW(&logFont);
+        if (!font)
+            return;
+    }
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // Only now that no control uses it any more.
+    if (m_hDpiFont)
+        ::DeleteObject(m_hDpiFont);
+    m_hDpiFont = font == m_hTemplateFont ? nullptr : font;
+    m_nDpi = dpi;
 }
 
 void CDialog::OnOK() {

@@ -10,8 +10,9 @@
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
 
-    const MessageMap* GetMessageMap() const override;  // IDOK, IDCANCEL
+    const MessageMap* GetMessageMap() const override;  // IDOK, IDCANCEL, WM_GETFONT
 
     // Runs the dialog until it is ended or its window destroyed; the owner is
     // the parent, or else the application's main window, disabled meanwhile.
@@ -45,6 +46,13 @@ public:
     // Whether a message taken from the queue is such a key, now sent as its command.
     bool TranslateAccelerator(MSG& msg) const;
 
+    // The template's font as made for another DPI: given to every control,
+    // and the dialog's own (WM_GETFONT) from now on. At the DPI the window
+    // was made for, the template's font itself.
+    void SetFontForDpi(UINT dpi);
+    // The DPI the dialog's font is made for.
+    UINT GetDpi() const { return m_nDpi; }
+
 protected:
     UINT m_templateId;
     CWnd* m_pParentWnd;
@@ -54,6 +62,7 @@ private:
     // Handles what the queue holds; false once the run is over.
     bool PumpMessages(HWND hWnd);
     void OnHandleSignalled(std::size_t index);
+    LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
 
     struct Watch {
         HANDLE handle;
@@ -62,6 +71,10 @@ private:
     std::vector<Watch> m_watches;
     HWND m_hLastFocus = nullptr;
     HACCEL m_hAccelerators = nullptr;  // where the modal loop last saw the focus
+    HFONT m_hDpiFont = nullptr;  // made by SetFontForDpi; the template's is the dialog manager's
+    HFONT m_hTemplateFont = nullptr;
+    UINT m_nTemplateDpi = 0;     // the DPI the window, and so its template's font, was made for
+    UINT m_nDpi = USER_DEFAULT_SCREEN_DPI;
     bool m_bModal = false;
     bool m_bEndModal = false;
     INT_PTR m_nModalResult = -1;

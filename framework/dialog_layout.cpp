@@ -1,12 +1,19 @@
 #include "dialog_layout.h"
 
-void CDialogLayout::Init(HWND dialog, std::span<const LayoutEntry> entries) {
+#include "dpi.h"
+
+#include <algorithm>
+
+void CDialogLayout::Init(HWND dialog, std::span<const LayoutEntry> entries, UINT dpi) {
     m_dialog = dialog;
+    m_nDpi = m_nFirstDpi = dpi;
     RECT client{};
     ::GetClientRect(dialog, &client);
-    m_initial = {client.right, client.bottom};
+    m_first = m_initial = {client.right, client.bottom};
     m_applied = m_initial;
     m_placed.clear();
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        Add(child, 0);
     for (const LayoutEntry& entry : entries)
         Add(::GetDlgItem(dialog, entry.id), entry.follow);
 }
@@ -14,7 +21,14 @@ void CDialogLayout::Init(HWND dialog, std::span<const LayoutEntry> entries) {
 void CDialogLayout::Add(HWND control, unsigned follow) {
     if (!control)
         return;
-    m_placed.push_back({control, follow, ClientRectOf(control)});
+    const auto noted = std::find_if(m_placed.begin(), m_placed.end(),
+                                    [control](const Placed& placed) { return placed.control == control; });
+    if (noted != m_placed.end()) {
+        noted->follow = follow;
+        return;
+    }
+    const RECT rect = ClientRectOf(control);
+    m_placed.push_back({control, follow, rect, rect, m_nDpi});
 }
 
 RECT CDialogLayout::ClientRectOf(HWND control) const {
@@ -22,6 +36,36 @@ RECT CDialogLayout::ClientRectOf(HWND control) const {
     ::GetWindowRect(control, &rect);
     ::MapWindowPoints(nullptr, m_dialog, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+void CDialogLayout::ScaleTo(UINT dpi) {
+    if (!m_dialog)
+        return;
+    m_nDpi = dpi;
+    m_initial = {ScaleForDpi(m_first.cx, dpi, m_nFirstDpi), ScaleForDpi(m_first.cy, dpi, m_nFirstDpi)};
+    m_applied = {-1, -1};  // the next Apply places every control
+    for (Placed& placed : m_placed) {
+        if (placed.follow & kOwnPlace)
+            continue;
+        const RECT& first = placed.first;
+        const UINT from = placed.firstDpi;
+        placed.rect = {ScaleForDpi(first.left, dpi, from), ScaleForDpi(first.top, dpi, from),
+                       ScaleForDpi(first.right, dpi, from), ScaleForDpi(first.bottom, dpi, from)};
+        ::SetWindowPos(placed.control, nullptr, placed.rect.left, placed.rect.top, placed.rect.right - placed.rect.left,
+                       placed.rect.bottom - placed.rect.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    }
+}
+
+void CDialogLayout::Renote() {
+    for (Placed& placed : m_placed)
+        if (!(placed.follow & kOwnPlace))
+            placed.rect = ClientRectOf(placed.control);
+}
+
+void CDialogLayout::ExtendMinimum(SIZE more) {
+    m_initial.cx += more.cx;
+    m_initial.cy += more.cy;
+    m_applied = {-1, -1};
 }
 
 bool CDialogLayout::Apply() {

@@ -3,6 +3,7 @@
 #include "about_dlg.h"
 #include "ansi_text.h"
 #include "backup.h"
+#include "dpi.h"
 #include "fields_owner.h"
 #include "help.h"
 #include "messages.h"
@@ -95,6 +96,7 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnCommand<&CGatewayDlg::OnHelp>(ID_HELP_CONTENTS),
         OnMessage<&CGatewayDlg::OnHelpKey>(WM_HELP),
         OnCommand<&CGatewayDlg::OnTimezonePick>(IDC_TIMEZONE_PICK),
+        OnMessage<&CGatewayDlg::OnDpiChanged>(WM_DPICHANGED),
         OnMessage<&CGatewayDlg::OnQueryEndSession>(WM_QUERYENDSESSION),
         OnMessage<&CGatewayDlg::OnAskEndSession>(CSessionEnd::WM_ASKENDSESSION),
         OnMessage<&CGatewayDlg::OnEndSession>(WM_ENDSESSION),
@@ -130,6 +132,7 @@ BOOL CGatewayDlg::OnInitDialog() {
     AddTimezonePickTip();
     m_notice.Attach(m_hWnd, GetDlgItem(IDC_NOTICE));
     DragAcceptFiles(m_hWnd, TRUE);
+    TakeOverDpiChanges(m_hWnd);
     BuildLayout();
     RestorePlace();
     SetAccelerators(LoadAcceleratorsW(ResourceInstance(), MAKEINTRESOURCEW(IDR_MAIN_ACCELERATORS)));

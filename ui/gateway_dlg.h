@@ -128,6 +128,7 @@ protected:
     // gateway_dlg_layout.cpp
     void OnSize(UINT type, LPARAM size);
     LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     void OnDestroy();
 
     // gateway_dlg_files.cpp
@@ -168,6 +169,7 @@ protected:
     int m_nTimezoneWidth = 0;   // the timezone column's width, in the list's font
     int m_nTextHeight = 0;      // a line of the list's font
     int m_nWidestCharacter = 0; // no character of the list's font is wider
+    int m_nCellPad = 0;         // room left and right of a cell's text
     std::vector<std::wstring> m_statusParts;  // what the status bar shows
     std::vector<std::size_t> m_statusRoom;    // the characters each part was laid out for
 

@@ -3,6 +3,7 @@
 
 #include "gateway_dlg.h"
 
+#include "dpi.h"
 #include "messages.h"
 #include "window_place.h"
 
@@ -59,32 +60,70 @@ void CGatewayDlg::BuildLayout() {
     if (status) {
         ::SendMessageW(status, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         ::SendMessageW(status, WM_SIZE, 0, 0);
+    }
+    // The controls stand where the smallest size has them: the table counts from there.
+    if (m_layout.MinimumClient().cx == 0) {
+        m_layout.Init(m_hWnd, kLayout, GetDpi());
+        m_layout.Add(GetDlgItem(IDC_GATEWAY_HEADER), kSizeX);
+        m_layout.Add(status, kOwnPlace);
+    } else {
+        m_layout.Renote();
+    }
+    if (status) {
         // The template leaves room for it below the buttons; at some DPI it may need more.
-        RECT bar{}, client{}, lowest{};
+        RECT bar{}, lowest{};
         ::GetWindowRect(status, &bar);
-        GetClientRect(&client);
         ::GetWindowRect(GetDlgItem(IDC_CURRENT_SERVERS), &lowest);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&lowest), 2);
-        const int gap = ::MulDiv(4, static_cast<int>(LOWORD(GetDialogBaseUnits())), 4);
-        const int missing = static_cast<int>(lowest.bottom + gap + (bar.bottom - bar.top) - client.bottom);
-        if (missing > 0) {
-            RECT window{};
-            ::GetWindowRect(m_hWnd, &window);
-            SetWindowPos(nullptr, 0, 0, window.right - window.left, window.bottom - window.top + missing,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        const int gap = ScaleForDpi(LOWORD(GetDialogBaseUnits()), GetDpi(), SystemDpi());
+        const int missing =
+            static_cast<int>(lowest.bottom + gap + (bar.bottom - bar.top) - m_layout.MinimumClient().cy);
+        if (missing > 0)
+            m_layout.ExtendMinimum({0, missing});
     }
 
-    RECT window{};
+    // The window's frame and menu bar as they are now, around the smallest client.
+    RECT window{}, client{};
     ::GetWindowRect(m_hWnd, &window);
-    m_minTrack = {window.right - window.left, window.bottom - window.top};
+    GetClientRect(&client);
+    const SIZE smallest = m_layout.MinimumClient();
+    m_minTrack = {window.right - window.left - client.right + smallest.cx,
+                  window.bottom - window.top - client.bottom + smallest.cy};
     RECT notice{};
     ::GetClientRect(GetDlgItem(IDC_NOTICE), &notice);
     m_notice.SetSmallestRoom(notice.bottom);
-    m_layout.Init(m_hWnd, kLayout);
-    m_layout.Add(GetDlgItem(IDC_GATEWAY_HEADER), kSizeX);
-    m_layout.Add(status, kOwnPlace);
+    m_notice.Refit();
+    // The status bar's parts, once it shows any, are laid out again in its font.
+    if (!m_statusParts.empty()) {
+        m_statusParts.clear();
+        UpdateStatusBar();
+    }
+    // Grown when the status bar needs more room than the template left it.
+    if (window.right - window.left < m_minTrack.cx || window.bottom - window.top < m_minTrack.cy)
+        SetWindowPos(nullptr, 0, 0, std::max<LONG>(window.right - window.left, m_minTrack.cx),
+                     std::max<LONG>(window.bottom - window.top, m_minTrack.cy),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     LayoutColumns();
+}
+
+// The window moved to a monitor of another DPI, or the DPI changed: the
+// window takes the place Windows suggests, and everything measured in pixels
+// is measured again at the new DPI.
+LRESULT CGatewayDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    const UINT dpi = HIWORD(wParam);
+    const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+    SetFontForDpi(dpi);
+    m_layout.ScaleTo(dpi);
+    BuildLayout();
+    SetWindowPos(nullptr, suggested.left, suggested.top, std::max<LONG>(suggested.right - suggested.left, m_minTrack.cx),
+                 std::max<LONG>(suggested.bottom - suggested.top, m_minTrack.cy + m_notice.ExtraHeight()),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // Also at the same size, when no WM_SIZE came.
+    if (m_layout.Apply())
+        LayoutColumns();
+    // Every pixel changed: painted once, when it is all done.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return 0;
 }
 
 // The window changed size: the controls follow it, and the status bar sits at the bottom.

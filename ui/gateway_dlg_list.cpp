@@ -3,6 +3,7 @@
 #include "gateway_dlg.h"
 
 #include "ansi_text.h"
+#include "dpi.h"
 #include "messages.h"
 
 #include <commctrl.h>
@@ -132,7 +133,7 @@ LRESULT CGatewayDlg::OnDrawItem(WPARAM /*wParam*/, LPARAM lParam) {
             if (bold)
                 oldFont = ::SelectObject(dc, bold);
         }
-        const int pad = ::MulDiv(4, static_cast<int>(LOWORD(GetDialogBaseUnits())), 8);
+        const int pad = m_nCellPad;
         int left = item->rcItem.left;
         for (int column = 0; column < 3; ++column) {
             RECT cell{left + pad, item->rcItem.top, item->rcItem.left + m_columns[column] - pad, item->rcItem.bottom};
@@ -254,4 +255,5 @@ void CGatewayDlg::BuildListHeader() {
         m_nTextHeight = metrics.tmHeight;
         m_nWidestCharacter = metrics.tmMaxCharWidth;
     }
+    m_nCellPad = ScaleForDpi(::MulDiv(4, static_cast<int>(LOWORD(GetDialogBaseUnits())), 8), GetDpi(), SystemDpi());
 }

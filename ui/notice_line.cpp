@@ -18,29 +18,37 @@ void NoticeLine::Show(Notice kind, const std::wstring& text) {
         return;
     m_strText = text;
     ::SetWindowTextW(m_hLine, text.c_str());
-    if (text.empty()) {
-        m_nExtra = 0;
+    Refit();
+    if (text.empty())
         return;
-    }
-    // The room it needs, wrapped as the control wraps it; the window grows when it has less.
+    // The window grows when the line has less room than the word needs.
     RECT room{};
     ::GetClientRect(m_hLine, &room);
-    RECT needed = room;
-    const HDC dc = ::GetDC(m_hLine);
-    if (!dc)
-        return;
-    const HGDIOBJ font = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hLine, WM_GETFONT, 0, 0)));
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
-                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-    ::SelectObject(dc, font);
-    ::ReleaseDC(m_hLine, dc);
-    const int height = static_cast<int>(needed.bottom - needed.top);
-    m_nExtra = std::max(0, height - m_nSmallestRoom);
-    const int missing = height - static_cast<int>(room.bottom - room.top);
+    const int missing = m_nHeight - static_cast<int>(room.bottom - room.top);
     if (missing <= 0 || ::IsIconic(m_hWindow) || ::IsZoomed(m_hWindow))
         return;
     RECT window{};
     ::GetWindowRect(m_hWindow, &window);
     ::SetWindowPos(m_hWindow, nullptr, 0, 0, window.right - window.left, window.bottom - window.top + missing,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void NoticeLine::Refit() {
+    m_nHeight = 0;
+    m_nExtra = 0;
+    if (m_strText.empty())
+        return;
+    // The room it needs, wrapped as the control wraps it.
+    RECT needed{};
+    ::GetClientRect(m_hLine, &needed);
+    const HDC dc = ::GetDC(m_hLine);
+    if (!dc)
+        return;
+    const HGDIOBJ font = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hLine, WM_GETFONT, 0, 0)));
+    ::DrawTextW(dc, m_strText.c_str(), static_cast<int>(m_strText.size()), &needed,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    ::SelectObject(dc, font);
+    ::ReleaseDC(m_hLine, dc);
+    m_nHeight = static_cast<int>(needed.bottom - needed.top);
+    m_nExtra = std::max(0, m_nHeight - m_nSmallestRoom);
 }

@@ -32,6 +32,8 @@ public:
 
     // What the word shown needs beyond the smallest size's room.
     int ExtraHeight() const { return m_nExtra; }
+    // The word shown measured again, in the line's font and width now.
+    void Refit();
 
 private:
     HWND m_hWindow = nullptr;
@@ -39,5 +41,6 @@ private:
     Notice m_shown = Notice::None;
     std::wstring m_strText;
     int m_nSmallestRoom = 0;
+    int m_nHeight = 0;  // what the word shown needs
     int m_nExtra = 0;
 };

@@ -93,6 +93,54 @@ void DialogTest::Open() {
     ui_test::PumpMessages(hwnd);
 }
 
+namespace {
+
+RECT ClientRectOf(HWND parent, HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace
+
+RECT DialogTest::Client(int id) const {
+    return ClientRectOf(hwnd, Item(id));
+}
+
+void DialogTest::ExpectNothingOverlaps() const {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    std::vector<std::pair<HWND, RECT>> frames, controls;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        const RECT rect = ClientRectOf(hwnd, child);
+        RECT inside{};
+        EXPECT_TRUE(IntersectRect(&inside, &rect, &client) && EqualRect(&inside, &rect))
+            << "control " << GetDlgCtrlID(child) << " reaches out of the window";
+        const bool frame = GetDlgCtrlID(child) == IDC_CURRENT_SERVERS || GetDlgCtrlID(child) == IDC_ADD_SERVER;
+        (frame ? frames : controls).emplace_back(child, rect);
+    }
+    ASSERT_EQ(frames.size(), 2u);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            RECT both{};
+            EXPECT_FALSE(IntersectRect(&both, &controls[i].second, &controls[j].second))
+                << "controls " << GetDlgCtrlID(controls[i].first) << " and " << GetDlgCtrlID(controls[j].first);
+        }
+        for (const auto& [frame, rect] : frames) {
+            RECT both{};
+            if (IntersectRect(&both, &controls[i].second, &rect)) {
+                EXPECT_TRUE(EqualRect(&both, &controls[i].second))
+                    << "control " << GetDlgCtrlID(controls[i].first) << " half in frame " << GetDlgCtrlID(frame);
+            }
+        }
+    }
+    RECT both{};
+    EXPECT_FALSE(IntersectRect(&both, &frames[0].second, &frames[1].second)) << "the two frames";
+}
+
 std::string DialogTest::Notice() const {
     char text[512] = {};
     GetDlgItemTextA(hwnd, IDC_NOTICE, text, sizeof text);

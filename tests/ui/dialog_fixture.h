@@ -80,6 +80,12 @@ protected:
     // Adds through the dialog, as the user would.
     void AddGateway(const Fields& fields) const;
 
+    // Every control inside the window, and none over another: a frame holds
+    // whole controls or none of them.
+    void ExpectNothingOverlaps() const;
+    // A control's place in the window's client coordinates.
+    RECT Client(int id) const;
+
     // Whether File > Exit asks first; answers No, so the window stays.
     bool ExitAsksToDiscard() const;
     // Whether `close` asks "Discard Changes?", answered with `answer`, which must keep the window.

@@ -53,43 +53,6 @@ CGateway Named(const std::string& name) {
 
 class WindowTest : public DialogTest {
 protected:
-    RECT Client(int id) const { return ClientRectOf(hwnd, Item(id)); }
-
-    // Every control inside the window, and none over another: a frame holds
-    // whole controls or none of them.
-    void ExpectNothingOverlaps() const {
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        std::vector<std::pair<HWND, RECT>> frames, controls;
-        for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(child))
-                continue;
-            const RECT rect = ClientRectOf(hwnd, child);
-            RECT inside{};
-            EXPECT_TRUE(IntersectRect(&inside, &rect, &client) && EqualRect(&inside, &rect))
-                << "control " << GetDlgCtrlID(child) << " reaches out of the window";
-            const bool frame = GetDlgCtrlID(child) == IDC_CURRENT_SERVERS || GetDlgCtrlID(child) == IDC_ADD_SERVER;
-            (frame ? frames : controls).emplace_back(child, rect);
-        }
-        ASSERT_EQ(frames.size(), 2u);
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            for (std::size_t j = i + 1; j < controls.size(); ++j) {
-                RECT both{};
-                EXPECT_FALSE(IntersectRect(&both, &controls[i].second, &controls[j].second))
-                    << "controls " << GetDlgCtrlID(controls[i].first) << " and " << GetDlgCtrlID(controls[j].first);
-            }
-            for (const auto& [frame, rect] : frames) {
-                RECT both{};
-                if (IntersectRect(&both, &controls[i].second, &rect)) {
-                    EXPECT_TRUE(EqualRect(&both, &controls[i].second))
-                        << "control " << GetDlgCtrlID(controls[i].first) << " half in frame " << GetDlgCtrlID(frame);
-                }
-            }
-        }
-        RECT both{};
-        EXPECT_FALSE(IntersectRect(&both, &frames[0].second, &frames[1].second)) << "the two frames";
-    }
-
     void ExpectNoticeReadWhole() const {
         const HWND notice = Item(IDC_NOTICE);
         RECT rect{};
