@@ -2,6 +2,7 @@
 // beside a straightforward version of the same work: the floor it is held to.
 
 #include "gateway_value.h"
+#include "latin1_code_page.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,7 @@ void BM_DecodeFullValue(benchmark::State& state) {
         CGameGateways list;
         list.m_strHeader1 = "6000";
         list.m_strHeader2 = "00";
-        DecodeGatewayValue(area, value.size(), list);
+        DecodeGatewayValue(area, value.size(), list, Latin1CodePage());
         benchmark::DoNotOptimize(list.m_gateways.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * value.size()));

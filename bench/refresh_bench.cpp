@@ -3,6 +3,7 @@
 // start-up, and the cost of one message to the list box. Run under Wine with a
 // display (tools/bench gives it a prefix of its own).
 
+#include "ansi_text.h"
 #include "gateway_dlg.h"
 #include "gateway_store.h"
 #include "gateway_value.h"
@@ -58,7 +59,7 @@ void PrintRow(const char* what, std::pair<double, double> times) {
 const std::vector<CGateway>* g_bareRows = nullptr;
 int g_bareColumns[3] = {};
 
-using Games = std::array<CGameGateways, kGameCount>;
+using Games = std::vector<CGameGateways>;
 void AddBareControls(HWND window);
 void StartBare(HWND window, Games& games);
 
@@ -151,11 +152,15 @@ void FillBare(HWND list, const std::vector<CGateway>& gateways) {
 }
 
 void StartBare(HWND window, Games& games) {
-    for (int game = 0; game < kGameCount; ++game)
-        SendDlgItemMessageA(window, IDC_GAME, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GetGameInfo(game).displayName));
+    const ListTable& lists = ListTable::Games();
+    for (const ListRow& row : lists)
+        SendDlgItemMessageW(window, IDC_GAME, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.label.c_str()));
     SendDlgItemMessageA(window, IDC_GAME, CB_SETCURSEL, 0, 0);
-    for (int game = 0; game < kGameCount; ++game)
-        LoadGateways(game, games[game]);
+    games.clear();
+    for (const ListRow& row : lists) {
+        games.push_back(StartingList(row.missing));
+        LoadGateways(row.location, games.back(), SystemCodePage());
+    }
     FillBare(GetDlgItem(window, IDC_GATEWAY_LIST), games[0].m_gateways);
 }
 
@@ -216,7 +221,7 @@ int main() {
         stored.m_strHeader1 = "6000";
         stored.m_strHeader2 = "00";
         stored.m_gateways.assign(nearLimit.begin(), nearLimit.end() - 1);
-        GameKey key(0);
+        ListKey key(ListTable::Games().Row(0).location);
         if (key.Error() != ERROR_SUCCESS || key.Write(EncodeGatewayValue(stored)) != ERROR_SUCCESS) {
             std::fprintf(stderr, "refresh_bench: the stored list could not be written\n");
             return 1;

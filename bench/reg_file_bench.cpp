@@ -25,23 +25,32 @@ CGameGateways FullList() {
     }
 }
 
+// Every list of the games' table, each full.
+std::vector<const CGameGateways*> EveryList(const CGameGateways& list) {
+    return std::vector<const CGameGateways*>(static_cast<std::size_t>(ListTable::Games().Count()), &list);
+}
+
 void BM_ExportBothFullLists(benchmark::State& state) {
     const CGameGateways list = FullList();
     const CodePage codePage = Latin1CodePage();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportRegFile({&list, &list}, codePage).data());
+        benchmark::DoNotOptimize(ExportRegFile(EveryList(list), ListTable::Games(), codePage).data());
 }
 BENCHMARK(BM_ExportBothFullLists);
 
 void BM_ImportBothFullLists(benchmark::State& state) {
     const CGameGateways list = FullList();
     const CodePage codePage = Latin1CodePage();
-    const std::vector<unsigned char> file = ExportRegFile({&list, &list}, codePage);
+    const ListTable& games = ListTable::Games();
+    const std::vector<unsigned char> file = ExportRegFile(EveryList(list), games, codePage);
     state.counters["file bytes"] = static_cast<double>(file.size());
+    const std::vector<bool> stored(static_cast<std::size_t>(games.Count()), false);
     for (auto _ : state) {
-        CGameGateways lists[kGameCount];
-        const MergeResult result =
-            MergeImport(ReadImportFile(file, codePage), {&lists[0], &lists[1]}, {false, false});
+        std::vector<CGameGateways> lists(stored.size());
+        std::vector<CGameGateways*> into;
+        for (CGameGateways& each : lists)
+            into.push_back(&each);
+        const MergeResult result = MergeImport(ReadImportFile(file, codePage, games), games, into, stored);
         benchmark::DoNotOptimize(result.games[0].added);
     }
 }
@@ -70,10 +79,12 @@ void BM_ImportLargestTextFile(benchmark::State& state) {
     const CodePage codePage = Latin1CodePage();
     state.counters["file bytes"] = static_cast<double>(file.size());
     for (auto _ : state) {
-        CGameGateways list;
-        list.m_strHeader1 = kDefaultHeader1;
-        list.m_strHeader2 = kDefaultHeader2;
-        const MergeResult result = MergeImport(ReadImportFile(file, codePage), {&list, nullptr}, {true, true});
+        const ListTable& games = ListTable::Games();
+        CGameGateways list = StartingList(MissingStart::Defaults);
+        std::vector<CGameGateways*> into(static_cast<std::size_t>(games.Count()));
+        into[0] = &list;
+        const MergeResult result = MergeImport(ReadImportFile(file, codePage, games), games, into,
+                                               std::vector<bool>(into.size(), true));
         benchmark::DoNotOptimize(result.games[0].added);
     }
     state.SetLabel(state.range(0) ? "distinct lines" : "one line repeated");

@@ -175,15 +175,29 @@ void Parse(const std::vector<std::wstring>& args, Command& command) {
         throw UsageError(Text(Msg::CliTakesNoForce, {command.info->name}));
 }
 
-GameSet Games(const Command& command, bool listing) {
-    const std::wstring game = command.game.value_or(listing ? L"1" : L"both");
-    if (game == L"0")
-        return {true, false};
-    if (game == L"1")
-        return {false, true};
-    if (game == L"both" && !listing)
-        return {true, true};
+// The lists /game names: one by its number or short name, or "both", the
+// lists a writing command takes when none is named. Listing takes one list.
+GameSet Games(const Command& command, const ListTable& lists, bool listing) {
+    GameSet games(static_cast<std::size_t>(lists.Count()), false);
+    if (!command.game && listing) {
+        games[lists.Listed()] = true;
+        return games;
+    }
+    if (!listing && (!command.game || *command.game == L"both")) {
+        for (int nGame = 0; nGame < lists.Count(); ++nGame)
+            games[nGame] = lists.Row(nGame).writtenByDefault;
+        return games;
+    }
+    if (const std::optional<int> named = lists.Find(*command.game)) {
+        games[*named] = true;
+        return games;
+    }
     throw UsageError(listing ? Text(Msg::CliListGame, {command.info->name}) : Text(Msg::CliGameValues));
+}
+
+// The one list a listing command shows.
+int Listed(const GameSet& games) {
+    return static_cast<int>(std::find(games.begin(), games.end(), true) - games.begin());
 }
 
 // The model's messages may run over paragraphs; a script's reader gets them on one line.
@@ -212,7 +226,8 @@ public:
     Run(const CommandSystem& system, const OutputSink& output)
         : m_system(system),
           m_output(output),
-          m_model(system.codePage, system.lock ? *system.lock : QuenlowSaveLock()) {}
+          m_model(system.codePage, system.lock ? *system.lock : QuenlowSaveLock(),
+                  system.lists ? *system.lists : ListTable::Games()) {}
 
     int Dispatch(const Command& command) {
         switch (command.info->kind) {
@@ -247,6 +262,10 @@ private:
     void Say(std::wstring_view text) { m_said += Printed(text); }
 
     std::wstring Wide(std::string_view ansi) const { return m_system.codePage.toWide(ansi); }
+    std::wstring Named(int nGame) const { return Quoted(m_model.List(nGame)); }
+    GameSet Games(const Command& command, bool listing) const {
+        return ::Games(command, m_model.Lists(), listing);
+    }
 
     // Writes the games it changed, and only those; nothing when nothing changed.
     void Save(const GameSet& games) {
@@ -279,11 +298,20 @@ private:
         std::wstring why;
         bool sameName = false;
         for (const Finding& finding : findings) {
-            why += Text(Msg::CliFinding, {Quoted(nGame), DescribeFinding(finding, m_system.codePage)}) + L" ";
+            why += Text(Msg::CliFinding, {Named(nGame), DescribeFinding(finding, m_system.codePage)}) + L" ";
             sameName = sameName || finding.kind == FindingKind::DuplicateName;
         }
         // A second gateway of a name is rarely meant: the script likely wants the first one changed.
         throw Refusal(why + Text(sameName && replacing < 0 ? Msg::CliUseSet : Msg::CliForceHint));
+    }
+
+    // What is printed leaves as text, as Copy's does: it passes the same rule, or nothing is printed.
+    void HeldBack(int nGame, const std::vector<CGateway>& gateways) const {
+        const TextHeldBack held = m_model.HeldBack(nGame, gateways);
+        if (held.lossy)
+            throw Failure(kExitRefused, Text(Msg::CliListLossy, {Named(nGame)}));
+        if (held.name)
+            throw Failure(kExitRefused, Text(Msg::CliListHeldBack, {*held.name, Named(nGame)}));
     }
 
     // Nothing is loaded for a change without the save's turn: no other Quenlow
@@ -301,7 +329,7 @@ private:
         const SaveTurn turn = m_model.TakeSaveTurn();
         LoadInTurn(turn);
         std::wstring said;
-        for (int nGame = 0; nGame < kGameCount; ++nGame)
+        for (int nGame = 0; nGame < m_model.Lists().Count(); ++nGame)
             if (games[nGame])
                 said += change(nGame) + L"\n";
         Save(games);
@@ -324,13 +352,13 @@ private:
             std::wstring said;
             int index = found;
             if (held) {
-                said = Text(Msg::CommandHasAlready, {Quoted(nGame), fields.name});
+                said = Text(Msg::CommandHasAlready, {Named(nGame), fields.name});
             } else {
                 Check(nGame, gateway, named, command.force);
                 const EditResult put = named >= 0 ? m_model.Update(nGame, named, fields) : m_model.Add(nGame, fields);
                 if (!put.Done())
                     throw Refusal(OneLine(put.message));
-                said = Text(named >= 0 ? Msg::CliReplaced : Msg::CommandAdded, {Quoted(nGame), fields.name});
+                said = Text(named >= 0 ? Msg::CliReplaced : Msg::CommandAdded, {Named(nGame), fields.name});
                 index = named >= 0 ? named : m_model.GetGateways(nGame).GetGatewayCount() - 1;
             }
             // As a community's installer does: the gateway just put is the one the game starts on.
@@ -348,12 +376,12 @@ private:
             const int removed = m_model.RemoveNamed(nGame, name);
             if (removed > 0) {
                 found = true;
-                return Text(Msg::CommandRemoved, {Quoted(nGame), GatewayCount(removed), name});
+                return Text(Msg::CommandRemoved, {Named(nGame), GatewayCount(removed), name});
             }
             // "Not there" would be a guess: the name may be in what could not be read.
             if (const std::optional<std::wstring> why = m_model.Unwritable(nGame))
                 throw Refusal(*why);
-            const std::wstring none = Text(Msg::CommandNoSuchName, {Quoted(nGame), name});
+            const std::wstring none = Text(Msg::CommandNoSuchName, {Named(nGame), name});
             missing += (missing.empty() ? L"" : L" ") + none;
             return none;
         });
@@ -366,10 +394,10 @@ private:
     std::wstring MarkDefault(int nGame, int index) {
         const std::wstring name = Wide(m_model.GetGateways(nGame).m_gateways[static_cast<std::size_t>(index)].m_strName);
         if (m_model.DefaultGateway(nGame) == static_cast<std::size_t>(index))
-            return Text(Msg::CliDefaultAlready, {Quoted(nGame), name});
+            return Text(Msg::CliDefaultAlready, {Named(nGame), name});
         if (const EditResult marked = m_model.SetDefaultGateway(nGame, index); !marked.Done())
             throw Refusal(OneLine(marked.message));
-        return Text(Msg::CliDefaultMarked, {Quoted(nGame), name});
+        return Text(Msg::CliDefaultMarked, {Named(nGame), name});
     }
 
     // /default NAME: the first gateway of that name, found as /set finds it,
@@ -382,7 +410,7 @@ private:
         LoadInTurn(turn);
         std::wstring said, missing;
         bool found = false;
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        for (int nGame = 0; nGame < m_model.Lists().Count(); ++nGame) {
             if (!games[nGame])
                 continue;
             const int index = ansi ? m_model.FindNamed(nGame, *ansi) : -1;
@@ -390,7 +418,7 @@ private:
                 // As for /remove: the name may be in what could not be read.
                 if (const std::optional<std::wstring> why = m_model.Unwritable(nGame))
                     throw Refusal(*why);
-                const std::wstring none = Text(Msg::CommandNoSuchName, {Quoted(nGame), name});
+                const std::wstring none = Text(Msg::CommandNoSuchName, {Named(nGame), name});
                 said += none + L"\n";
                 missing += (missing.empty() ? L"" : L" ") + none;
                 continue;
@@ -407,18 +435,17 @@ private:
 
     // /default alone: the name of the game's marked gateway.
     int ShowDefault(const Command& command) {
-        const GameSet games = Games(command, true);
-        const int nGame = games[1] ? 1 : 0;
+        const int nGame = Listed(Games(command, true));
         m_model.Load();
         const CGameGateways& list = m_model.GetGateways(nGame);
-        if (m_model.GetDocument(nGame).loaded == LoadResult::Unreadable)
-            throw Failure(kExitRefused, Text(Msg::CliListUnreadable, {Quoted(nGame)}));
+        const LoadResult loaded = m_model.GetDocument(nGame).loaded;
+        if (loaded == LoadResult::Unreadable || loaded == LoadResult::NotList)
+            throw Failure(kExitRefused, Text(Msg::CliListUnreadable, {Named(nGame)}));
         const std::optional<std::size_t> marked = m_model.DefaultGateway(nGame);
         if (!marked)
-            throw Failure(kExitRefused, Text(Msg::CliNoDefault, {Quoted(nGame)}));
-        // A name printed is text leaving as /list's lines do: it passes the same gate.
-        if (const std::optional<std::wstring> name = m_model.HeldBack({list.m_gateways[*marked]}))
-            throw Failure(kExitRefused, Text(Msg::CliListHeldBack, {*name, Quoted(nGame)}));
+            throw Failure(kExitRefused, Text(Msg::CliNoDefault, {Named(nGame)}));
+        // A name printed is text leaving as /list's lines do: it passes the same rule.
+        HeldBack(nGame, {list.m_gateways[*marked]});
         const std::wstring name = Wide(list.m_gateways[*marked].m_strName);
         RefuseUnprintable(name, name, nGame);
         Say(name + L"\n");
@@ -426,16 +453,19 @@ private:
     }
 
     ImportFile ReadImport(const std::wstring& path) const {
-        std::vector<unsigned char> bytes;
-        if (const std::optional<std::wstring> problem = m_system.readFile(path, bytes))
-            throw Failure(kExitUsage, Text(Msg::CliCantRead, {path, Clause(*problem)}));
-        try {
-            return ReadImportFile(bytes, m_system.codePage);
-        } catch (const RegFileError& e) {
-            throw Failure(kExitUsage, e.Line() > 0
-                                          ? Text(Msg::CliFileLine, {path, std::to_wstring(e.Line()), Wide(e.Reason())})
-                                          : Text(Msg::CliFileProblem, {path, Wide(e.Reason())}));
-        }
+        const ImportRead read = m_model.ReadImport(
+            path, [this](const std::wstring& file, std::vector<unsigned char>& bytes) -> std::optional<Message> {
+                if (const std::optional<std::wstring> problem = m_system.readFile(file, bytes))
+                    return Message(*problem);
+                return std::nullopt;
+            });
+        if (read.file)
+            return *read.file;
+        if (!read.opened)
+            throw Failure(kExitUsage, Text(Msg::CliCantRead, {path, Clause(read.reason)}));
+        throw Failure(kExitUsage, read.line > 0
+                                      ? Text(Msg::CliFileLine, {path, std::to_wstring(read.line), read.reason})
+                                      : Text(Msg::CliFileProblem, {path, read.reason}));
     }
 
     int Import(const Command& command) {
@@ -445,59 +475,56 @@ private:
         LoadInTurn(turn);
         const MergeResult merge = m_model.Import(file, games);
         if (!merge.Merged())
-            throw Refusal(Wide(merge.refusal));
+            throw Refusal(merge.refusal);
         // The same policy as /add: what looks wrong is written only when forced.
         if (!merge.findings.empty() && !command.force)
             throw Refusal(m_model.DescribeFindingsByLine(merge.findings) + L" " + Text(Msg::CliForceHint));
         Save(games);
-        Say(Wide(DescribeMerge(merge)));
+        Say(DescribeMerge(merge, m_model.Lists()));
         return kExitDone;
     }
 
     int Export(const Command& command) {
         const std::wstring& path = command.operands[0];
         m_model.Load();
-        // A text file holds one game: the one /list lists.
+        // A text file holds one list: the one /list lists.
         const ExportFormat format = ExportFormatFor(path);
-        constexpr int kListed = 1;
-        const ExportResult exported = m_model.Export(format, kListed);
+        const int listed = m_model.Lists().Listed();
+        const ExportResult exported = m_model.Export(format, listed);
         if (!exported.refusal.empty())
             throw Failure(kExitRefused, Text(Msg::NothingExported) + L" " + OneLine(exported.refusal));
         if (const std::optional<std::wstring> problem = m_system.writeFile(path, exported.bytes))
             throw Failure(kExitRefused, Text(Msg::CliCantWrite, {path, Clause(*problem)}));
         m_changed = true;
-        int nExported = -1;
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
-            if (format == ExportFormat::Text && nGame != kListed)
+        std::wstring names;
+        int count = 0;
+        for (int nGame = 0; nGame < m_model.Lists().Count(); ++nGame) {
+            if (format == ExportFormat::Text && nGame != listed)
                 continue;
-            if (exported.missing[nGame])
-                m_warnings.push_back(Text(Msg::LeftOutMissing, {Quoted(nGame)}));
-            else if (exported.leftOut[nGame])
-                m_warnings.push_back(Text(Msg::CommandLeftOut, {Quoted(nGame)}));
-            else
-                nExported = nExported < 0 ? nGame : kGameCount;
+            if (exported.missing[nGame]) {
+                m_warnings.push_back(Text(Msg::LeftOutMissing, {Named(nGame)}));
+            } else if (exported.leftOut[nGame]) {
+                m_warnings.push_back(Text(Msg::CommandLeftOut, {Named(nGame)}));
+            } else {
+                names = count++ ? Text(Msg::GameAnd, {names, Named(nGame)}) : Named(nGame);
+            }
         }
-        Say(Text(Msg::CommandExported, {nExported == kGameCount ? Text(Msg::CliBothGames) : Quoted(nExported)}) +
-            L"\n");
+        Say(Text(Msg::CommandExported, {count == m_model.Lists().Count() ? Text(Msg::CliBothGames) : names}) + L"\n");
         return kExitDone;
     }
 
     int List(const Command& command) {
-        const GameSet games = Games(command, true);
-        const int nGame = games[1] ? 1 : 0;
+        const int nGame = Listed(Games(command, true));
         m_model.Load();
         const GameDocument& document = m_model.GetDocument(nGame);
-        if (document.loaded == LoadResult::Unreadable)
-            throw Failure(kExitRefused, Text(Msg::CliListUnreadable, {Quoted(nGame)}));
+        if (document.loaded == LoadResult::Unreadable || document.loaded == LoadResult::NotList)
+            throw Failure(kExitRefused, Text(Msg::CliListUnreadable, {Named(nGame)}));
         if (document.loaded == LoadResult::Missing)
-            m_warnings.push_back(Text(Msg::CliListMissing, {Quoted(nGame)}));
+            m_warnings.push_back(Text(Msg::CliListMissing, {Named(nGame)}));
         if (document.loaded == LoadResult::Partial)
             m_warnings.push_back(
-                Text(Msg::CliListPartial, {Quoted(nGame), GatewayCount(document.gateways.m_gateways.size())}));
-        if (document.seen.lossy)
-            m_warnings.push_back(Text(Msg::CliListLossy, {Quoted(nGame)}));
-        if (const std::optional<std::wstring> name = m_model.HeldBack(document.gateways.m_gateways))
-            throw Failure(kExitRefused, Text(Msg::CliListHeldBack, {*name, Quoted(nGame)}));
+                Text(Msg::CliListPartial, {Named(nGame), GatewayCount(document.gateways.m_gateways.size())}));
+        HeldBack(nGame, document.gateways.m_gateways);
         // A script reads these lines back as names: none goes out altered.
         for (const CGateway& gateway : document.gateways.m_gateways)
             RefuseUnprintable(Wide(gateway.m_strName),
@@ -510,7 +537,7 @@ private:
     // Refuses text of the gateway `name` that standard output would print as "?".
     void RefuseUnprintable(const std::wstring& name, const std::wstring& text, int nGame) const {
         if (const std::optional<unsigned> codePage = m_output.CodePageLacking(text))
-            throw Failure(kExitRefused, Text(Msg::CliCodePageLacks, {name, Quoted(nGame), std::to_wstring(*codePage)}));
+            throw Failure(kExitRefused, Text(Msg::CliCodePageLacks, {name, Named(nGame), std::to_wstring(*codePage)}));
     }
 
     const CommandSystem& m_system;

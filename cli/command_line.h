@@ -6,6 +6,7 @@
 
 #include "code_page.h"
 #include "gateway_doc.h"
+#include "list_table.h"
 #include "save_lock.h"
 
 #include <functional>
@@ -65,6 +66,8 @@ struct CommandSystem {
     BeforeWrite keepBackup;
     // The save's turn, taken before the load; null: Quenlow's own.
     SaveLock* lock = nullptr;
+    // The lists the commands work on; null: the games' own.
+    const ListTable* lists = nullptr;
 };
 
 // Runs the command given by `args` (the program's name not included) and

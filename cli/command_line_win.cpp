@@ -112,9 +112,19 @@ private:
 CommandSystem TheSystem() {
     return CommandSystem{
         SystemCodePage(),
-        [](const std::wstring& path, std::vector<unsigned char>& bytes) { return ReadWholeFile(path, bytes); },
-        WriteWholeFile,
-        [](const StoredValues&) { return KeepBackupBeforeSave(BackupFolder()); },
+        [](const std::wstring& path, std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
+            if (const std::optional<Message> problem = ReadWholeFile(path, bytes))
+                return Text(*problem);
+            return std::nullopt;
+        },
+        [](const std::wstring& path, const std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
+            if (const std::optional<Message> problem = WriteWholeFile(path, bytes))
+                return Text(*problem);
+            return std::nullopt;
+        },
+        [](const StoredValues&, const std::vector<BackupList>& lists) {
+            return KeepBackupBeforeSave(BackupFolder(), lists);
+        },
     };
 }
 

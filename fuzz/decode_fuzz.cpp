@@ -16,11 +16,17 @@ void Require(bool condition, const char* what) {
     }
 }
 
+// Single bytes, with the lead bytes of Shift-JIS, so that a lone lead byte's rule is walked too.
+const CodePage kCodePage{{},
+                         [](std::string_view ansi) { return std::wstring(ansi.begin(), ansi.end()); },
+                         {},
+                         [](unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0; }};
+
 CGameGateways DecodeFresh(const unsigned char (&area)[kGatewayReadArea], std::size_t delivered) {
     CGameGateways list;
     list.m_strHeader1 = kDefaultHeader1;
     list.m_strHeader2 = kDefaultHeader2;
-    DecodeGatewayValue(area, delivered, list);
+    DecodeGatewayValue(area, delivered, list, kCodePage);
     return list;
 }
 
@@ -49,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CGameGateways list = DecodeFresh(area, delivered);
 
-    Require(!IsEmptyText(list.m_strHeader1) && !IsEmptyText(list.m_strHeader2), "empty header");
+    Require(!IsEmptyText(list.m_strHeader1, kCodePage) && !IsEmptyText(list.m_strHeader2, kCodePage), "empty header");
     for (const CGateway& g : list.m_gateways)
-        Require(!IsEmptyText(g.m_strName) && !IsEmptyText(g.m_strTimezone) && !IsEmptyText(g.m_strAddress),
+        Require(!IsEmptyText(g.m_strName, kCodePage) && !IsEmptyText(g.m_strTimezone, kCodePage) &&
+                    !IsEmptyText(g.m_strAddress, kCodePage),
                 "gateway with an empty text");
 
     // Everything taken is the delivered bytes' start, string by string.

@@ -4,6 +4,7 @@
 #include "gateway_files.h"
 #include "gateway_value.h"
 #include "latin1_code_page.h"
+#include "messages.h"
 #include "reg_file.h"
 
 #include <cstdint>
@@ -54,24 +55,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             Require(SameValues(ReadRegFile(WriteRegFile(*file), kLatin1), *file), "written file reads back differently");
         } catch (const RegFileError& error) {
-            std::fprintf(stderr, "%s\n", error.what());
+            std::fprintf(stderr, "%ls\n", Text(error.Described()).c_str());
             Require(false, "written file can't be read");
         }
     }
 
     try {
-        const ImportFile file = ReadImportFile(bytes, kLatin1);
-        CGameGateways lists[kGameCount];
-        for (CGameGateways& list : lists) {
-            list.m_strHeader1 = kDefaultHeader1;
-            list.m_strHeader2 = kDefaultHeader2;
-        }
-        const MergeResult result = MergeImport(file, {&lists[0], &lists[1]}, {false, true});
+        const ListTable& games = ListTable::Games();
+        const ImportFile file = ReadImportFile(bytes, kLatin1, games);
+        std::vector<CGameGateways> lists(static_cast<std::size_t>(games.Count()), StartingList(MissingStart::Defaults));
+        std::vector<CGameGateways*> into;
+        for (CGameGateways& list : lists)
+            into.push_back(&list);
+        std::vector<bool> stored(lists.size(), true);
+        stored[0] = false;
+        const MergeResult result = MergeImport(file, games, into, stored);
         for (const CGameGateways& list : lists) {
             Require(EncodedGatewaySize(list) <= kGatewayValueLimit, "merged past the limit");
-            Require(!IsEmptyText(list.m_strHeader1) && !IsEmptyText(list.m_strHeader2), "empty header");
+            Require(!IsEmptyText(list.m_strHeader1, kLatin1) && !IsEmptyText(list.m_strHeader2, kLatin1),
+                    "empty header");
             for (const CGateway& g : list.m_gateways)
-                Require(!IsEmptyText(g.m_strName) && !IsEmptyText(g.m_strTimezone) && !IsEmptyText(g.m_strAddress),
+                Require(!IsEmptyText(g.m_strName, kLatin1) && !IsEmptyText(g.m_strTimezone, kLatin1) &&
+                            !IsEmptyText(g.m_strAddress, kLatin1),
                         "gateway with an empty text");
             if (!result.Merged())
                 Require(list.m_gateways.empty() && list.m_strHeader1 == kDefaultHeader1, "a refusal changed a list");

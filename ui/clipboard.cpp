@@ -1,6 +1,5 @@
 #include "clipboard.h"
 
-#include "ansi_text.h"
 #include "reg_file.h"
 
 #include <algorithm>
@@ -74,8 +73,7 @@ ClipboardLock::~ClipboardLock() {
         ::CloseClipboard();
 }
 
-ClipboardResult PutClipboardText(HWND owner, const std::string& ansiText) {
-    const std::wstring wide = ToWide(ansiText);
+ClipboardResult PutClipboardText(HWND owner, const std::wstring& wide, const std::string& ansiText) {
     ClipboardLock clipboard(owner);
     if (!clipboard.IsOpen())
         return ClipboardResult::Busy;
@@ -87,7 +85,7 @@ ClipboardResult PutClipboardText(HWND owner, const std::string& ansiText) {
     return ClipboardResult::Done;
 }
 
-ClipboardResult GetClipboardText(HWND owner, std::optional<std::wstring>& text) {
+ClipboardResult GetClipboardText(HWND owner, const CodePage& codePage, std::optional<std::wstring>& text) {
     text.reset();
     ClipboardLock clipboard(owner);
     if (!clipboard.IsOpen())
@@ -105,7 +103,7 @@ ClipboardResult GetClipboardText(HWND owner, std::optional<std::wstring>& text) 
                 return ClipboardResult::Failed;
             const char* end = std::find(chars, chars + ::GlobalSize(bytes), '\0');
             text.emplace(DecodeEightBitText(std::string_view(chars, static_cast<std::size_t>(end - chars)),
-                                            SystemCodePage()));
+                                            codePage));
             return ClipboardResult::Done;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The clipboard, opened through one guard that closes it on every path.
 
+#include "code_page.h"
 #include "win.h"
 
 #include <optional>
@@ -33,10 +34,11 @@ enum class ClipboardResult {
 
 // Puts the text on the clipboard in both forms, so that any editor or chat
 // window takes it: as Unicode, and as the ANSI bytes themselves.
-ClipboardResult PutClipboardText(HWND owner, const std::string& ansiText);
+ClipboardResult PutClipboardText(HWND owner, const std::wstring& text, const std::string& ansiText);
 
-// The clipboard's text as Unicode; `text` is left empty when it holds none.
-ClipboardResult GetClipboardText(HWND owner, std::optional<std::wstring>& text);
+// The clipboard's text as Unicode, 8-bit text read as `codePage` says; `text`
+// is left empty when it holds none.
+ClipboardResult GetClipboardText(HWND owner, const CodePage& codePage, std::optional<std::wstring>& text);
 
 // Whether the clipboard holds text to paste, asked without opening it.
 bool HasClipboardText();

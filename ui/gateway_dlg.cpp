@@ -40,6 +40,7 @@ CGatewayDlg::CGatewayDlg()
                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                                  LR_SHARED))),
       m_strBackupFolder(BackupFolder()),
+      m_keyWatches(std::make_unique<GameKeyWatch[]>(static_cast<std::size_t>(m_model.Lists().Count()))),
       m_strPlaceFile(WindowPlaceFile()) {}
 
 CGatewayDlg::~CGatewayDlg() = default;
@@ -121,9 +122,8 @@ BOOL CGatewayDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hSmallIcon ? m_hSmallIcon : m_hIcon, FALSE);
 
-    for (int game = 0; game < kGameCount; ++game)
-        SendDlgItemMessage(IDC_GAME, CB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(ToWide(GetGameInfo(game).displayName).c_str()));
+    for (const ListRow& row : m_model.Lists())
+        SendDlgItemMessage(IDC_GAME, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.label.c_str()));
 
     m_list.Subclass(GetDlgItem(IDC_GATEWAY_LIST));
     m_list.SetCommandStates([this] { return GetCommandStates(); });
@@ -156,17 +156,18 @@ void CGatewayDlg::ChooseStartGame() {
 
 void CGatewayDlg::WatchStoredValues() {
     // Armed before loading: a change right after the load still signals.
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        GameKeyWatch& watch = m_keyWatches[nGame];
-        if (watch.Start(GetGameInfo(nGame).keyPath))
+    for (int nGame = 0; nGame < m_model.Lists().Count(); ++nGame) {
+        GameKeyWatch& watch = m_keyWatches[static_cast<std::size_t>(nGame)];
+        if (watch.Start(m_model.List(nGame).location.keyPath))
             WatchHandle(watch.Event(), [this, nGame] { OnStoredValueChanged(nGame); });
     }
 }
 
 void CGatewayDlg::OnStoredValueChanged(int nGame) {
     // Again before reading, so that a change made meanwhile signals once more.
-    if (!m_keyWatches[nGame].Rearm())
-        UnwatchHandle(m_keyWatches[nGame].Event());
+    GameKeyWatch& watch = m_keyWatches[static_cast<std::size_t>(nGame)];
+    if (!watch.Rearm())
+        UnwatchHandle(watch.Event());
     FollowStoredValues();
 }
 
@@ -204,9 +205,9 @@ void CGatewayDlg::ShowSelectedGateway() {
     }
     const CGateway gateway = GetCurrentGateways().GetGateway(index);
     m_bFilling = true;
-    SetDlgItemText(IDC_NAME, ToWide(gateway.m_strName));
-    SetDlgItemText(IDC_TIMEZONE, ToWide(gateway.m_strTimezone));
-    SetDlgItemText(IDC_ADDRESS, ToWide(gateway.m_strAddress));
+    SetDlgItemText(IDC_NAME, m_model.ToWide(gateway.m_strName));
+    SetDlgItemText(IDC_TIMEZONE, m_model.ToWide(gateway.m_strTimezone));
+    SetDlgItemText(IDC_ADDRESS, m_model.ToWide(gateway.m_strAddress));
     m_bFilling = false;
     m_bFieldsTyped = false;
     m_filled = gateway;
@@ -312,16 +313,11 @@ void CGatewayDlg::ShowEditNotice(const std::wstring& text) {
 }
 
 bool CGatewayDlg::HasTypedGateway() const {
-    if (!m_bFieldsTyped)
-        return false;
-    const GatewayFields fields = GetFields();
-    if (fields.name.empty() && fields.address.empty() && fields.timezone.empty())
-        return false;
-    return !m_model.HoldsGateway(fields);
+    return m_model.HasTypedGateway(GetFields(), m_bFieldsTyped);
 }
 
 bool CGatewayDlg::HasUnsavedWork() const {
-    return IsModified() || HasTypedGateway();
+    return m_model.LosesWork(GetFields(), m_bFieldsTyped);
 }
 
 // The system menu, or its keyboard and mouse shortcuts, chose a command.
@@ -399,7 +395,7 @@ void CGatewayDlg::OnUpdate() {
     CGateway typed;
     if (m_model.ReadFields(fields, typed).Done())
         if (const std::optional<std::wstring> question =
-                ReplaceQuestion(m_filled, typed, SelectedGateway(), SystemCodePage()))
+                ReplaceQuestion(m_filled, typed, SelectedGateway(), m_model.GetCodePage()))
             // No is the default: Enter must not replace a gateway unseen.
             if (MessageBox(*question, Text(Msg::Caption), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
                 return;
@@ -463,8 +459,9 @@ LRESULT CGatewayDlg::OnEndSession(WPARAM wParam, LPARAM /*lParam*/) {
 bool CGatewayDlg::AddTypedGatewayFirst() {
     if (!HasTypedGateway())
         return true;
-    const int answer = MessageBox(Text(Msg::TypedGatewayNotAdded, {GetDlgItemText(IDC_NAME), Quoted(m_nGame)}),
-                                  Text(Msg::Caption), MB_YESNOCANCEL | MB_ICONWARNING);
+    const int answer =
+        MessageBox(Text(Msg::TypedGatewayNotAdded, {GetDlgItemText(IDC_NAME), Quoted(m_model.List(m_nGame))}),
+                   Text(Msg::Caption), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDNO)
         return true;
     return answer == IDYES && AddFields();
@@ -476,11 +473,13 @@ bool CGatewayDlg::Save() {
     SaveQuestionBoxes questions(*this, m_model);
     SaveOptions options;
     // Every save keeps what it replaces, as the values stand right before the write.
-    options.backup = [this](const StoredValues&) { return KeepBackupBeforeSave(m_strBackupFolder); };
+    options.backup = [this](const StoredValues&, const std::vector<BackupList>& lists) {
+        return KeepBackupBeforeSave(m_strBackupFolder, lists);
+    };
     const SaveReport report = m_model.Save(questions, options);
     UpdateStatusBar();
     if (report.Complete()) {
-        m_strSaved = GatewayModel::DescribeSaved(report);
+        m_strSaved = m_model.DescribeSaved(report);
         return true;
     }
     if (const std::wstring text = m_model.DescribeSave(report); !text.empty())
@@ -516,7 +515,7 @@ void CGatewayDlg::OnRevertToStored() {
 
 // The selector's list is about to drop down.
 void CGatewayDlg::OnDropdownGame() {
-    FitDropDownHeight(GetDlgItem(IDC_GAME), 2);
+    FitDropDownHeight(GetDlgItem(IDC_GAME), m_model.Lists().Count());
 }
 
 // The user chose the other game; the selected index carries over when it exists there.

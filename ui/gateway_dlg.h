@@ -156,7 +156,7 @@ protected:
     std::wstring m_strSaved;          // what the last save wrote, for the notice line
     CTimezoneField m_timezoneField;
     std::optional<std::wstring> m_strBackupFolder;
-    std::array<GameKeyWatch, kGameCount> m_keyWatches;
+    std::unique_ptr<GameKeyWatch[]> m_keyWatches;  // one a list
     NoticeLine m_notice;
     CSessionEnd m_sessionEnd;  // holds up logging off while edits would be lost
 

@@ -142,11 +142,12 @@ void CGatewayDlg::OnEditSelectAll() {
 }
 
 void CGatewayDlg::CopyGateways(const std::vector<CGateway>& gateways) {
-    if (const std::optional<std::wstring> problem = m_model.CopyProblem(gateways)) {
-        MessageBox(*problem, Text(Msg::Caption), MB_OK | MB_ICONWARNING);
+    const CopyText copy = m_model.Copy(m_nGame, gateways);
+    if (!copy.refusal.empty()) {
+        MessageBox(copy.refusal, Text(Msg::Caption), MB_OK | MB_ICONWARNING);
         return;
     }
-    switch (PutClipboardText(m_hWnd, GatewaysToText(gateways))) {
+    switch (PutClipboardText(m_hWnd, copy.text, copy.ansi)) {
     case ClipboardResult::Done:
         break;
     case ClipboardResult::Busy:
@@ -174,7 +175,7 @@ void CGatewayDlg::OnCopyAllGateways() {
 // The list's "Paste": every line is a gateway, or none is added.
 void CGatewayDlg::OnPasteGateways() {
     std::optional<std::wstring> text;
-    if (GetClipboardText(m_hWnd, text) == ClipboardResult::Busy) {
+    if (GetClipboardText(m_hWnd, m_model.GetCodePage(), text) == ClipboardResult::Busy) {
         MessageBox(Text(Msg::NothingPastedBusy), Text(Msg::Caption), MB_OK | MB_ICONWARNING);
         return;
     }

@@ -3,7 +3,6 @@
 
 #include "gateway_dlg.h"
 
-#include "ansi_text.h"
 #include "file_dialog.h"
 #include "file_io.h"
 #include "gateway_files.h"
@@ -24,18 +23,14 @@ void ShowFileProblem(const CWnd& owner, Msg outcome, const std::wstring& path, c
 }
 
 // The file's gateway lists, or nothing after the player was told why not.
-std::optional<ImportFile> ReadGatewayFile(const CWnd& owner, const std::wstring& path, Msg outcome) {
-    std::vector<unsigned char> bytes;
-    if (const std::optional<std::wstring> problem = ReadWholeFile(path, bytes)) {
-        ShowFileProblem(owner, outcome, path, *problem);
-        return std::nullopt;
-    }
-    try {
-        return ReadImportFile(bytes, SystemCodePage());
-    } catch (const RegFileError& error) {
-        ShowFileProblem(owner, outcome, path, ToWide(error.what()));
-        return std::nullopt;
-    }
+std::optional<ImportFile> ReadGatewayFile(const CWnd& owner, const GatewayModel& model, const std::wstring& path,
+                                          Msg outcome) {
+    ImportRead read = model.ReadImport(path, [](const std::wstring& file, std::vector<unsigned char>& bytes) {
+        return ReadWholeFile(file, bytes);
+    });
+    if (!read.file)
+        ShowFileProblem(owner, outcome, path, read.problem);
+    return std::move(read.file);
 }
 
 }  // namespace
@@ -46,8 +41,8 @@ bool CGatewayDlg::ExportTo(const std::wstring& path) {
         ShowFileProblem(*this, Msg::NothingExported, path, result.refusal);
         return false;
     }
-    if (const std::optional<std::wstring> problem = WriteWholeFile(path, result.bytes)) {
-        ShowFileProblem(*this, Msg::NothingExported, path, *problem);
+    if (const std::optional<Message> problem = WriteWholeFile(path, result.bytes)) {
+        ShowFileProblem(*this, Msg::NothingExported, path, Text(*problem));
         return false;
     }
     if (!result.notice.empty())
@@ -56,25 +51,23 @@ bool CGatewayDlg::ExportTo(const std::wstring& path) {
 }
 
 bool CGatewayDlg::ImportFrom(const std::wstring& path) {
-    const std::optional<ImportFile> file = ReadGatewayFile(*this, path, Msg::NothingImported);
+    const std::optional<ImportFile> file = ReadGatewayFile(*this, m_model, path, Msg::NothingImported);
     if (!file)
         return false;
-    // A text file's gateways go into the game shown.
-    const GameSet games{file->isReg || m_nGame == 0, file->isReg || m_nGame == 1};
-    const MergeResult result = m_model.Import(*file, games);
+    const MergeResult result = m_model.ImportShown(*file, m_nGame);
     if (!result.Merged()) {
-        ShowFileProblem(*this, Msg::NothingImported, path, ToWide(result.refusal));
+        ShowFileProblem(*this, Msg::NothingImported, path, result.refusal);
         return false;
     }
     ShowLists();
     ShowEditNotice(m_model.DescribeFindings(result.findings));
-    MessageBox(Text(Msg::NothingWrittenUntilSave, {ToWide(DescribeMerge(result))}), Text(Msg::Caption),
+    MessageBox(Text(Msg::NothingWrittenUntilSave, {DescribeMerge(result, m_model.Lists())}), Text(Msg::Caption),
                MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
 bool CGatewayDlg::RestoreFrom(const std::wstring& path) {
-    const std::optional<ImportFile> file = ReadGatewayFile(*this, path, Msg::NothingRestored);
+    const std::optional<ImportFile> file = ReadGatewayFile(*this, m_model, path, Msg::NothingRestored);
     if (!file)
         return false;
     std::wstring summary;

@@ -37,7 +37,7 @@ void CGatewayDlg::RefreshGatewayList(int selected, int top) {
     const std::optional<std::size_t> marked = m_model.DefaultGateway(m_nGame);
     // Straight to the list box, past the list's keys and menu: a refill sends thousands.
     for (std::size_t i = 0; i < gateways.m_gateways.size(); ++i) {
-        std::wstring text = ToWide(gateways.m_gateways[i].m_strName);
+        std::wstring text = m_model.ToWide(gateways.m_gateways[i].m_strName);
         if (marked == i)
             text += L" " + Text(Msg::DefaultMark);
         m_list.SendToOwnProc(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));

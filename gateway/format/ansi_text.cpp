@@ -36,8 +36,12 @@ bool SameNameOrdinal(std::wstring_view a, std::wstring_view b) {
            CSTR_EQUAL;
 }
 
+bool IsLeadByte(unsigned char byte) {
+    return IsDBCSLeadByte(byte) != FALSE;
+}
+
 }  // namespace
 
 CodePage SystemCodePage() {
-    return CodePage{ToAnsiLossless, ToWide, SameNameOrdinal};
+    return CodePage{ToAnsiLossless, ToWide, SameNameOrdinal, IsLeadByte};
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The system's ANSI code page, both ways, handed to the pure code that needs
-// it: gateway/format/ansi_text.h supplies it on Windows, the tests bring their own.
+// The system's ANSI code page, handed once to the model and from there to all
+// that reads or writes gateway text: gateway/format/ansi_text.h supplies it on
+// Windows, the tests bring their own.
 
 #include <functional>
 #include <optional>
@@ -14,4 +15,6 @@ struct CodePage {
     // Whether two names are one without regard to case, as the system compares
     // them (CompareStringOrdinal); unset, SameName's own rule is used.
     std::function<bool(std::wstring_view, std::wstring_view)> sameName = {};
+    // Whether a byte begins a double-byte character (IsDBCSLeadByte); unset, none does.
+    std::function<bool(unsigned char)> isLeadByte = {};
 };

@@ -37,10 +37,10 @@ bool IsAscii(std::string_view text) {
 
 }  // namespace
 
-GateVerdict AdmitGateway(const GatewayTexts& texts, const ToAnsiText& toAnsi, CGateway& gateway) {
+GateVerdict AdmitGateway(const GatewayTexts& texts, const CodePage& codePage, CGateway& gateway) {
     const std::wstring_view fields[] = {texts.name, texts.address, texts.timezone};
     // Every UTF-16 unit becomes at least one byte: past this, no conversion can help.
-    if (fields[0].size() + fields[1].size() + fields[2].size() + 3 > kGatewayValueLimit)
+    if (fields[0].size() + fields[1].size() + fields[2].size() + 3 > kGatewayReadArea)
         return Refuse(GateVerdict::Problem::TooLarge, 0);
     std::string ansi[3];
     for (int i = 0; i < 3; ++i) {
@@ -50,15 +50,15 @@ GateVerdict AdmitGateway(const GatewayTexts& texts, const ToAnsiText& toAnsi, CG
         const auto control = std::find_if(text.begin(), text.end(), IsControlCharacter);
         if (control != text.end())
             return Refuse(GateVerdict::Problem::Control, i, *control);
-        std::optional<std::string> converted = toAnsi(text);
+        std::optional<std::string> converted = codePage.toAnsi(text);
         if (!converted)
             return Refuse(GateVerdict::Problem::CodePage, i);
-        if (IsEmptyText(*converted))
+        if (IsEmptyText(*converted, codePage))
             return Refuse(GateVerdict::Problem::Empty, i);
         ansi[i] = std::move(*converted);
     }
     CGateway admitted{std::move(ansi[0]), std::move(ansi[2]), std::move(ansi[1])};
-    if (EncodedGatewaySize(admitted) > kGatewayValueLimit)
+    if (EncodedGatewaySize(admitted) > kGatewayReadArea)
         return Refuse(GateVerdict::Problem::TooLarge, 0);
     gateway = std::move(admitted);
     return {};
@@ -69,7 +69,7 @@ GateVerdict LetOut(const CGateway& gateway, const CodePage& codePage) {
     const std::wstring address = codePage.toWide(gateway.m_strAddress);
     const std::wstring timezone = codePage.toWide(gateway.m_strTimezone);
     CGateway back;
-    GateVerdict verdict = AdmitGateway({name, address, timezone}, codePage.toAnsi, back);
+    GateVerdict verdict = AdmitGateway({name, address, timezone}, codePage, back);
     // A text that comes back as other bytes would not be the gateway stored.
     if (verdict.Admitted() && !SameGateway(back, gateway))
         verdict = Refuse(GateVerdict::Problem::CodePage, back.m_strName != gateway.m_strName       ? 0
@@ -81,6 +81,20 @@ GateVerdict LetOut(const CGateway& gateway, const CodePage& codePage) {
 bool HeadersAdmitted(const CGameGateways& list, const CodePage& codePage) {
     return !HoldsControlCharacter(codePage.toWide(list.m_strHeader1)) &&
            !HoldsControlCharacter(codePage.toWide(list.m_strHeader2));
+}
+
+bool CanHoldList(std::uint32_t type) {
+    constexpr std::uint32_t kRegSz = 1, kRegExpandSz = 2, kRegBinary = 3, kRegMultiSz = 7;
+    return type == kRegSz || type == kRegExpandSz || type == kRegBinary || type == kRegMultiSz;
+}
+
+bool IsVersion(std::string_view header) {
+    return !header.empty() && std::all_of(header.begin(), header.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsList(std::uint32_t type, const CGameGateways& decoded, const CodePage& codePage) {
+    return CanHoldList(type) && IsVersion(decoded.m_strHeader1) && !decoded.m_strHeader2.empty() &&
+           HeadersAdmitted(decoded, codePage);
 }
 
 bool SameName(std::string_view a, std::string_view b, const CodePage& codePage) {

@@ -6,6 +6,7 @@
 #include "code_page.h"
 #include "gateways.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,18 +40,28 @@ struct GateVerdict {
     bool Admitted() const { return problem == Problem::None; }
 };
 
-// Converts a text to the ANSI code page, or gives nothing when it can't.
-using ToAnsiText = std::function<std::optional<std::string>(std::wstring_view)>;
-
 // Admits the three texts into `gateway`, converted losslessly to the code page;
 // on a refusal `gateway` is left as it was. The size is checked on the UTF-16
-// length first, which no conversion makes smaller, so a huge text is never converted.
-GateVerdict AdmitGateway(const GatewayTexts& texts, const ToAnsiText& toAnsi, CGateway& gateway);
+// length first, which no conversion makes smaller, so a huge text is never
+// converted; no gateway alone may pass what any game reads.
+GateVerdict AdmitGateway(const GatewayTexts& texts, const CodePage& codePage, CGateway& gateway);
 // Whether a stored gateway may leave as text: what leaves must come back
 // through AdmitGateway as the very same gateway.
 GateVerdict LetOut(const CGateway& gateway, const CodePage& codePage);
 // Whether a stored list's header strings may stand as they are: no control characters.
 bool HeadersAdmitted(const CGameGateways& list, const CodePage& codePage);
+
+// REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ and REG_BINARY: the types whose bytes
+// can hold a list's text. A number or a type of no meaning holds none.
+bool CanHoldList(std::uint32_t type);
+// Every list a game or an installer writes begins with its version: one or
+// more digits, such as 1000 or 6000.
+bool IsVersion(std::string_view header);
+// Whether a value of `type`, decoded into `decoded`, is a list: a type that
+// can hold text, two header strings of which the first is a version, and no
+// control character in either. Anything else is no list, never to be
+// written over unasked.
+bool IsList(std::uint32_t type, const CGameGateways& decoded, const CodePage& codePage);
 
 // Names compare as Windows compares the names of keys, values and files:
 // ordinal, without case. `codePage.sameName` does it where the system can; the

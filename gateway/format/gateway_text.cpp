@@ -1,11 +1,10 @@
 #include "gateway_text.h"
 
 #include "gateway_value.h"
-#include "messages.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <cwchar>
 #include <unordered_set>
 
 std::size_t GatewayHash::operator()(const CGateway& gateway) const {
@@ -29,26 +28,26 @@ std::string GatewaysToText(const std::vector<CGateway>& gateways) {
     return text;
 }
 
-std::string TextProblemReason(const GatewayTextParse& parse) {
+Message TextProblemReason(const GatewayTextParse& parse) {
     switch (parse.problem) {
     case GatewayTextParse::Problem::None:
-        return std::string();
+        return Message();
     case GatewayTextParse::Problem::FieldCount:
-        return AnsiText(parse.fields == 1 ? Msg::ReasonFieldCount1 : Msg::ReasonFieldCountN,
-                        {std::to_string(parse.fields)});
+        return Message(parse.fields == 1 ? Msg::ReasonFieldCount1 : Msg::ReasonFieldCountN,
+                       {std::to_wstring(parse.fields)});
     case GatewayTextParse::Problem::EmptyField:
-        return AnsiText(Msg::ReasonEmptyField);
+        return Message(Msg::ReasonEmptyField);
     case GatewayTextParse::Problem::Characters:
-        return AnsiText(Msg::ReasonCodePage);
+        return Message(Msg::ReasonCodePage);
     case GatewayTextParse::Problem::Control: {
-        char code[8];
-        std::snprintf(code, sizeof code, "0x%02X", parse.control);
-        return AnsiText(Msg::ReasonControl, {code});
+        wchar_t code[8];
+        std::swprintf(code, 8, L"0x%02X", parse.control);
+        return Message(Msg::ReasonControl, {std::wstring(code)});
     }
     case GatewayTextParse::Problem::TooLarge:
-        return AnsiText(Msg::ReasonTooLarge, {ByteCount(kGatewayValueLimit)});
+        return Message(Msg::ReasonTooLarge, {Message::Bytes(parse.limit)});
     }
-    return std::string();
+    return Message();
 }
 
 namespace {
@@ -70,8 +69,9 @@ GatewayTextParse::Problem ProblemOf(const GateVerdict& verdict) {
 
 }  // namespace
 
-std::string TextProblemReason(const GateVerdict& verdict) {
+Message TextProblemReason(const GateVerdict& verdict) {
     GatewayTextParse parse;
+    parse.limit = kGatewayReadArea;
     parse.problem = ProblemOf(verdict);
     parse.control = static_cast<unsigned>(verdict.control);
     return TextProblemReason(parse);
@@ -79,8 +79,9 @@ std::string TextProblemReason(const GateVerdict& verdict) {
 
 namespace {
 
-GatewayTextParse Parse(std::wstring_view text, const ToAnsiText& toAnsi, bool distinct, std::size_t limit) {
+GatewayTextParse Parse(std::wstring_view text, const CodePage& codePage, bool distinct, std::size_t limit) {
     GatewayTextParse parse;
+    parse.limit = limit;
     // Notepad and some chat programs put a byte-order mark before UTF-16 text.
     if (!text.empty() && text.front() == L'\xFEFF')
         text.remove_prefix(1);
@@ -125,7 +126,7 @@ GatewayTextParse Parse(std::wstring_view text, const ToAnsiText& toAnsi, bool di
         if (fields.size() != 3)
             return fail(GatewayTextParse::Problem::FieldCount);
         CGateway gateway;
-        const GateVerdict verdict = AdmitGateway({fields[0], fields[1], fields[2]}, toAnsi, gateway);
+        const GateVerdict verdict = AdmitGateway({fields[0], fields[1], fields[2]}, codePage, gateway);
         if (!verdict.Admitted()) {
             parse.control = static_cast<unsigned>(verdict.control);
             return fail(ProblemOf(verdict));
@@ -141,10 +142,10 @@ GatewayTextParse Parse(std::wstring_view text, const ToAnsiText& toAnsi, bool di
 
 }  // namespace
 
-GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi, std::size_t limit) {
-    return Parse(text, toAnsi, false, limit);
+GatewayTextParse ParseGatewayText(std::wstring_view text, const CodePage& codePage, std::size_t limit) {
+    return Parse(text, codePage, false, limit);
 }
 
-GatewayTextParse ParseGatewayImport(std::wstring_view text, const ToAnsiText& toAnsi, std::size_t limit) {
-    return Parse(text, toAnsi, true, limit);
+GatewayTextParse ParseGatewayImport(std::wstring_view text, const CodePage& codePage, std::size_t limit) {
+    return Parse(text, codePage, true, limit);
 }

@@ -4,6 +4,7 @@
 
 #include "gateway_gate.h"
 #include "gateways.h"
+#include "message.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,21 +40,22 @@ struct GatewayTextParse {
     int fields = 0;  // how many fields it had
     unsigned control = 0;  // the control character found
     int repeated = 0;  // lines left out as repeats of an earlier one
+    std::size_t limit = SIZE_MAX;  // the bytes the gateways may come to
 };
 
 // What is wrong with the bad line, for a player; the caller names the line.
-std::string TextProblemReason(const GatewayTextParse& parse);
+Message TextProblemReason(const GatewayTextParse& parse);
 // The same for a gateway the gate refused.
-std::string TextProblemReason(const GateVerdict& verdict);
+Message TextProblemReason(const GateVerdict& verdict);
 
 // Reads lines ended by CRLF, CR, LF or the end of the text, after a leading
 // byte-order mark, and splits each into its three fields; AdmitGateway
 // decides what a field may hold. Only empty lines are skipped; blanks around a
 // field are kept, as typing keeps them. Stops at the first bad line, and with
 // TooLarge as soon as the gateways come to more than `limit` bytes stored.
-GatewayTextParse ParseGatewayText(std::wstring_view text, const ToAnsiText& toAnsi, std::size_t limit = SIZE_MAX);
+GatewayTextParse ParseGatewayText(std::wstring_view text, const CodePage& codePage, std::size_t limit = SIZE_MAX);
 // The same for an import, which keeps each gateway once: a line that repeats
 // an earlier one is counted in `repeated`, and reading stops with TooLarge as
 // soon as the gateways kept come to more than `limit` bytes stored, so that
 // no file, however long, takes more than a moment.
-GatewayTextParse ParseGatewayImport(std::wstring_view text, const ToAnsiText& toAnsi, std::size_t limit);
+GatewayTextParse ParseGatewayImport(std::wstring_view text, const CodePage& codePage, std::size_t limit);

@@ -24,8 +24,8 @@ std::size_t FindEnd(const unsigned char* area, std::size_t start, std::size_t li
 
 class Walk {
 public:
-    Walk(const unsigned char* area, std::size_t delivered)
-        : m_area(area), m_limit(std::min(delivered, kGatewayReadArea - 1)) {}
+    Walk(const unsigned char* area, std::size_t delivered, const CodePage& codePage)
+        : m_area(area), m_limit(std::min(delivered, kGatewayReadArea - 1)), m_codePage(codePage) {}
 
     // The next counting string, or false when the walk ends here.
     bool Next(std::string& text) {
@@ -33,7 +33,7 @@ public:
         if (nul == npos)
             return false;
         std::string_view candidate(reinterpret_cast<const char*>(m_area) + m_offset, nul - m_offset);
-        if (IsEmptyText(candidate))
+        if (IsEmptyText(candidate, m_codePage))
             return false;
         text = candidate;
         m_offset = nul + 1;
@@ -45,14 +45,15 @@ public:
 private:
     const unsigned char* m_area;
     std::size_t m_limit;  // a NUL must lie below this offset
+    const CodePage& m_codePage;
     std::size_t m_offset = 0;
 };
 
 }  // namespace
 
 std::size_t DecodeGatewayValue(const unsigned char (&readArea)[kGatewayReadArea], std::size_t delivered,
-                               CGameGateways& gateways) {
-    Walk walk(readArea, delivered);
+                               CGameGateways& gateways, const CodePage& codePage) {
+    Walk walk(readArea, delivered, codePage);
     if (!walk.Next(gateways.m_strHeader1) || !walk.Next(gateways.m_strHeader2))
         return walk.Offset();
     for (;;) {

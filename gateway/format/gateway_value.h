@@ -12,9 +12,10 @@ inline constexpr std::size_t kGatewayValueLimit = kGatewayReadArea;
 
 // Appends to `gateways` what the first `delivered` bytes of `readArea` hold;
 // may replace the header strings. `readArea` is the full read area. Gives the
-// offset where the walk stopped: what lies after it was not taken.
+// offset where the walk stopped: what lies after it was not taken. Strings are
+// empty as `codePage` sees them.
 std::size_t DecodeGatewayValue(const unsigned char (&readArea)[kGatewayReadArea], std::size_t delivered,
-                        CGameGateways& gateways);
+                               CGameGateways& gateways, const CodePage& codePage);
 
 std::vector<unsigned char> EncodeGatewayValue(const CGameGateways& gateways);
 

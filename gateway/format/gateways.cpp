@@ -3,19 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-bool IsEmptyText(std::string_view text) {
+bool IsEmptyText(std::string_view text, const CodePage& codePage) {
     if (text.empty())
         return true;
-#ifdef _WIN32
     // A lead byte with nothing to pair with ends a multibyte string at once.
-    if (text.size() == 1 && IsDBCSLeadByte(static_cast<BYTE>(text[0])))
-        return true;
-#endif
-    return false;
+    return text.size() == 1 && codePage.isLeadByte && codePage.isLeadByte(static_cast<unsigned char>(text[0]));
 }
 
 bool SameGateway(const CGateway& a, const CGateway& b) {
@@ -28,11 +20,6 @@ void CheckIndex(int index, int limit) {
     if (index < 0 || index > limit)
         throw std::out_of_range("gateway index " + std::to_string(index) + " is out of range");
 }
-
-const GameInfo kGames[kGameCount] = {
-    {"Warcraft III Expansion Beta", "Software\\Blizzard Entertainment\\Warcraft III Expansion Beta"},
-    {"Warcraft III", "Software\\Blizzard Entertainment\\Warcraft III"},
-};
 
 }  // namespace
 
@@ -76,8 +63,4 @@ void CGameGateways::SwapGateways(int first, int second) {
     CheckIndex(first, GetGatewayCount() - 1);
     CheckIndex(second, GetGatewayCount() - 1);
     std::swap(m_gateways[static_cast<std::size_t>(first)], m_gateways[static_cast<std::size_t>(second)]);
-}
-
-const GameInfo& GetGameInfo(int nGame) {
-    return kGames[nGame == 1 ? 1 : 0];
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Gateway records, one game's list of them, and the fixed table of the two games.
+// Gateway records, and one game's list of them.
+
+#include "code_page.h"
 
 #include <string>
 #include <string_view>
@@ -7,7 +9,7 @@
 
 // A text is empty when it holds nothing; under a double-byte ANSI code page a
 // lone lead byte counts as empty too, as the game's multibyte comparison sees it.
-bool IsEmptyText(std::string_view text);
+bool IsEmptyText(std::string_view text, const CodePage& codePage);
 
 struct CGateway {
     std::string m_strName;
@@ -37,15 +39,6 @@ struct CGameGateways {
     void SwapGateways(int first, int second);
 };
 
-struct GameInfo {
-    const char* displayName;  // entry of the game selector
-    const char* keyPath;      // below HKEY_CURRENT_USER
-};
-
-inline constexpr int kGameCount = 2;
-inline constexpr const char* kGatewayValueName = "Battle.net Gateways";
+// The header strings a list starts with when Warcraft III has stored none.
 inline constexpr const char* kDefaultHeader1 = "6000";
 inline constexpr const char* kDefaultHeader2 = "00";
-
-// Game 1 selects row 1; every other index selects row 0.
-const GameInfo& GetGameInfo(int nGame);

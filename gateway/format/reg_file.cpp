@@ -1,7 +1,5 @@
 #include "reg_file.h"
 
-#include "messages.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -75,6 +73,15 @@ bool IsUnmarkedUtf16(const std::vector<unsigned char>& bytes) {
 }
 
 }  // namespace
+
+void AddValue(RegFile& file, const std::wstring& path, RegValue value) {
+    const auto key = std::find_if(file.keys.begin(), file.keys.end(),
+                                  [&](const RegKey& k) { return !k.deleted && k.path == path; });
+    if (key != file.keys.end())
+        key->values.push_back(std::move(value));
+    else
+        file.keys.push_back(RegKey{path, false, {std::move(value)}, 0});
+}
 
 bool IsTextType(std::uint32_t type) {
     return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
@@ -196,8 +203,8 @@ private:
         }
     }
 
-    [[noreturn]] void Fail(Msg reason, std::initializer_list<std::string> args = {}) const {
-        throw RegFileError(m_line, AnsiText(reason, args));
+    [[noreturn]] void Fail(Msg reason, std::vector<Message> args = {}) const {
+        throw RegFileError(m_line, Message(reason, std::move(args)));
     }
 
     RegKey ParseKey(std::wstring_view line) {
@@ -223,7 +230,7 @@ private:
             if (root.size() == abbreviation.size() &&
                 std::equal(root.begin(), root.end(), abbreviation.begin(),
                            [](wchar_t a, wchar_t b) { return (a >= L'a' && a <= L'z' ? a - 32 : a) == b; }))
-                Fail(Msg::RegRootAbbreviated, {std::string(abbreviation.begin(), abbreviation.end())});
+                Fail(Msg::RegRootAbbreviated, {std::wstring(abbreviation)});
         key.path = path;
         return key;
     }
@@ -245,7 +252,7 @@ private:
                 case L'"': text += L'"'; break;
                 case L'n': text += L'\n'; break;  // Wine's regedit writes these
                 case L'r': text += L'\r'; break;
-                default: Fail(Msg::RegUnknownEscape, {std::string(1, static_cast<char>(line[i] < 0x80 ? line[i] : '?'))});
+                default: Fail(Msg::RegUnknownEscape, {std::wstring(1, line[i])});
                 }
                 continue;
             }
@@ -428,10 +435,12 @@ void WriteValue(std::wstring& out, const RegValue& value) {
 
 }  // namespace
 
-RegFileError::RegFileError(int line, const std::string& reason)
-    : std::runtime_error(line > 0 ? AnsiText(Msg::AtLine, {std::to_string(line), reason}) : reason),
-      m_line(line),
-      m_reason(reason) {}
+RegFileError::RegFileError(int line, Message reason)
+    : std::runtime_error("the file can't be read"), m_line(line), m_reason(std::move(reason)) {}
+
+Message RegFileError::Described() const {
+    return m_line > 0 ? Message(Msg::AtLine, {std::to_wstring(m_line), m_reason}) : m_reason;
+}
 
 std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage) {
     std::wstring text;
@@ -440,19 +449,19 @@ std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodeP
         for (std::size_t i = marked ? 2 : 0; i + 1 < bytes.size(); i += 2)
             text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
         if (bytes.size() % 2 != 0)
-            throw RegFileError(LineAt(text, text.size()), AnsiText(Msg::RegEndsInUtf16));
+            throw RegFileError(LineAt(text, text.size()), Message(Msg::RegEndsInUtf16));
         return text;
     }
     if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
-        throw RegFileError(0, AnsiText(Msg::RegUtf16BigEndian));
+        throw RegFileError(0, Message(Msg::RegUtf16BigEndian));
     if (const auto nul = std::find(bytes.begin(), bytes.end(), 0); nul != bytes.end())
         throw RegFileError(LineAt(bytes, static_cast<std::size_t>(nul - bytes.begin())),
-                           AnsiText(Msg::RegNul));
+                           Message(Msg::RegNul));
     const bool bom = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
     if (!bom)
         return DecodeEightBitText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), codePage);
     if (const auto broken = DecodeUtf8(bytes, 3, text))
-        throw RegFileError(LineAt(bytes, *broken), AnsiText(Msg::RegNotUtf8));
+        throw RegFileError(LineAt(bytes, *broken), Message(Msg::RegNotUtf8));
     return text;
 }
 

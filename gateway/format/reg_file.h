@@ -3,6 +3,7 @@
 // Registry Editor Version 5.00".
 
 #include "code_page.h"
+#include "message.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -32,13 +33,17 @@ struct RegSkipped {
     int key = -1;            // the index of the key it stands under in `keys`; -1 before any key
     bool named = false;      // its name was read
     std::wstring name;
-    std::string reason;      // why it can't be read
+    Message reason;          // why it can't be read
 };
 
 struct RegFile {
     std::vector<RegKey> keys;  // in file order; a key may come more than once
     std::vector<RegSkipped> skipped;
 };
+
+// Adds the value under the key of that path: values that share a key share
+// its lines, as regedit writes them.
+void AddValue(RegFile& file, const std::wstring& path, RegValue value);
 
 // REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ: the types whose data is text.
 bool IsTextType(std::uint32_t type);
@@ -48,13 +53,15 @@ std::wstring Widen(std::string_view ascii);
 // What is wrong with a file, and on which line (0 when it is the file as a whole).
 class RegFileError : public std::runtime_error {
 public:
-    RegFileError(int line, const std::string& reason);
+    RegFileError(int line, Message reason);
     int Line() const { return m_line; }
-    const std::string& Reason() const { return m_reason; }
+    const Message& Reason() const { return m_reason; }
+    // The reason with its line, as a player is told it.
+    Message Described() const;
 
 private:
     int m_line;
-    std::string m_reason;
+    Message m_reason;
 };
 
 // Reads UTF-16LE (with its byte-order mark), UTF-8 (with or without one) and

@@ -1,6 +1,7 @@
 #include "gateway_doc.h"
 
 #include "gateway_value.h"
+#include "messages.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,23 +14,16 @@ namespace {
 // Rounds of re-reading before a value that keeps changing stops the save.
 constexpr int kMaxRounds = 16;
 
-bool IsQuestion(SavePlan plan) {
-    return plan == SavePlan::AskChanged || plan == SavePlan::AskUnreadable || plan == SavePlan::AskLossy ||
-           plan == SavePlan::AskPartial;
-}
-
-StoredValues ReadBoth() {
+StoredValues ReadAll(const ListTable& lists, const CodePage& codePage) {
     StoredValues values;
-    for (int nGame = 0; nGame < kGameCount; ++nGame)
-        values[nGame] = ReadStoredValue(nGame);
+    for (const ListRow& row : lists)
+        values.push_back(ReadStoredValue(row.location, codePage));
     return values;
 }
 
 bool SameValues(const StoredValues& a, const StoredValues& b) {
-    for (int nGame = 0; nGame < kGameCount; ++nGame)
-        if (!a[nGame].Same(b[nGame]))
-            return false;
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const StoredValue& x, const StoredValue& y) { return x.Same(y); });
 }
 
 // An answer holds for the version of the value it was given about, and no other.
@@ -59,17 +53,19 @@ SaveReport Stop(SaveReport& report, int nGame, NotSavedReason why) {
 
 }  // namespace
 
-Documents LoadDocuments() {
-    Documents documents;
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        GameDocument& document = documents[nGame];
-        document.loaded = LoadGateways(nGame, document.gateways, document.seen);
+Documents LoadDocuments(const ListTable& lists, const CodePage& codePage) {
+    Documents documents(static_cast<std::size_t>(lists.Count()));
+    for (int nGame = 0; nGame < lists.Count(); ++nGame) {
+        GameDocument& document = documents[static_cast<std::size_t>(nGame)];
+        const ListRow& row = lists.Row(nGame);
+        document.gateways = StartingList(row.missing);
+        document.loaded = LoadGateways(row.location, document.gateways, document.seen, codePage);
     }
     return documents;
 }
 
 GameDocument& DocumentAt(Documents& documents, int nGame) {
-    if (nGame < 0 || nGame >= kGameCount)
+    if (nGame < 0 || static_cast<std::size_t>(nGame) >= documents.size())
         throw std::out_of_range("no game " + std::to_string(nGame));
     return documents[static_cast<std::size_t>(nGame)];
 }
@@ -78,14 +74,16 @@ const GameDocument& DocumentAt(const Documents& documents, int nGame) {
     return DocumentAt(const_cast<Documents&>(documents), nGame);
 }
 
-StoredChange FollowStoredValue(GameDocument& document, const StoredValue& now) {
+StoredChange FollowStoredValue(GameDocument& document, const StoredValue& now, const ListRow& row,
+                               const CodePage& codePage) {
     if (document.seen.Same(now))
         return StoredChange::None;
     if (document.edited)
         return StoredChange::ChangedElsewhere;
     // Built apart, so that a failure leaves the document as it was.
     GameDocument followed;
-    followed.loaded = DecodeStoredValue(now, followed.gateways);
+    followed.gateways = StartingList(row.missing);
+    followed.loaded = DecodeStoredValue(now, followed.gateways, codePage);
     followed.seen = now;
     document = std::move(followed);
     return StoredChange::Followed;
@@ -98,34 +96,40 @@ bool SaveReport::Complete() const {
     return true;
 }
 
-SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const SaveOptions& options,
-                         SaveLock& lock) {
+SaveReport SaveDocuments(const ListTable& lists, const CodePage& codePage, Documents& documents,
+                         SaveQuestions& questions, const SaveOptions& options, SaveLock& lock) {
+    const std::size_t count = static_cast<std::size_t>(lists.Count());
+    if (documents.size() != count || (options.games && options.games->size() != count))
+        throw std::invalid_argument("a save takes one document and one choice a list");
+    const GameSet games = options.games.value_or(GameSet(count, true));
+    const int nGames = lists.Count();
     SaveReport report;
-    std::array<std::vector<unsigned char>, kGameCount> values;
-    std::array<bool, kGameCount> mayWrite{};
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+    report.games.resize(count);
+    std::vector<std::vector<unsigned char>> values(count);
+    std::vector<bool> mayWrite(count);
+    for (int nGame = 0; nGame < nGames; ++nGame) {
         const GameDocument& document = documents[nGame];
         values[nGame] = EncodeGatewayValue(document.gateways);
-        report.games[nGame].edited = options.games[nGame] && document.edited;
+        report.games[nGame].edited = games[nGame] && document.edited;
         report.games[nGame].valueSize = values[nGame].size();
-        mayWrite[nGame] = options.games[nGame] && (document.edited || options.rewriteUntouched);
+        mayWrite[nGame] = games[nGame] && (document.edited || options.rewriteUntouched);
     }
 
     std::vector<Answer> answers;
-    std::array<std::optional<GameKey>, kGameCount> keys;
+    std::vector<std::optional<ListKey>> keys(count);
     std::optional<SaveTurn> turn;
-    StoredValues basis = ReadBoth();
+    StoredValues basis = ReadAll(lists, codePage);
     for (int round = 0;; ++round) {
         turn.reset();
         if (round == kMaxRounds)
             return Stop(report, NotSavedReason::KeptChanging);
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        for (int nGame = 0; nGame < nGames; ++nGame) {
             const GameDocument& document = documents[nGame];
             GameSaveReport& game = report.games[nGame];
             game.now = basis[nGame];
             game.error = ERROR_SUCCESS;
-            game.plan = mayWrite[nGame] ? PlanSave(document.loaded, document.seen, basis[nGame], document.edited,
-                                                   values[nGame])
+            game.plan = mayWrite[nGame] ? PlanSave(lists.Row(nGame), document.loaded, document.seen, basis[nGame],
+                                                   document.edited, values[nGame])
                                         : SavePlan::Keep;
             if (game.plan == SavePlan::TooLarge)
                 game.reason = NotSavedReason::TooLarge;
@@ -138,7 +142,7 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const S
         // One question at a time, each about the value as it stands: a box
         // left open gives other programs time to write.
         bool asked = false;
-        for (int nGame = 0; nGame < kGameCount && !asked; ++nGame) {
+        for (int nGame = 0; nGame < nGames && !asked; ++nGame) {
             const SavePlan plan = report.games[nGame].plan;
             if (!IsQuestion(plan))
                 continue;
@@ -157,7 +161,7 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const S
                 return Stop(report, nGame, NotSavedReason::Declined);
         }
         if (asked) {
-            basis = ReadBoth();
+            basis = ReadAll(lists, codePage);
             continue;
         }
 
@@ -169,12 +173,12 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const S
             return Stop(report, NotSavedReason::Busy);
         }
         // Keys first, so that the last read is followed by nothing but the writes.
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
+        for (int nGame = 0; nGame < nGames; ++nGame) {
             GameSaveReport& game = report.games[nGame];
             keys[nGame].reset();
             if (game.plan == SavePlan::Keep)
                 continue;
-            keys[nGame].emplace(nGame);
+            keys[nGame].emplace(lists.Row(nGame).location);
             if (const LONG error = keys[nGame]->Error(); error != ERROR_SUCCESS) {
                 game.error = error;
                 keys[nGame].reset();
@@ -186,14 +190,14 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const S
         // shows that nothing changed since, and the writes follow at once.
         const bool writes = std::any_of(keys.begin(), keys.end(), [](const auto& key) { return key.has_value(); });
         if (options.backup && writes) {
-            BackupKept backup = options.backup(basis);
+            BackupKept backup = options.backup(basis, lists.Backups());
             if (backup.problem) {
-                report.refusal = std::move(*backup.problem);
+                report.refusal = Text(*backup.problem);
                 return Stop(report, NotSavedReason::Refused);
             }
             report.backup = std::move(backup.where);
         }
-        StoredValues last = ReadBoth();
+        StoredValues last = ReadAll(lists, codePage);
         if (SameValues(last, basis))
             break;
         basis = std::move(last);
@@ -202,10 +206,10 @@ SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const S
     // The edited games first: a failure there leaves the untouched ones alone too.
     // Room first: between the writes nothing may fail but a write, which is put back.
     std::vector<int> written;
-    written.reserve(kGameCount);
+    written.reserve(count);
     bool failed = false;
     for (bool edited : {true, false}) {
-        for (int nGame = 0; nGame < kGameCount && !failed; ++nGame) {
+        for (int nGame = 0; nGame < nGames && !failed; ++nGame) {
             GameSaveReport& game = report.games[nGame];
             if (game.edited != edited || !keys[nGame])
                 continue;

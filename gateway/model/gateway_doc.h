@@ -1,18 +1,20 @@
 #pragma once
-// Each game's list as this program knows it, and the save of both games: it
-// acts only on values it has just read, asks before it replaces anything the
-// player has not seen, and leaves a game that was not edited as it is stored.
+// Each list as this program knows it, and the save of all of them: it acts
+// only on values it has just read, asks before it replaces anything the player
+// has not seen, and leaves a list that was not edited as it is stored.
 
 #include "backup.h"
 #include "gateway_store.h"
 #include "gateways.h"
+#include "list_table.h"
 #include "save_lock.h"
+#include "save_plan.h"
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct GameDocument {
     CGameGateways gateways;  // the list shown
@@ -22,13 +24,16 @@ struct GameDocument {
     bool edited = false;  // changed here since then
 };
 
-using Documents = std::array<GameDocument, kGameCount>;
-using StoredValues = std::array<StoredValue, kGameCount>;
+// One a row of the table of lists, in its order.
+using Documents = std::vector<GameDocument>;
+using StoredValues = std::vector<StoredValue>;
+// Which rows a command or a save concerns, one flag a row.
+using GameSet = std::vector<bool>;
 
-// Both games, loaded from the registry.
-Documents LoadDocuments();
+// Every list of the table, loaded from the registry; one not stored starts as its row says.
+Documents LoadDocuments(const ListTable& lists, const CodePage& codePage);
 
-// The document of game 0 or 1; any other index is a fault of the caller: std::out_of_range.
+// The document of a row; any other index is a fault of the caller: std::out_of_range.
 GameDocument& DocumentAt(Documents& documents, int nGame);
 const GameDocument& DocumentAt(const Documents& documents, int nGame);
 
@@ -39,9 +44,10 @@ enum class StoredChange {
 };
 
 // What another program's change to the stored value means for a document. A
-// game not edited here takes `now` as loading would (list, load result,
+// list not edited here takes `now` as loading would (list, load result,
 // seen), so that the save compares against it.
-StoredChange FollowStoredValue(GameDocument& document, const StoredValue& now);
+StoredChange FollowStoredValue(GameDocument& document, const StoredValue& now, const ListRow& row,
+                               const CodePage& codePage);
 
 // How the save asks the player. It asks only about an edited game, and only
 // for the plans AskChanged, AskUnreadable, AskPartial and AskLossy; `now` is the stored
@@ -54,16 +60,13 @@ public:
 };
 
 // The backup before the writes: where it was kept, or why none could be.
+// Called with every list's value as last read, and where each is stored,
+// right before the final read (and again when that read finds a change).
+using BeforeWrite = std::function<BackupKept(const StoredValues& about, const std::vector<BackupList>& lists)>;
 
-// Called with both values as last read, right before the final read (and
-// again when that read finds a change).
-using BeforeWrite = std::function<BackupKept(const StoredValues& about)>;
-
-using GameSet = std::array<bool, kGameCount>;
-
-// Which games a save may write.
+// Which lists a save may write.
 struct SaveOptions {
-    GameSet games{true, true};
+    std::optional<GameSet> games;  // none: every list
     // Also (re)writes the given games that were not edited, where that loses
     // nothing: a missing value is created. The window does; a command writes
     // the games it changed and no other.
@@ -106,7 +109,7 @@ struct GameSaveReport {
 };
 
 struct SaveReport {
-    std::array<GameSaveReport, kGameCount> games;
+    std::vector<GameSaveReport> games;  // one a row
     std::wstring refusal;  // the hook's reason, when it refused
     std::wstring backup;   // where the last backup was kept
 
@@ -114,12 +117,13 @@ struct SaveReport {
     bool Complete() const;
 };
 
-// Saves the games that `options` gives. Questions come first; after the last
-// answer the save's turn is taken and both values are read again, and the
+// Saves the lists that `options` gives. Questions come first; after the last
+// answer the save's turn is taken and every value is read again, and the
 // save is planned again on any change. Keys are opened and the backup kept
-// before that last read, and the writes follow it at once. An edited game
-// that can't be saved stops the save of every edited game, and a failed write
-// puts back what the save wrote before it; an untouched game never stops it.
+// before that last read, and the writes follow it at once. An edited list
+// that can't be saved stops the save of every edited list, and a failed write
+// puts back what the save wrote before it; an untouched list never stops it.
 // Written documents are updated: seen = what was written, edited = false.
-SaveReport SaveDocuments(Documents& documents, SaveQuestions& questions, const SaveOptions& options = {},
-                         SaveLock& lock = QuenlowSaveLock());
+// `documents` and `options.games` hold one entry a row of `lists`.
+SaveReport SaveDocuments(const ListTable& lists, const CodePage& codePage, Documents& documents,
+                         SaveQuestions& questions, const SaveOptions& options = {}, SaveLock& lock = QuenlowSaveLock());

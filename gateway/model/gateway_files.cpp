@@ -7,107 +7,117 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace {
 
 constexpr std::uint32_t kRegMultiSz = 7;
 
-// Registry names compare without regard to case; ours are ASCII.
-bool SameName(std::wstring_view a, std::wstring_view b) {
-    auto fold = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) {
-               return fold(x) == fold(y);
-           });
+// The rows whose value lies under this key.
+std::vector<int> RowsOfKey(const ListTable& table, std::wstring_view path) {
+    std::vector<int> rows;
+    for (int row = 0; row < table.Count(); ++row)
+        if (SameWithoutCase(path, RegPath(table.Row(row).location)))
+            rows.push_back(row);
+    return rows;
 }
 
-int GameOfKey(std::wstring_view path) {
-    for (int game = 0; game < kGameCount; ++game)
-        if (SameName(path, GameRegPath(game)))
-            return game;
+// The row of this value under a key of `rows`, or -1.
+int RowOfValue(const ListTable& table, const std::vector<int>& rows, std::wstring_view name) {
+    for (int row : rows)
+        if (SameWithoutCase(name, Widen(table.Row(row).location.valueName)))
+            return row;
     return -1;
 }
 
-// A key above a game's key: regedit's exports name these, empty, first.
-bool IsAboveGameKey(std::wstring_view path) {
-    for (int game = 0; game < kGameCount; ++game) {
-        const std::wstring gamePath = GameRegPath(game);
-        if (path.size() < gamePath.size() && gamePath[path.size()] == L'\\' &&
-            SameName(path, std::wstring_view(gamePath).substr(0, path.size())))
+// A key above a list's key: regedit's exports name these, empty, first.
+bool IsAboveListKey(const ListTable& table, std::wstring_view path) {
+    for (const ListRow& row : table) {
+        const std::wstring listPath = RegPath(row.location);
+        if (path.size() < listPath.size() && listPath[path.size()] == L'\\' &&
+            SameWithoutCase(path, std::wstring_view(listPath).substr(0, path.size())))
             return true;
     }
     return false;
 }
 
-std::string AtLine(int line, const std::string& reason) {
-    return AnsiText(Msg::AtLine, {std::to_string(line), reason});
+std::wstring AtLine(int line, const std::wstring& reason) {
+    return Text(Msg::AtLine, {std::to_wstring(line), reason});
 }
 
 // The value as the game reads it through the ANSI functions, decoded.
-ImportedList TakeValue(const RegValue& value, const CodePage& codePage) {
+ImportedList TakeValue(const RegValue& value, const CodePage& codePage, const ListRow& row) {
     ImportedList taken;
     taken.present = true;
+    if (!CanHoldList(value.type)) {
+        taken.problem = AtLine(value.line, Text(Msg::ImportNotList));
+        return taken;
+    }
     std::vector<unsigned char> bytes;
     if (IsTextType(value.type)) {
         if (value.data.size() % 2 != 0) {
-            taken.problem = AtLine(value.line, AnsiText(Msg::ImportNotUtf16));
+            taken.problem = AtLine(value.line, Text(Msg::ImportNotUtf16));
             return taken;
         }
         const std::optional<std::string> ansi = codePage.toAnsi(FromUtf16Bytes(value.data));
         if (!ansi) {
-            taken.problem = AtLine(value.line, AnsiText(Msg::ImportCodePage));
+            taken.problem = AtLine(value.line, Text(Msg::ImportCodePage));
             return taken;
         }
         bytes.assign(ansi->begin(), ansi->end());
     } else {
         bytes = value.data;
     }
-    if (bytes.size() > kGatewayValueLimit) {
-        taken.problem = AtLine(value.line, AnsiText(Msg::ImportListTooLarge,
-                                                    {ByteCount(bytes.size()), ByteCount(kGatewayValueLimit)}));
+    if (!Fits(row, bytes.size())) {
+        taken.problem =
+            AtLine(value.line, Text(Msg::ImportListTooLarge, {Bytes(bytes.size()), Bytes(row.valueLimit)}));
         return taken;
     }
     unsigned char area[kGatewayReadArea];
     std::copy(bytes.begin(), bytes.end(), area);
-    taken.list.m_strHeader1 = kDefaultHeader1;
-    taken.list.m_strHeader2 = kDefaultHeader2;
-    DecodeGatewayValue(area, bytes.size(), taken.list);
+    DecodeGatewayValue(area, bytes.size(), taken.list, codePage);
     // The game stops at an empty field; what follows would be lost without a word.
     if (EncodeGatewayValue(taken.list) != bytes) {
-        taken.problem = AtLine(value.line, AnsiText(Msg::ImportNotLaidOut));
+        taken.problem = AtLine(value.line, Text(Msg::ImportNotLaidOut));
         return taken;
     }
-    // A game without a list takes these headers: they pass a gate too.
+    // A list not stored takes these headers: they pass a gate too.
     if (!HeadersAdmitted(taken.list, codePage)) {
-        taken.problem = AtLine(value.line, AnsiText(Msg::ImportHeaderControl));
+        taken.problem = AtLine(value.line, Text(Msg::ImportHeaderControl));
+        return taken;
+    }
+    if (!IsList(value.type, taken.list, codePage)) {
+        taken.problem = AtLine(value.line, Text(Msg::ImportNotList));
         return taken;
     }
     for (const CGateway& gateway : taken.list.m_gateways)
         if (const GateVerdict verdict = LetOut(gateway, codePage); !verdict.Admitted()) {
-            taken.problem = AtLine(value.line, TextProblemReason(verdict));
+            taken.problem = AtLine(value.line, Text(TextProblemReason(verdict)));
             return taken;
         }
     taken.lines.assign(taken.list.m_gateways.size(), value.line);
     return taken;
 }
 
-std::string GameName(int game) {
-    return GetGameInfo(game).displayName;
+// The smallest limit of the table's lists: a text file's gateways may go into any of them.
+std::size_t SmallestLimit(const ListTable& table) {
+    std::size_t limit = kGatewayReadArea;
+    for (const ListRow& row : table)
+        limit = std::min(limit, row.valueLimit);
+    return limit;
 }
 
 }  // namespace
 
-std::wstring GameRegPath(int nGame) {
-    return L"HKEY_CURRENT_USER\\" + Widen(GetGameInfo(nGame).keyPath);
-}
-
-ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePage& codePage) {
+ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePage& codePage, const ListTable& table) {
     const std::wstring text = DecodeFileText(bytes, codePage);
     ImportFile file;
+    file.games.resize(static_cast<std::size_t>(table.Count()));
     if (!StartsLikeRegFile(text)) {
-        const GatewayTextParse parse = ParseGatewayImport(text, codePage.toAnsi, kGatewayValueLimit);
+        const GatewayTextParse parse = ParseGatewayImport(text, codePage, SmallestLimit(table));
         if (parse.problem == GatewayTextParse::Problem::FieldCount)
-            throw RegFileError(parse.line, AnsiText(Msg::ImportNotReg, {TextProblemReason(parse)}));
+            throw RegFileError(parse.line, Message(Msg::ImportNotReg, {TextProblemReason(parse)}));
         // A file of empty lines offers nothing.
         file.text.present = !parse.gateways.empty() || parse.problem != GatewayTextParse::Problem::None;
         file.text.list.m_strHeader1 = kDefaultHeader1;
@@ -116,58 +126,67 @@ ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePag
         file.text.lines = parse.lines;
         file.text.repeated = parse.repeated;
         if (parse.problem != GatewayTextParse::Problem::None)
-            file.text.problem = AtLine(parse.line, TextProblemReason(parse));
+            file.text.problem = AtLine(parse.line, Text(TextProblemReason(parse)));
         return file;
     }
 
     file.isReg = true;
     const RegFile reg = ParseRegText(text, codePage);
-    const std::wstring valueName = Widen(kGatewayValueName);
-    // A line that may be a game's gateway value refuses the file: taking the
+    // A line that may be a list's value refuses the file: taking the
     // rest would write a list the player never meant.
     for (const RegSkipped& line : reg.skipped) {
         const RegKey* key = line.key >= 0 ? &reg.keys[static_cast<std::size_t>(line.key)] : nullptr;
-        if (key && !key->deleted && GameOfKey(key->path) >= 0 && (!line.named || SameName(line.name, valueName)))
-            throw RegFileError(line.line, line.reason);
+        if (key && !key->deleted) {
+            const std::vector<int> rows = RowsOfKey(table, key->path);
+            if (!rows.empty() && (!line.named || RowOfValue(table, rows, line.name) >= 0))
+                throw RegFileError(line.line, line.reason);
+        }
         ++file.skipped;
     }
     // Applied in file order, as regedit does: a later line wins.
     for (const RegKey& key : reg.keys) {
-        const int game = GameOfKey(key.path);
-        if (key.deleted || (game < 0 && !IsAboveGameKey(key.path))) {
+        const std::vector<int> rows = RowsOfKey(table, key.path);
+        if (key.deleted || (rows.empty() && !IsAboveListKey(table, key.path))) {
             file.ignored += key.deleted ? 1 : std::max<int>(1, static_cast<int>(key.values.size()));
-            if (key.deleted && game >= 0)
-                file.games[game] = ImportedList();
+            if (key.deleted)
+                for (int row : rows)
+                    file.games[row] = ImportedList();
             continue;
         }
         for (const RegValue& value : key.values) {
-            if (game < 0 || !SameName(value.name, valueName) || value.deleted) {
+            const int row = RowOfValue(table, rows, value.name);
+            if (row < 0 || value.deleted) {
                 ++file.ignored;
-                if (game >= 0 && value.deleted && SameName(value.name, valueName))
-                    file.games[game] = ImportedList();
+                if (row >= 0)
+                    file.games[row] = ImportedList();
                 continue;
             }
-            file.games[game] = TakeValue(value, codePage);
+            file.games[row] = TakeValue(value, codePage, table.Row(row));
         }
     }
     return file;
 }
 
-MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*, kGameCount>& lists,
-                        const std::array<bool, kGameCount>& stored) {
+MergeResult MergeImport(const ImportFile& file, const ListTable& table, const std::vector<CGameGateways*>& lists,
+                        const std::vector<bool>& stored) {
+    const std::size_t count = static_cast<std::size_t>(table.Count());
+    if (lists.size() != count || stored.size() != count || (file.isReg && file.games.size() != count))
+        throw std::invalid_argument("a merge takes one list a row");
     MergeResult result;
     result.ignored = file.ignored;
     result.skipped = file.skipped;
-    std::array<CGameGateways, kGameCount> merged;
+    result.games.resize(count);
+    std::vector<CGameGateways> merged(count);
     bool anything = false;
-    for (int game = 0; game < kGameCount; ++game) {
+    for (int game = 0; game < table.Count(); ++game) {
         if (!lists[game])
             continue;
         const ImportedList& source = file.isReg ? file.games[game] : file.text;
         if (!source.present)
             continue;
+        const ListRow& row = table.Row(game);
         if (!source.problem.empty()) {
-            result.refusal = AnsiText(Msg::GameReason, {GameName(game), source.problem});
+            result.refusal = Text(Msg::GameReason, {row.label, source.problem});
             return result;
         }
         anything = true;
@@ -195,9 +214,9 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
             ++counts.added;
             counts.lines.push_back(at < source.lines.size() ? source.lines[at] : 0);
             size += EncodedGatewaySize(gateway);
-            if (size > kGatewayValueLimit) {
-                result.refusal = AnsiText(Msg::ImportGrowsPast, {GameName(game), ByteCount(kGatewayValueLimit)});
-                result.games = {};
+            if (!Fits(row, size)) {
+                result.refusal = Text(Msg::ImportGrowsPast, {row.label, Bytes(row.valueLimit)});
+                result.games.assign(count, GameMerge());
                 return result;
             }
         }
@@ -216,48 +235,49 @@ MergeResult MergeImport(const ImportFile& file, const std::array<CGameGateways*,
         MarkGateway(merged[game], mark);
     }
     if (!anything) {
-        result.refusal = AnsiText(file.isReg ? Msg::ImportNoRegValue : Msg::ImportNoGateways);
-        result.games = {};
+        result.refusal = Text(file.isReg ? Msg::ImportNoRegValue : Msg::ImportNoGateways);
+        result.games.assign(count, GameMerge());
         return result;
     }
-    for (int game = 0; game < kGameCount; ++game)
+    for (int game = 0; game < table.Count(); ++game)
         if (result.games[game].offered)
             *lists[game] = std::move(merged[game]);
     return result;
 }
 
-std::string DescribeMerge(const MergeResult& result) {
+std::wstring DescribeMerge(const MergeResult& result, const ListTable& table) {
     if (!result.Merged())
-        return AnsiText(Msg::ImportRefused, {result.refusal}) + "\n";
-    std::string text;
-    for (int game = 0; game < kGameCount; ++game) {
+        return Text(Msg::ImportRefused, {result.refusal}) + L"\n";
+    std::wstring text;
+    for (int game = 0; game < static_cast<int>(result.games.size()); ++game) {
         const GameMerge& counts = result.games[game];
         if (!counts.offered)
             continue;
-        text += AnsiText(counts.added == 1 ? Msg::ImportAdded1 : Msg::ImportAddedN,
-                         {GameName(game), std::to_string(counts.added), std::to_string(counts.already)}) +
-                "\n";
+        text += Text(counts.added == 1 ? Msg::ImportAdded1 : Msg::ImportAddedN,
+                     {table.Row(game).label, std::to_wstring(counts.added), std::to_wstring(counts.already)}) +
+                L"\n";
     }
     if (result.ignored > 0)
-        text += AnsiText(Msg::ImportIgnored, {std::to_string(result.ignored)}) + "\n";
+        text += Text(Msg::ImportIgnored, {std::to_wstring(result.ignored)}) + L"\n";
     if (result.skipped > 0)
-        text += AnsiText(Msg::ImportSkipped, {std::to_string(result.skipped)}) + "\n";
+        text += Text(Msg::ImportSkipped, {std::to_wstring(result.skipped)}) + L"\n";
     return text;
 }
 
-std::vector<unsigned char> ExportRegFile(const std::array<const CGameGateways*, kGameCount>& lists,
+std::vector<unsigned char> ExportRegFile(const std::vector<const CGameGateways*>& lists, const ListTable& table,
                                          const CodePage& codePage) {
     RegFile file;
-    for (int game = 0; game < kGameCount; ++game) {
-        if (!lists[game])
+    for (int game = 0; game < table.Count(); ++game) {
+        if (!lists.at(static_cast<std::size_t>(game)))
             continue;
+        const ListLocation& location = table.Row(game).location;
         const std::vector<unsigned char> value = EncodeGatewayValue(*lists[game]);
         RegValue regValue;
-        regValue.name = Widen(kGatewayValueName);
+        regValue.name = Widen(location.valueName);
         regValue.type = kRegMultiSz;
         regValue.data = ToUtf16Bytes(
             codePage.toWide(std::string_view(reinterpret_cast<const char*>(value.data()), value.size())));
-        file.keys.push_back(RegKey{GameRegPath(game), false, {std::move(regValue)}, 0});
+        AddValue(file, RegPath(location), std::move(regValue));
     }
     return WriteRegFile(file);
 }

@@ -1,18 +1,21 @@
 #pragma once
-// Both games' gateway lists as the window and the command line see them, and
-// every rule about them: what is loaded, which texts a gateway may hold, the
-// changes, imports, restores and exports, and the save. A front end converts
-// text, shows, asks and prints; what it shows and asks comes from here, worded
-// by messages.h.
+// The gateway lists of the table of lists as the window and the command line
+// see them, and every rule about them: what is loaded, which texts a gateway
+// may hold, the changes, imports, restores and exports, and the save. A front
+// end converts text, shows, asks and prints; what it shows and asks comes from
+// here, worded by messages.h.
 
 #include "code_page.h"
+#include "edit_history.h"
 #include "gateway_doc.h"
 #include "gateway_files.h"
 #include "gateways.h"
+#include "list_table.h"
+#include "message.h"
 #include "save_lock.h"
 
-#include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,23 +55,50 @@ struct EditResult {
 // What File > Export and /export write, and what they leave out.
 struct ExportResult {
     std::vector<unsigned char> bytes;  // the file's contents; empty when nothing can be exported
-    GameSet leftOut{};                 // games whose stored list the file could not restore, or that have none
-    GameSet missing{};                 // of those, the games with no stored list
+    GameSet leftOut;                   // lists whose stored value the file could not restore, or that have none
+    GameSet missing;                   // of those, the lists with no stored value
     std::wstring refusal;              // why nothing is exported
     std::wstring notice;               // what was left out, one line a game
 };
 
 enum class ExportFormat {
-    Reg,   // both games, as a .reg file
-    Text,  // one game, in the copy format
+    Reg,   // every list, as a .reg file
+    Text,  // one list, in the copy format
 };
 
 // The one rule for both front ends: ".txt", in any case, is text; anything else a .reg file.
 ExportFormat ExportFormatFor(std::wstring_view path);
 
+// A file's bytes, or why it can't be read: the system's files, or a test's.
+using FileReader = std::function<std::optional<Message>(const std::wstring& path, std::vector<unsigned char>& bytes)>;
+
+// A file read for an import or a restore, or why it can't be taken.
+struct ImportRead {
+    std::optional<ImportFile> file;  // what it holds; nothing when it can't be taken
+    bool opened = true;              // false: its bytes could not be read at all
+    int line = 0;                    // where it can't be read, from 1; 0: the file as a whole
+    std::wstring reason;             // why not: the system's words, or what is wrong there
+    std::wstring problem;            // the same with its line, as the window tells it
+};
+
+// Why gateways of a list may not leave as text, when they may not.
+struct TextHeldBack {
+    bool lossy = false;               // the stored list holds text the code page can't show
+    std::optional<std::wstring> name;  // else the first gateway that would not come back the same,
+                                       // control characters as blanks
+    bool Held() const { return lossy || name.has_value(); }
+};
+
+// Gateways put on the clipboard: both forms, or why nothing is.
+struct CopyText {
+    std::wstring refusal;  // why not; empty when they may leave as text
+    std::wstring text;     // the copy format, in UTF-16
+    std::string ansi;      // the same as the code page's bytes
+};
+
 // What a check of the stored values found.
 struct FollowResult {
-    std::array<StoredChange, kGameCount> changes{};
+    std::vector<StoredChange> changes;  // one a row
     // For the notice line: the edited games changed elsewhere; empty when there are none.
     std::wstring notice;
     // The shown game's selection afterwards: the selected gateway where it is
@@ -80,20 +110,31 @@ struct FollowResult {
 
 class GatewayModel {
 public:
-    explicit GatewayModel(CodePage codePage, SaveLock& lock = QuenlowSaveLock());
+    // `lists` must outlive the model.
+    explicit GatewayModel(CodePage codePage, SaveLock& lock = QuenlowSaveLock(),
+                          const ListTable& lists = ListTable::Games());
 
-    // Both games from the registry, as stored now; any edits, and their undo, are forgotten.
+    // Every list from the registry, as stored now; any edits, and their undo, are forgotten.
     // Also "Revert to Stored".
     void Load();
+
+    const ListTable& Lists() const { return m_lists; }
+    const ListRow& List(int nGame) const { return m_lists.Row(nGame); }
+    // One flag a list, all of them `in`.
+    GameSet AllLists(bool in = true) const { return GameSet(static_cast<std::size_t>(m_lists.Count()), in); }
+    // The code page of every text here; the window and the clipboard take it from here too.
+    const CodePage& GetCodePage() const { return m_codePage; }
+    // The most bytes a list's value may take: what its game reads.
+    std::size_t Limit(int nGame) const { return List(nGame).valueLimit; }
 
     const Documents& GetDocuments() const { return m_docs; }
     const GameDocument& GetDocument(int nGame) const { return DocumentAt(m_docs, nGame); }
     const CGameGateways& GetGateways(int nGame) const { return GetDocument(nGame).gateways; }
     bool IsEdited(int nGame) const { return GetDocument(nGame).edited; }
     bool IsModified() const;
-    // The game to show first: the Expansion Beta, unless only Warcraft III has a stored list.
+    // The list to show first: the first that is stored, or the first of all.
     int StartGame() const;
-    // Neither game has a stored list (or Quenlow runs outside the game's Wine prefix).
+    // No list is stored (or Quenlow runs outside the game's Wine prefix).
     bool NothingStored() const;
     // What the window says then; only under Wine does it speak of prefixes.
     static std::wstring NoListsNotice(bool underWine);
@@ -106,8 +147,13 @@ public:
     // the code page, not empty and free of control characters. The first
     // field that fails, in the order Name, Address, Timezone, is named.
     EditResult ReadFields(const GatewayFields& fields, CGateway& gateway) const;
-    // The fields hold the texts of a gateway of either game.
+    // The fields hold the texts of a gateway of any list.
     bool HoldsGateway(const GatewayFields& fields) const;
+    // The fields, changed by the player since the program last filled them
+    // (`typed`), hold texts that are no gateway of any list.
+    bool HasTypedGateway(const GatewayFields& fields, bool typed) const;
+    // The close rule: closing without saving loses edits, or a gateway typed and not added.
+    bool LosesWork(const GatewayFields& fields, bool typed) const;
     // The first gateway of the game with these three texts, or -1.
     int FindGateway(int nGame, const CGateway& gateway) const;
     // The first gateway of the game with this name, or -1: the one /set replaces.
@@ -132,11 +178,13 @@ public:
     std::optional<std::size_t> DefaultGateway(int nGame) const;
     // "Use by Default": marks the gateway, an edit like the others; marking the marked one changes nothing.
     EditResult SetDefaultGateway(int nGame, int index);
-    // The copy format of the given gateways, or why it can't be: a text with a break would split.
-    std::optional<std::wstring> CopyProblem(const std::vector<CGateway>& gateways) const;
-    // The name (control characters as blanks) of the first gateway that may not
-    // leave as text, as Copy, /list and a text export let them out; nothing when all may.
-    std::optional<std::wstring> HeldBack(const std::vector<CGateway>& gateways) const;
+    // The copy format of the given gateways of a list, or why it can't be.
+    CopyText Copy(int nGame, const std::vector<CGateway>& gateways) const;
+    // The one rule for what may leave as text, as Copy, /list, /default and a
+    // text export let it out: nothing of a list whose stored value holds text
+    // the code page can't show, which would leave as "?"; and no gateway that
+    // would not come back the same (a break would split it).
+    TextHeldBack HeldBack(int nGame, const std::vector<CGateway>& gateways) const;
 
     // The soft checks of several gateways taken at once, for the notice line:
     // one gateway's findings in full, or how many look wrong and which.
@@ -144,10 +192,9 @@ public:
     // Each finding on its own, naming the line and the game: what a command refuses on.
     std::wstring DescribeFindingsByLine(const std::vector<GatewayFindings>& found) const;
 
-    // Undo and redo of every change to a game's list, kept per game: they
-    // end at a save, at a load, and for a list that follows a change made elsewhere.
-    bool CanUndo(int nGame) const { return !m_history[CheckedGame(nGame)].undo.empty(); }
-    bool CanRedo(int nGame) const { return !m_history[CheckedGame(nGame)].redo.empty(); }
+    // Undo and redo of every change to a list, kept per list (edit_history.h).
+    bool CanUndo(int nGame) const { return m_history.CanUndo(nGame); }
+    bool CanRedo(int nGame) const { return m_history.CanRedo(nGame); }
     // `selected`, when given, is the selected gateway's index before, and is
     // set to that gateway's index afterwards (-1 when it is gone): the
     // gateway the step changed by its place, any other by its texts.
@@ -157,24 +204,29 @@ public:
     bool Undo(int nGame, int* selected = nullptr, std::wstring* notice = nullptr);
     bool Redo(int nGame, int* selected = nullptr, std::wstring* notice = nullptr);
 
-    // Merges a file into the chosen games: a .reg file's lists go to their
-    // games, a text file's gateways into each chosen game. On a refusal
+    // Reads an import or a backup and checks it, or says why it can't be taken.
+    ImportRead ReadImport(const std::wstring& path, const FileReader& read) const;
+    // Merges a file into the chosen lists: a .reg file's lists go to their
+    // rows, a text file's gateways into each chosen list. On a refusal
     // nothing changed; otherwise `findings` holds what the soft checks found
     // with the gateways added.
     MergeResult Import(const ImportFile& file, const GameSet& games);
-    // Both lists become the backup's; `summary` says what each now holds. The
+    // The same as File > Import takes a file: a .reg file's lists into their
+    // rows, a text file's gateways into the list shown.
+    MergeResult ImportShown(const ImportFile& file, int nShown);
+    // Every list becomes the backup's; `summary` says what each now holds. The
     // refusal, when nothing changed.
     std::optional<std::wstring> Restore(const ImportFile& file, std::wstring& summary);
 
     // The one rule for what may be exported: a list the file would restore as
     // it is stored or edited. An unedited list shown only in part, or whose
     // stored text the code page can't hold, is left out; so is an unedited
-    // game with no stored list, which the file would otherwise create empty.
+    // list with no stored value, which the file would otherwise create.
     bool CanExport(int nGame) const;
     ExportResult Export(ExportFormat format, int nShown) const;
 
-    // Compares both stored values with what the documents have seen: an
-    // unedited game takes the new value, an edited one is named in `notice`.
+    // Compares every stored value with what the documents have seen: an
+    // unedited list takes the new value, an edited one is named in `notice`.
     // `nShown` and `selected` are the game shown and its selected gateway.
     FollowResult FollowStoredValues(int nShown, int selected);
 
@@ -190,11 +242,13 @@ public:
     std::wstring DescribeSave(const SaveReport& report) const;
     // What the window's notice says after a save that wrote every edited game:
     // the lists it wrote, edited or created.
-    static std::wstring DescribeSaved(const SaveReport& report);
+    std::wstring DescribeSaved(const SaveReport& report) const;
     // Why a command's save wrote nothing, one reason a line; declined questions included.
     std::wstring DescribeRefusal(const SaveReport& report) const;
-    // The window's question about a game before its stored value is replaced.
+    // The window's question about a list before its stored value is replaced.
     std::wstring Question(SavePlan plan, int nGame, const StoredValue& now) const;
+    // Whether a list's value of `size` bytes is one its game reads whole.
+    bool Fits(int nGame, std::size_t size) const;
     // Why no change of this game could be saved where no one is asked (its
     // stored list can't be read, was read in part, or is lossy); nothing when one could.
     std::optional<std::wstring> Unwritable(int nGame) const;
@@ -204,32 +258,17 @@ public:
     CGameGateways& Change(int nGame);
 
 private:
-    // A list as it was, and whether it counted as edited then.
-    // `before` and `after` place the gateway the change was about in the list
-    // before and after it; -1 where there was none (an added one, a removed one, a paste).
-    struct Snapshot {
-        CGameGateways gateways;
-        bool edited;
-        int before = -1;
-        int after = -1;
-    };
-    struct History {
-        std::vector<Snapshot> undo, redo;
-    };
-
-    static std::size_t CheckedGame(int nGame);
     EditResult CheckSize(int nGame, std::size_t size) const;
     std::wstring Findings(const CGateway& gateway, int nGame, int replacing) const;
     // The soft checks of the gateways from `first` on, which `lines` of a text or file held.
     std::vector<GatewayFindings> CheckAdded(int nGame, int first, const std::vector<int>& lines) const;
-    void Forget(int nGame);
-    bool Step(int nGame, std::vector<Snapshot>& from, std::vector<Snapshot>& to, bool undo, int* selected,
-              std::wstring* notice);
-    // Which gateway the change just made was about.
-    void Touched(int nGame, int before, int after);
+    bool Step(int nGame, bool undo, int* selected, std::wstring* notice);
+    // How many gateways a list shows of a stored value.
+    std::size_t GatewaysRead(const StoredValue& value) const;
 
     CodePage m_codePage;
     SaveLock& m_lock;
+    const ListTable& m_lists;
     Documents m_docs;
-    std::array<History, kGameCount> m_history;
+    EditHistory m_history;
 };

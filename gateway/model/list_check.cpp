@@ -30,7 +30,7 @@ std::size_t HeldAfter(std::span<const unsigned char> value, std::size_t from) {
     return end > from ? end - from : 0;
 }
 
-ValueStrings SplitValue(std::span<const unsigned char> value, std::size_t readLimit) {
+ValueStrings SplitValue(std::span<const unsigned char> value, std::size_t readLimit, const CodePage& codePage) {
     ValueStrings split;
     const char* bytes = reinterpret_cast<const char*>(value.data());
     // As the decoder counts: a NUL needs a byte of the read area after it. A
@@ -44,7 +44,7 @@ ValueStrings SplitValue(std::span<const unsigned char> value, std::size_t readLi
         std::string_view text(bytes + start, end - start);
         if (!nul)
             text = text.substr(0, text.find('\0'));
-        if (IsEmptyText(text)) {
+        if (IsEmptyText(text, codePage)) {
             split.ended = true;
             split.after = HeldAfter(value, start + text.size() + 1);
             return split;
@@ -101,7 +101,7 @@ Cleaning Clean(std::string_view field, const CodePage& codePage) {
     Cleaning cleaning{true, std::nullopt};
     const std::optional<std::string> back = codePage.toAnsi(wide);
     std::optional<std::string> ansi = codePage.toAnsi(kept);
-    if (back && *back == field && ansi && !IsEmptyText(*ansi))
+    if (back && *back == field && ansi && !IsEmptyText(*ansi, codePage))
         cleaning.text = std::move(ansi);
     return cleaning;
 }
@@ -267,7 +267,7 @@ void Checker::CheckGateway(std::size_t k, std::size_t string, std::string_view a
 }
 
 Analysis Checker::Run(std::span<const unsigned char> value) {
-    const ValueStrings split = SplitValue(value, m_rules.readLimit);
+    const ValueStrings split = SplitValue(value, m_rules.readLimit, m_codePage);
     const std::vector<std::string_view>& strings = split.strings;
 
     if (m_rules.overrideStored && m_rules.overrideRole == OverrideRole::ReadFirst)

@@ -1,6 +1,6 @@
 #include "messages.h"
 
-#include "gateways.h"
+#include "list_table.h"
 #include "timezone_choices.h"
 
 #ifdef _WIN32
@@ -10,6 +10,7 @@
 #include <array>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,9 +48,15 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::NothingCopiedBreak,
      L"Nothing was copied.\n\nThe gateway \"%1\" holds a tab, a line break or another control character, "
      L"which would split or change it when pasted. Remove it from the gateway's fields and update it first."},
+    {Msg::NothingCopiedLossy,
+     L"Nothing was copied.\n\nThe stored list of %1 holds characters that this system's code page cannot show: "
+     L"they are shown as \"?\", and would be copied as \"?\"."},
     {Msg::NotAsText,
      L"The gateway \"%1\" holds a control character or text that would not read back the same, so the list "
      L"can't be written as text. Export it as a .reg file, or update the gateway first."},
+    {Msg::NotAsTextLossy,
+     L"The stored list of %1 holds characters that this system's code page cannot show, so it can't be written as "
+     L"text: they would be written as \"?\"."},
     {Msg::AskChanged,
      L"Another program has changed the gateways of %1 since Quenlow opened them.\n\nYes replaces the list that "
      L"the other program saved with the one shown here. No keeps it, and nothing is saved."},
@@ -57,7 +64,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"The stored gateways of %1 could not be read, so this window never showed them.\n\nYes replaces them "
      L"with the list shown here. No keeps them, and nothing is saved."},
     {Msg::AskUnreadableSize,
-     L"The stored gateways of %1 could not be read (they take %2 bytes; at most %3 can be read), so this "
+     L"The stored gateways of %1 could not be read (they take %3 bytes; at most %4 can be read), so this "
      L"window never showed them.\n\nYes replaces them with the list shown here. No keeps them, and nothing is "
      L"saved."},
     {Msg::AskNotList,
@@ -75,7 +82,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::RefusedUnreadable,
      L"the stored gateways of %1 can't be read, and Quenlow never replaces what it can't read."},
     {Msg::RefusedUnreadableSize,
-     L"the stored gateways of %1 can't be read (they take %2 bytes; the game reads at most %3), and Quenlow "
+     L"the stored gateways of %1 can't be read (they take %3 bytes; the game reads at most %4), and Quenlow "
      L"never replaces what it can't read."},
     {Msg::RefusedNotList,
      L"the stored value of %1 holds no list of gateways that Quenlow can read, and Quenlow never replaces what "
@@ -154,6 +161,8 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::ImportListTooLarge, L"the list is %1 bytes, more than the %2 the game reads"},
     {Msg::ImportNotLaidOut, L"the list has an empty field, or is not laid out as a gateway list"},
     {Msg::ImportHeaderControl, L"the list's header strings hold a control character, which the game's lists never hold"},
+    {Msg::ImportNotList,
+     L"the value holds no list of gateways: a list is text or bytes that begin with its version, such as 1000"},
     {Msg::ImportGrowsPast, L"%1: the list would grow past the %2 bytes the game reads"},
     {Msg::ImportNoRegValue, L"nothing to import: the file holds no \"Battle.net Gateways\" value of the game"},
     {Msg::ImportNoGateways, L"nothing to import: the file holds no gateways"},
@@ -193,7 +202,6 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::BackupNotWritten, L"The backup %1 could not be written: %2"},
     {Msg::BackupGameUnread, L"The gateways of %1 could not be read for the backup: %2"},
     {Msg::BackupFolderNotCreated, L"The backup folder %1 could not be created: %2"},
-    {Msg::BackupNoFolder, L"The backup could not be written: the system names no application-data folder."},
     {Msg::FindingDuplicateGateway, L"Another gateway of this list has the same name, address and timezone as %1"},
     {Msg::FindingDuplicateName, L"Another gateway of this list is named %1 too: the game shows both under one name"},
     {Msg::FindingAddressBlanks, L"Address %1 holds blanks: the game can't reach this server"},
@@ -299,7 +307,8 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"%1 has no stored list of gateways. Under Wine, Quenlow must run in the game's own prefix (WINEPREFIX) to "
      L"see it."},
     {Msg::CliListLossy,
-     L"the stored list of %1 holds characters that this system's code page can't show; they are listed as \"?\"."},
+     L"the stored list of %1 holds characters that this system's code page can't show, so none of it is printed: "
+     L"they would be printed as \"?\"."},
     {Msg::CliListHeldBack,
      L"the gateway \"%1\" of %2 holds a control character or text that would not read back the same, so the "
      L"list can't be written as text."},
@@ -422,7 +431,7 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::HelpNotOpened) + 1 == std::size(kTexts), "every Msg has a text");
+static_assert(static_cast<std::size_t>(Msg::HelpNotOpened) + 1 == std::size(kTexts), "every text of Msg has words");
 
 // One city text for each offset of the timezone's drop-down.
 constexpr std::size_t CityParts() {
@@ -433,30 +442,20 @@ constexpr std::size_t CityParts() {
 }
 static_assert(CityParts() == kTimezoneChoiceCount, "a city text for each UTC offset");
 
-// AnsiText copies these characters as they are, which is right only for ASCII.
-constexpr bool AnsiTextsAreAscii() {
-    for (std::size_t i = static_cast<std::size_t>(Msg::AtLine); i <= static_cast<std::size_t>(Msg::RegNotUtf8); ++i)
-        for (const wchar_t* c = kTexts[i].second; *c; ++c)
-            if (*c >= 0x80)
-                return false;
-    return true;
-}
-static_assert(AnsiTextsAreAscii(), "the texts that travel as ANSI text are ASCII");
-
 // Fills %1 to %9 of `format` with `args` in order.
-template <typename Char>
-std::basic_string<Char> Format(std::wstring_view format, std::initializer_list<std::basic_string<Char>> args) {
-    std::basic_string<Char> text;
+template <typename Args>
+std::wstring Format(std::wstring_view format, const Args& args) {
+    std::wstring text;
     text.reserve(format.size());
     for (std::size_t at = 0; at < format.size(); ++at) {
         const wchar_t c = format[at];
         if (c == L'%' && at + 1 < format.size() && format[at + 1] >= L'1' && format[at + 1] <= L'9') {
             const std::size_t arg = static_cast<std::size_t>(format[++at] - L'1');
             if (arg < args.size())
-                text += *(args.begin() + arg);
+                text += *(args.begin() + static_cast<std::ptrdiff_t>(arg));
             continue;
         }
-        text += static_cast<Char>(c);
+        text += c;
     }
     return text;
 }
@@ -464,28 +463,43 @@ std::basic_string<Char> Format(std::wstring_view format, std::initializer_list<s
 }  // namespace
 
 std::wstring Text(Msg id, std::initializer_list<std::wstring> args) {
-    return Format<wchar_t>(kTexts[static_cast<std::size_t>(id)].second, args);
+    return Format(kTexts[static_cast<std::size_t>(id)].second, args);
 }
 
-std::string AnsiText(Msg id, std::initializer_list<std::string> args) {
-    return Format<char>(kTexts[static_cast<std::size_t>(id)].second, args);
+std::wstring Text(const Message& message) {
+    switch (message.id) {
+    case Msg::Plain:
+        return message.text;
+    case Msg::ByteCount: {
+        std::wstring digits = std::to_wstring(message.number);
+        for (std::size_t at = digits.size(); at > 3; at -= 3)
+            digits.insert(at - 3, L",");
+        return digits;
+    }
+    case Msg::SystemError:
+#ifdef _WIN32
+        return SystemMessage(static_cast<unsigned long>(message.number));
+#else
+        return Text(Msg::ErrorNumber, {std::to_wstring(message.number)});
+#endif
+    default:
+        break;
+    }
+    std::vector<std::wstring> args;
+    args.reserve(message.args.size());
+    for (const Message& arg : message.args)
+        args.push_back(Text(arg));
+    return Format(kTexts[static_cast<std::size_t>(message.id)].second, args);
 }
 
-std::wstring Quoted(int nGame) {
-    const std::string_view name = GetGameInfo(nGame).displayName;
-    return L"\"" + std::wstring(name.begin(), name.end()) + L"\"";
+std::wstring Quoted(const ListRow& row) {
+    return L"\"" + row.label + L"\"";
 }
 
 std::wstring GatewayCount(std::size_t count) {
     return Text(count == 1 ? Msg::Gateway1 : Msg::GatewayN, {std::to_wstring(count)});
 }
 
-std::string ByteCount(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
 
 #ifdef _WIN32
 std::wstring SystemMessage(unsigned long error) {
@@ -502,8 +516,7 @@ std::wstring SystemMessage(unsigned long error) {
 #endif
 
 std::wstring Bytes(std::size_t count) {
-    const std::string digits = ByteCount(count);
-    return std::wstring(digits.begin(), digits.end());
+    return Text(Message::Bytes(count));
 }
 
 std::wstring SystemReason(long error) {

@@ -1,7 +1,5 @@
 #include "backup.h"
 
-#include "messages.h"
-
 #include <algorithm>
 #include <cwchar>
 #include <string>
@@ -147,7 +145,7 @@ BackupOutcome AddBackup(BackupShelf& shelf, const std::vector<unsigned char>& by
         number = Incremented(std::move(number));
         const std::wstring name = BackupName(number, shelf.Now());
         bool taken = false;
-        if (std::optional<std::wstring> error = shelf.Add(name, bytes, taken)) {
+        if (std::optional<Message> error = shelf.Add(name, bytes, taken)) {
             outcome.error = std::move(error);
             return outcome;
         }
@@ -155,7 +153,7 @@ BackupOutcome AddBackup(BackupShelf& shelf, const std::vector<unsigned char>& by
             outcome.name = name;
     }
     if (outcome.name.empty()) {
-        outcome.error = Text(Msg::BackupNamesTaken);
+        outcome.error = Message(Msg::BackupNamesTaken);
         return outcome;
     }
     int kept = 1;
@@ -174,7 +172,7 @@ BackupKept KeepBackupOn(BackupShelf& shelf, const std::wstring& folder, const st
                         int keep) {
     BackupOutcome outcome = AddBackup(shelf, bytes, keep);
     if (outcome.error)
-        return {L"", Text(Msg::NotSavedNoBackup, {*outcome.error})};
+        return {L"", Message(Msg::NotSavedNoBackup, {*outcome.error})};
     // This save's own: another Quenlow may have written a newer one since.
     return {folder + L"\\" + outcome.name, std::nullopt};
 }

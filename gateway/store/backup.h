@@ -1,10 +1,13 @@
 #pragma once
-// Backups of both games' stored values, kept before every save, as .reg files
+// Backups of the lists' stored values, kept before every save, as .reg files
 // that regedit imports back to exactly the state they were taken from.
 //
 // They are numbered in the order they were written, and that number, not the
 // clock, decides which are the newest: a clock set back or a change of time
 // zone can't make the backup just written look old.
+
+#include "list_location.h"
+#include "message.h"
 
 #include <optional>
 #include <string>
@@ -26,8 +29,8 @@ public:
     virtual std::vector<std::wstring> Names() const = 0;
     // Writes a new file, never over one that exists (`taken` is set then);
     // gives what went wrong, if anything.
-    virtual std::optional<std::wstring> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
-                                            bool& taken) = 0;
+    virtual std::optional<Message> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
+                                       bool& taken) = 0;
     virtual void Remove(const std::wstring& name) = 0;
     virtual UtcTime Now() const = 0;
 };
@@ -47,7 +50,7 @@ std::vector<std::wstring> NewestBackupsFirst(const std::vector<std::wstring>& na
 // the name written, or what went wrong.
 struct BackupOutcome {
     std::wstring name;
-    std::optional<std::wstring> error;
+    std::optional<Message> error;
 };
 BackupOutcome AddBackup(BackupShelf& shelf, const std::vector<unsigned char>& bytes, int keep = kBackupsKept);
 
@@ -57,21 +60,26 @@ std::optional<std::wstring> QuenlowFolder();
 // Its Backups folder.
 std::optional<std::wstring> BackupFolder();
 
-// Writes both games' values as they stand, with their exact type and data, or
+// A list a backup holds: where it is stored, and its name for the player.
+struct BackupList {
+    ListLocation location;
+    std::wstring label;
+};
+
+// Writes the lists' values as they stand, with their exact type and data, or
 // a deletion for a value that doesn't exist, as the next backup in `folder`
 // (created when missing), and prunes to `keep`. Gives what went wrong, or
 // nothing when the backup was written: saving must not go on without it.
-std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep = kBackupsKept);
-// The same in BackupFolder().
-std::optional<std::wstring> KeepBackup();
+std::optional<Message> KeepBackup(const std::wstring& folder, const std::vector<BackupList>& lists,
+                                  int keep = kBackupsKept);
 
 // What a save is told of the backup it keeps first.
 struct BackupKept {
-    std::wstring where;                   // the backup's path, for a message after a failed put-back
-    std::optional<std::wstring> problem;  // for the player; stops the save with nothing written
+    std::wstring where;               // the backup's path, for a message after a failed put-back
+    std::optional<Message> problem;   // for the player; stops the save with nothing written
 };
 // The backup every save keeps, the window's and the command line's alike.
-BackupKept KeepBackupBeforeSave(const std::optional<std::wstring>& folder);
+BackupKept KeepBackupBeforeSave(const std::optional<std::wstring>& folder, const std::vector<BackupList>& lists);
 // Its part on the shelf of `folder`: `where` names the backup written here.
 BackupKept KeepBackupOn(BackupShelf& shelf, const std::wstring& folder, const std::vector<unsigned char>& bytes,
                         int keep = kBackupsKept);

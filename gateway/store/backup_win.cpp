@@ -1,10 +1,7 @@
 #include "backup.h"
 
 #include "file_io.h"
-#include "gateway_files.h"
 #include "gateway_store.h"
-#include "gateways.h"
-#include "messages.h"
 #include "reg_file.h"
 
 #include <windows.h>
@@ -13,10 +10,10 @@
 namespace {
 
 // Nothing in `value.data` and `deleted` set when there is no such value.
-LONG ReadGameValue(int nGame, RegValue& value) {
-    value.name = Widen(kGatewayValueName);
+LONG ReadListValue(const ListLocation& location, RegValue& value) {
+    value.name = Widen(location.valueName);
     DWORD type = REG_NONE;
-    const LONG error = ReadGameValueW(nGame, type, value.data);
+    const LONG error = ReadListValueW(location, type, value.data);
     value.type = type;
     if (error == ERROR_FILE_NOT_FOUND) {
         value.deleted = true;
@@ -57,8 +54,8 @@ public:
         return names;
     }
 
-    std::optional<std::wstring> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
-                                    bool& taken) override {
+    std::optional<Message> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
+                               bool& taken) override {
         const std::wstring path = Path(name);
         DWORD error = ERROR_SUCCESS;
         {
@@ -69,7 +66,7 @@ public:
                 taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
                 if (taken)
                     return std::nullopt;
-                return Text(Msg::BackupNotCreated, {path, SystemMessage(error)});
+                return Message(Msg::BackupNotCreated, {path, Message::System(error)});
             }
             DWORD count = 0;
             if (!WriteFile(out.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) ||
@@ -80,7 +77,7 @@ public:
             return std::nullopt;
         // Closed first: a half-written backup must not stay behind as one.
         DeleteFileW(path.c_str());
-        return Text(Msg::BackupNotWritten, {path, SystemMessage(error)});
+        return Message(Msg::BackupNotWritten, {path, Message::System(error)});
     }
 
     void Remove(const std::wstring& name) override { DeleteFileW(Path(name).c_str()); }
@@ -120,46 +117,39 @@ std::optional<std::wstring> BackupFolder() {
 
 namespace {
 
-// Both games' values as a backup file, in `folder` (created when missing); or why it can't be kept.
-std::optional<std::wstring> PrepareBackup(const std::wstring& folder, std::vector<unsigned char>& bytes) {
+// The lists' values as a backup file, in `folder` (created when missing); or why it can't be kept.
+std::optional<Message> PrepareBackup(const std::wstring& folder, const std::vector<BackupList>& lists,
+                                     std::vector<unsigned char>& bytes) {
     RegFile file;
-    for (int game = 0; game < kGameCount; ++game) {
+    for (const BackupList& list : lists) {
         RegValue value;
-        if (const LONG error = ReadGameValue(game, value); error != ERROR_SUCCESS)
-            return Text(Msg::BackupGameUnread,
-                        {Widen(GetGameInfo(game).displayName), SystemMessage(static_cast<DWORD>(error))});
-        file.keys.push_back(RegKey{GameRegPath(game), false, {std::move(value)}, 0});
+        if (const LONG error = ReadListValue(list.location, value); error != ERROR_SUCCESS)
+            return Message(Msg::BackupGameUnread, {list.label, Message::System(static_cast<DWORD>(error))});
+        AddValue(file, RegPath(list.location), std::move(value));
     }
     const DWORD created = CreateFolders(folder);
     if (created != ERROR_SUCCESS)
-        return Text(Msg::BackupFolderNotCreated, {folder, SystemMessage(created)});
+        return Message(Msg::BackupFolderNotCreated, {folder, Message::System(created)});
     bytes = WriteRegFile(file);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::wstring> KeepBackup(const std::wstring& folder, int keep) {
+std::optional<Message> KeepBackup(const std::wstring& folder, const std::vector<BackupList>& lists, int keep) {
     std::vector<unsigned char> bytes;
-    if (std::optional<std::wstring> problem = PrepareBackup(folder, bytes))
+    if (std::optional<Message> problem = PrepareBackup(folder, lists, bytes))
         return problem;
     FolderShelf shelf(folder);
     return AddBackup(shelf, bytes, keep).error;
 }
 
-std::optional<std::wstring> KeepBackup() {
-    const std::optional<std::wstring> folder = BackupFolder();
+BackupKept KeepBackupBeforeSave(const std::optional<std::wstring>& folder, const std::vector<BackupList>& lists) {
     if (!folder)
-        return Text(Msg::BackupNoFolder);
-    return KeepBackup(*folder);
-}
-
-BackupKept KeepBackupBeforeSave(const std::optional<std::wstring>& folder) {
-    if (!folder)
-        return {L"", Text(Msg::NotSavedNoBackupFolder)};
+        return {L"", Message(Msg::NotSavedNoBackupFolder)};
     std::vector<unsigned char> bytes;
-    if (std::optional<std::wstring> problem = PrepareBackup(*folder, bytes))
-        return {L"", Text(Msg::NotSavedNoBackup, {*problem})};
+    if (std::optional<Message> problem = PrepareBackup(*folder, lists, bytes))
+        return {L"", Message(Msg::NotSavedNoBackup, {*problem})};
     FolderShelf shelf(*folder);
     return KeepBackupOn(shelf, *folder, bytes);
 }

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "messages.h"
+#include "message.h"
 
 #include <cstddef>
 #include <optional>
@@ -32,9 +32,9 @@ private:
 inline constexpr std::size_t kImportFileLimit = 16 * 1024 * 1024;
 
 // The file's bytes, or what went wrong, in the system's words.
-std::optional<std::wstring> ReadWholeFile(const std::wstring& path, std::vector<unsigned char>& bytes,
-                                          std::size_t limit = kImportFileLimit);
+std::optional<Message> ReadWholeFile(const std::wstring& path, std::vector<unsigned char>& bytes,
+                                     std::size_t limit = kImportFileLimit);
 // Replaces the file with these bytes, or creates it, through a temporary file
 // beside it, so that a failure leaves the old file as it was; gives what went
 // wrong, if anything.
-std::optional<std::wstring> WriteWholeFile(const std::wstring& path, const std::vector<unsigned char>& bytes);
+std::optional<Message> WriteWholeFile(const std::wstring& path, const std::vector<unsigned char>& bytes);

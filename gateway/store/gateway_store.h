@@ -1,7 +1,10 @@
 #pragma once
-// Loading and saving the games' gateway lists in the current user's registry.
+// Loading and saving gateway lists in the current user's registry, each where
+// its location says.
 
+#include "code_page.h"
 #include "gateways.h"
+#include "list_location.h"
 #include "registry.h"
 
 #include <cstddef>
@@ -19,7 +22,7 @@ inline constexpr int kReadValueFailed = -2;  // the key opened, the value can't 
 int ReadRegistryValue(HKEY root, const std::string& keyPath, const std::string& valueName,
                       BYTE* buffer, DWORD size, DWORD& delivered, LONG& error, DWORD* type = nullptr);
 
-// A game's stored value as it stands, whole, whatever its size: what saving
+// A list's stored value as it stands, whole, whatever its size: what saving
 // compares against to find out whether another program changed it.
 struct StoredValue {
     LONG error = ERROR_FILE_NOT_FOUND;  // ERROR_SUCCESS when read; ERROR_FILE_NOT_FOUND: no key or no value
@@ -28,65 +31,47 @@ struct StoredValue {
     // Holds characters that the ANSI code page can't represent: its ANSI
     // bytes carry "?" where the stored text has something else.
     bool lossy = false;
-#ifdef _WIN32
     // A lossy value's own bytes, as the Unicode functions read them: what
     // putting it back writes, since its ANSI bytes have lost text.
     std::vector<unsigned char> wide = {};
-#endif
 
     bool Exists() const { return error == ERROR_SUCCESS; }
     // Whether `other` is the same version: both failed alike, or the same type and bytes (and text).
     bool Same(const StoredValue& other) const;
 };
 
-StoredValue ReadStoredValue(int nGame);
+// `codePage` tells a text value that holds characters it can't from one that holds none.
+StoredValue ReadStoredValue(const ListLocation& location, const CodePage& codePage);
 
-#ifdef _WIN32
-// The game's value whole, through the Unicode functions, so that text the code
+// The value whole, through the Unicode functions, so that text the code
 // page can't hold stays itself; ERROR_SUCCESS with `type` and `data` filled.
-LONG ReadGameValueW(int nGame, DWORD& type, std::vector<unsigned char>& data);
-#endif
+LONG ReadListValueW(const ListLocation& location, DWORD& type, std::vector<unsigned char>& data);
 
 enum class LoadResult {
     Loaded,      // the value was read and decoded
     Partial,     // read, but decoded only in part: what follows the last whole gateway was not taken
     Missing,     // no key or no value: saving creates it
-    Unreadable,  // it exists but can't be read (more than 10000 bytes, or refused), or it holds
-                 // bytes but no list, or header strings with control characters
+    Unreadable,  // it exists but can't be read (more than 10000 bytes, or refused)
+    NotList,     // it was read, and holds no list (see IsList): not to be written over unasked
 };
 
-// Sets the default header strings, then appends what the stored value holds.
-// `found` receives the value as read.
-LoadResult LoadGateways(int nGame, CGameGateways& gateways, StoredValue& found);
-LoadResult LoadGateways(int nGame, CGameGateways& gateways);
+// Replaces `gateways` with the stored list when the value holds one (in part
+// or whole); otherwise `gateways` stays as the caller started it. `found`
+// receives the value as read.
+LoadResult LoadGateways(const ListLocation& location, CGameGateways& gateways, StoredValue& found,
+                        const CodePage& codePage);
+LoadResult LoadGateways(const ListLocation& location, CGameGateways& gateways, const CodePage& codePage);
 // The same from a value already read.
-LoadResult DecodeStoredValue(const StoredValue& found, CGameGateways& gateways);
+LoadResult DecodeStoredValue(const StoredValue& found, CGameGateways& gateways, const CodePage& codePage);
 
-// What saving may do with one game, decided before anything is written.
-enum class SavePlan {
-    Write,          // nothing stored would be lost
-    Keep,           // no edits here, and writing would change what is stored: leave it
-    TooLarge,       // the list's value could not be read back: never written
-    AskChanged,     // edited here, and another program changed the value since it was loaded
-    AskUnreadable,  // edited here, and the stored value could not be read at load
-    AskLossy,       // edited here, and the stored value holds characters that would become "?"
-    AskPartial,     // edited here, and only a part of the stored value was shown
-};
-
-// `seen` is the value as loaded, `now` as it stands; `value` is the list's
-// encoding. A game without edits is written only when `value` is what is
-// stored now, or when it was missing at load and still is.
-SavePlan PlanSave(LoadResult loaded, const StoredValue& seen, const StoredValue& now, bool edited,
-                  const std::vector<unsigned char>& value);
-
-// A game's key, opened for writing and created when missing; closes itself.
-// Its Write is the one write of a game's value, that every save makes.
-class GameKey {
+// A list's key, opened for writing and created when missing; closes itself.
+// Its Write is the one write of a list's value, that every save makes.
+class ListKey {
 public:
-    explicit GameKey(int nGame);
-    GameKey(const GameKey&) = delete;
-    GameKey& operator=(const GameKey&) = delete;
-    ~GameKey();
+    explicit ListKey(const ListLocation& location);
+    ListKey(const ListKey&) = delete;
+    ListKey& operator=(const ListKey&) = delete;
+    ~ListKey();
 
     LONG Error() const { return m_error; }  // ERROR_SUCCESS when open
     // Replaces the value with these bytes, as a multi-string.
@@ -95,6 +80,7 @@ public:
     LONG PutBack(const StoredValue& value) const;
 
 private:
+    std::string m_valueName;
     HKEY m_key = nullptr;
     LONG m_error;
 };

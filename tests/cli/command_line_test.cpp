@@ -32,7 +32,8 @@ RawValue Multi(const std::vector<std::string>& strings) {
     return RawValue{REG_MULTI_SZ, MultiString(strings)};
 }
 
-using Games = std::array<std::optional<RawValue>, kGameCount>;
+// One a list, from list 0 on; lists past the end are not stored.
+using Games = std::vector<std::optional<RawValue>>;
 
 const RawValue kTwo = Multi({"6000", "00", "a.example", "-5", "Alpha", "b.example", "8", "Beta"});
 const RawValue kTwoAndGamma =
@@ -54,6 +55,11 @@ const RawValue kLookalike = Multi({"6000", "00", "q.example", "-1", "\xC3\xA9qui
 // Values under the gateways' name that hold no list: never written over unasked.
 const RawValue kNumber{REG_DWORD, {5, 0, 0, 0}};
 const RawValue kHello{REG_SZ, {'h', 'e', 'l', 'l', 'o', 0}};
+const RawValue kDwordZero{REG_DWORD, {0, 0, 0, 0}};
+const RawValue kDwordOfDigits{REG_DWORD, {0x31, 0x00, 0x32, 0x00}};  // reads as "1", "2"
+const RawValue kHelloWorld{REG_SZ, {'h', 'e', 'l', 'l', 'o', 0, 'w', 'o', 'r', 'l', 'd', 0}};
+const RawValue kOneNul{REG_SZ, {0}};
+const RawValue kNoBytes{REG_BINARY, {}};
 const RawValue kControlHeaders = Multi({"\x01\x07hdr", "\x1b", "a.example", "1", "A"});
 const RawValue kRealm = Multi({"6000", "00", "r.example", "1", "Realm"});
 
@@ -72,7 +78,7 @@ std::vector<unsigned char> Bytes(std::string_view text) {
 
 // A REGEDIT4 file that sets one game's value to these strings, as code-page bytes.
 std::string Regedit4(int nGame, const std::vector<std::string>& strings) {
-    return Regedit4File(GetGameInfo(nGame).keyPath, strings);
+    return Regedit4File(GameList(nGame).keyPath, strings);
 }
 
 // Standard output and error kept in memory as UTF-8; either can refuse to be
@@ -128,7 +134,7 @@ struct TestSystem {
                 files[path] = bytes;
                 return std::nullopt;
             },
-            [this](const StoredValues&) -> BackupKept {
+            [this](const StoredValues&, const std::vector<BackupList>&) -> BackupKept {
                 ++backups;
                 return {L"", backupRefusal};
             },
@@ -139,18 +145,19 @@ struct TestSystem {
 class CommandLineTest : public ::testing::Test {
 protected:
     void Store(const Games& games) {
-        for (int nGame = 0; nGame < kGameCount; ++nGame)
+        for (int nGame = 0; nGame < static_cast<int>(games.size()); ++nGame)
             if (games[nGame])
-                m_registry.PutValue(GetGameInfo(nGame).keyPath, kGatewayValueName, games[nGame]->type,
-                                    games[nGame]->bytes);
+                m_registry.PutValue(GameList(nGame), games[nGame]->type, games[nGame]->bytes);
     }
     void ExpectStored(const Games& games) {
-        for (int nGame = 0; nGame < kGameCount; ++nGame) {
-            const std::optional<RawValue> stored = m_registry.GetValue(GetGameInfo(nGame).keyPath, kGatewayValueName);
-            ASSERT_EQ(stored.has_value(), games[nGame].has_value()) << "game " << nGame;
+        for (int nGame = 0; nGame < ListTable::Games().Count(); ++nGame) {
+            const std::optional<RawValue> expected =
+                nGame < static_cast<int>(games.size()) ? games[nGame] : std::nullopt;
+            const std::optional<RawValue> stored = m_registry.GetValue(GameList(nGame));
+            ASSERT_EQ(stored.has_value(), expected.has_value()) << "game " << nGame;
             if (stored) {
-                EXPECT_EQ(stored->type, games[nGame]->type) << "game " << nGame;
-                EXPECT_EQ(stored->bytes, games[nGame]->bytes) << "game " << nGame;
+                EXPECT_EQ(stored->type, expected->type) << "game " << nGame;
+                EXPECT_EQ(stored->bytes, expected->bytes) << "game " << nGame;
             }
         }
     }
@@ -294,6 +301,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {std::nullopt, kNumber}},
         CliCase{"AddToAString", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {std::nullopt, kHello}, 1,
                 "", "holds no list of gateways", {std::nullopt, kHello}},
+        CliCase{"AddToADwordOfZero", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"},
+                {std::nullopt, kDwordZero}, 1, "", "holds no list of gateways", {std::nullopt, kDwordZero}},
+        CliCase{"AddToADwordOfDigits", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"},
+                {std::nullopt, kDwordOfDigits}, 1, "", "holds no list of gateways", {std::nullopt, kDwordOfDigits}},
+        CliCase{"AddToHelloWorld", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"},
+                {std::nullopt, kHelloWorld}, 1, "", "holds no list of gateways", {std::nullopt, kHelloWorld}},
+        CliCase{"AddToOneNul", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {std::nullopt, kOneNul}, 1,
+                "", "holds no list of gateways", {std::nullopt, kOneNul}},
+        CliCase{"AddToNoBytes", {L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}, {std::nullopt, kNoBytes}, 1,
+                "", "holds no list of gateways", {std::nullopt, kNoBytes}},
         CliCase{"AddToControlHeaders", {L"/set", L"A", L"a.example", L"2", L"/game", L"1"},
                 {std::nullopt, kControlHeaders}, 1, "", "holds no list of gateways", {std::nullopt, kControlHeaders}},
         CliCase{"ListANumber", {L"/list"}, {std::nullopt, kNumber}, 1, "",
@@ -593,8 +610,8 @@ TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
     Store({kAlphas, kTwo});
     ASSERT_EQ(Run({L"/export", L"both.reg"}), kExitDone);
     EXPECT_EQ(m_output.out, "Exported the gateways of both games.\r\n");
-    m_registry.DeleteValue(GetGameInfo(0).keyPath, kGatewayValueName);
-    m_registry.DeleteValue(GetGameInfo(1).keyPath, kGatewayValueName);
+    m_registry.DeleteValue(GameList(0));
+    m_registry.DeleteValue(GameList(1));
 
     m_output.out.clear();
     // Alpha is there twice, which the checks find fault with: a restore is forced.
@@ -611,7 +628,7 @@ TEST_F(CommandLineTest, ExportLeavesOutWhatTheFileWouldNotRestore) {
     EXPECT_NE(m_output.err.find("\"Warcraft III Expansion Beta\" was left out"), std::string::npos) << m_output.err;
     const RegFile file = ReadRegFile(m_system.files[L"out.reg"], Latin1CodePage());
     ASSERT_EQ(file.keys.size(), 1u);
-    EXPECT_EQ(file.keys[0].path, GameRegPath(1));
+    EXPECT_EQ(file.keys[0].path, RegPath(GameList(1)));
 }
 
 // A game with no stored list is left out: the file would create an empty one.
@@ -632,7 +649,7 @@ TEST_F(CommandLineTest, ExportWritesOnlyStoredListsAndPicksTheFormatByExtension)
               "Quenlow: \"Warcraft III Expansion Beta\" was left out: it has no stored list of gateways.\r\n");
     const RegFile file = ReadRegFile(m_system.files[L"one.reg"], Latin1CodePage());
     ASSERT_EQ(file.keys.size(), 1u);
-    EXPECT_EQ(file.keys[0].path, GameRegPath(1));
+    EXPECT_EQ(file.keys[0].path, RegPath(GameList(1)));
 
     // Text, as File > Export writes for .txt: the list /list prints.
     m_output = {};
@@ -677,39 +694,44 @@ TEST_F(CommandLineTest, NoTurnNoLoadAndNoWrite) {
     }
 }
 
-#ifdef _WIN32
 // Stored text the code page can't hold would come back as "?": such a list is
-// not replaced, is listed with a word about it, and is left out of exports.
-TEST_F(CommandLineTest, LossyListIsKeptListedWithAWordAndLeftOut) {
-    const std::wstring lossy(L"6000\0" L"00\0" L"l.example\0" L"1\0" L"\x0141\xF3" L"d\x017A Realm\0\0", 32);
-    m_registry.PutWideValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, lossy);
+// not replaced, not printed as text, and left out of exports, each saying why.
+TEST_F(CommandLineTest, LossyListIsKeptNotPrintedAndLeftOut) {
+    const std::wstring lossy(L"6000\0" L"01\0" L"l.example\0" L"1\0" L"\x0141\xF3" L"d\x017A Realm\0\0", 32);
+    m_registry.PutWideValue(GameList(1), REG_MULTI_SZ, lossy);
     Store({kTwo, std::nullopt});
 
     EXPECT_EQ(Run({L"/add", L"Gamma", L"g.example", L"1", L"/game", L"1"}), kExitRefused);
     EXPECT_NE(m_output.err.find("hold characters that this system's code page can't store"), std::string::npos)
         << m_output.err;
-    EXPECT_EQ(m_registry.GetWideValue(GetGameInfo(1).keyPath, kGatewayValueName), lossy);
+    EXPECT_EQ(m_registry.GetWideValue(GameList(1)), lossy);
 
     // A name not found may be one of those shown as "?".
     m_output.err.clear();
     EXPECT_EQ(Run({L"/remove", L"Zulu", L"/game", L"1"}), kExitRefused);
     EXPECT_NE(m_output.err.find("hold characters that this system's code page can't store"), std::string::npos)
         << m_output.err;
-    EXPECT_EQ(m_registry.GetWideValue(GetGameInfo(1).keyPath, kGatewayValueName), lossy);
+    EXPECT_EQ(m_registry.GetWideValue(GameList(1)), lossy);
 
-    m_output.err.clear();
-    EXPECT_EQ(Run({L"/list"}), kExitDone);
-    EXPECT_EQ(m_output.err, "Quenlow: the stored list of \"Warcraft III\" holds characters that this system's code "
-                            "page can't show; they are listed as \"?\".\r\n");
+    for (const std::vector<std::wstring>& printing : {std::vector<std::wstring>{L"/list"}, {L"/default"}}) {
+        m_output = {};
+        EXPECT_EQ(Run(printing), kExitRefused);
+        EXPECT_EQ(m_output.out, "") << "nothing of it leaves as \"?\"";
+        EXPECT_EQ(m_output.err, "Quenlow: the stored list of \"Warcraft III\" holds characters that this system's "
+                                "code page can't show, so none of it is printed: they would be printed as \"?\".\r\n");
+    }
+    m_output = {};
+    EXPECT_EQ(Run({L"/export", L"list.txt"}), kExitRefused);
+    EXPECT_NE(m_output.err.find("\"Warcraft III\" was left out"), std::string::npos) << m_output.err;
 
     m_output.err.clear();
     ASSERT_EQ(Run({L"/export", L"out.reg"}), kExitDone);
     EXPECT_NE(m_output.err.find("\"Warcraft III\" was left out"), std::string::npos) << m_output.err;
     const RegFile file = ReadRegFile(m_system.files[L"out.reg"], Latin1CodePage());
     ASSERT_EQ(file.keys.size(), 1u);
-    EXPECT_EQ(file.keys[0].path, GameRegPath(0));
+    EXPECT_EQ(file.keys[0].path, RegPath(GameList(0)));
+    EXPECT_EQ(m_registry.GetWideValue(GameList(1)), lossy);
 }
-#endif
 
 #ifdef _WIN32
 // A code page holds a text only when it comes back the same: a best fit ("L"

@@ -3,11 +3,13 @@
 // one for a stored gateway on every way out: Copy, /list, a text export.
 
 #include "command_line.h"
+#include "first_lists.h"
 #include "gateway_files.h"
 #include "gateway_gate.h"
 #include "gateway_model.h"
 #include "gateway_value.h"
 #include "latin1_code_page.h"
+#include "memory_files.h"
 #include "reg_file.h"
 #include "registry_sandbox.h"
 #include "stored_values.h"
@@ -38,24 +40,13 @@ public:
 
 struct Paths {
     RegistrySandbox registry;
-    std::map<std::wstring, std::vector<unsigned char>> files;
+    MemoryFiles files;
 
     void Reset() {
-        registry.PutValue(GetGameInfo(kGame).keyPath, kGatewayValueName, kEmptyList.type, kEmptyList.bytes);
+        registry.PutValue(GameList(kGame), kEmptyList.type, kEmptyList.bytes);
     }
     int Run(std::vector<std::wstring> args, NoSink& sink) {
-        const CommandSystem system{
-            Latin1CodePage(),
-            [this](const std::wstring& path, std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
-                bytes = files.at(path);
-                return std::nullopt;
-            },
-            [this](const std::wstring& path, const std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
-                files[path] = bytes;
-                return std::nullopt;
-            },
-            {}};
-        return RunCommand(args, system, sink);
+        return RunCommand(args, InMemory(files), sink);
     }
     int Run(std::vector<std::wstring> args) {
         NoSink sink;
@@ -75,7 +66,7 @@ std::vector<unsigned char> Utf8Text(const std::wstring& line) {
 // Version 5.00, the value as hex(7) in UTF-16, as Windows' regedit exports it.
 std::vector<unsigned char> RegFileOf(const std::wstring& name) {
     RegValue value;
-    value.name = Widen(kGatewayValueName);
+    value.name = Widen(GameList(1).valueName);
     value.type = REG_MULTI_SZ;
     std::wstring strings;
     for (const std::wstring& text : {std::wstring(L"6000"), std::wstring(L"00"), std::wstring(L"g.example"),
@@ -83,7 +74,7 @@ std::vector<unsigned char> RegFileOf(const std::wstring& name) {
         strings += text + L'\0';
     value.data = ToUtf16Bytes(strings + L'\0');
     RegFile file;
-    file.keys.push_back({GameRegPath(kGame), false, {value}, 0});
+    file.keys.push_back({RegPath(GameList(kGame)), false, {value}, 0});
     return WriteRegFile(file);
 }
 
@@ -96,7 +87,9 @@ std::map<std::string, bool> WaysIn(Paths& paths, const std::wstring& name) {
     const auto imported = [&](const wchar_t* file) {
         try {
             GatewayModel model = paths.Loaded();
-            return model.Import(ReadImportFile(paths.files.at(file), Latin1CodePage()), {false, true}).Merged();
+            return model.Import(ReadImportFile(paths.files.at(file), Latin1CodePage(), model.Lists()),
+                                First<bool>({false, true}))
+                .Merged();
         } catch (const RegFileError&) {
             return false;
         }
@@ -113,7 +106,9 @@ std::map<std::string, bool> WaysIn(Paths& paths, const std::wstring& name) {
         {"Restore", [&] {
              try {
                  std::wstring summary;
-                 return !paths.Loaded().Restore(ReadImportFile(paths.files.at(L"in.reg"), Latin1CodePage()), summary);
+                 GatewayModel model = paths.Loaded();
+                 return !model.Restore(ReadImportFile(paths.files.at(L"in.reg"), Latin1CodePage(), model.Lists()),
+                                       summary);
              } catch (const RegFileError&) {
                  return false;
              }
@@ -127,16 +122,36 @@ std::map<std::string, bool> WaysIn(Paths& paths, const std::wstring& name) {
     return verdicts;
 }
 
-// Whether each way out lets a stored gateway of this name (Latin-1 bytes) leave as text.
-std::map<std::string, bool> WaysOut(Paths& paths, const std::string& name) {
-    const std::vector<BYTE> stored = MultiString({"6000", "00", "g.example", "1", name});
-    paths.registry.PutValue(GetGameInfo(kGame).keyPath, kGatewayValueName, REG_MULTI_SZ, stored);
+// A multi-string of these texts, in UTF-16.
+std::wstring Strings(const std::vector<std::wstring>& texts) {
+    std::wstring strings;
+    for (const std::wstring& text : texts)
+        strings += text + L'\0';
+    return strings + L'\0';
+}
+
+// Whether each way out lets a stored gateway of this name leave as text: as
+// Latin-1 bytes, or as its own UTF-16 text when `wide`.
+std::map<std::string, bool> WaysOut(Paths& paths, const std::wstring& name, bool wide = false) {
+    const std::wstring strings = Strings({L"6000", L"01", L"g.example", L"1", name});
+    if (wide) {
+        paths.registry.PutWideValue(GameList(kGame), REG_MULTI_SZ, strings);
+    } else {
+        const std::string bytes(strings.begin(), strings.end());
+        paths.registry.PutValue(GameList(kGame), REG_MULTI_SZ, std::vector<BYTE>(bytes.begin(), bytes.end()));
+    }
     GatewayModel model = paths.Loaded();
-    NoSink listed;
+    NoSink listed, named;
+    const bool exported = model.Export(ExportFormat::Text, kGame).refusal.empty();
+    // Edited, the list may be exported; what it holds still may not leave as text.
+    EXPECT_TRUE(model.SetDefaultGateway(kGame, 0).Done());
+    EXPECT_TRUE(model.Add(kGame, {L"Other", L"o.example", L"2"}).Done());
     return {
-        {"Copy", !model.CopyProblem(model.GetGateways(kGame).m_gateways)},
-        {"text export", model.Export(ExportFormat::Text, kGame).refusal.empty()},
+        {"Copy", model.Copy(kGame, model.GetGateways(kGame).m_gateways).refusal.empty()},
+        {"text export", exported},
+        {"text export, edited", model.Export(ExportFormat::Text, kGame).refusal.empty()},
         {"/list", paths.Run({L"/list"}, listed) == kExitDone && !listed.out.empty()},
+        {"/default", paths.Run({L"/default"}, named) == kExitDone && !named.out.empty()},
     };
 }
 
@@ -169,23 +184,50 @@ TEST(Gate, EveryWayInGivesOneVerdict) {
 TEST(Gate, EveryWayOutLetsOutWhatComesBackIn) {
     struct Case {
         const char* what;
-        std::string name;
+        std::wstring name;
         bool out;
     };
     const Case cases[] = {
-        {"plain", "Gamma", true},
-        {"Latin-1 letters", "\xC9lite\xA0", true},
-        {"a tab", "Tab\tbed", false},
-        {"a line break", "Two\r\nlines", false},
-        {"C0", "C0\x1b", false},
-        {"DEL", "Del\x7F", false},
-        {"C1", "C1\x81name", false},
+        {"plain", L"Gamma", true},
+        {"Latin-1 letters", L"\xC9lite\xA0", true},
+        {"a tab", L"Tab\tbed", false},
+        {"a line break", L"Two\r\nlines", false},
+        {"C0", L"C0\x1b", false},
+        {"DEL", L"Del\x7F", false},
+        {"C1", L"C1\x81name", false},
     };
     Paths paths;
     for (const Case& c : cases) {
         for (const auto& [way, out] : WaysOut(paths, c.name))
             EXPECT_EQ(out, c.out) << c.what << " by " << way;
     }
+}
+
+// A stored list with text the code page can't show reads as "?" through the
+// ANSI calls: nothing of it leaves as text, whichever gateway would, and each way says why.
+TEST(Gate, NothingOfAListStoredWithTextTheCodePageCantShowLeavesAsText) {
+    Paths paths;
+    for (const auto& [way, out] : WaysOut(paths, L"\x041c\x043e\x0441\x043a\x0432\x0430", true))
+        EXPECT_FALSE(out) << way;
+    for (const auto& [way, out] : WaysOut(paths, L"Moscow", true))
+        EXPECT_TRUE(out) << "text the code page holds, stored through the Unicode calls, by " << way;
+
+    paths.registry.PutWideValue(GameList(kGame), REG_MULTI_SZ,
+                                Strings({L"6000", L"00", L"m.example", L"1", L"\x041c"}));
+    GatewayModel model = paths.Loaded();
+    const std::vector<CGateway> plain{{"Plain", "1", "p.example"}};
+    EXPECT_NE(model.Copy(kGame, plain).refusal.find(L"holds characters that this system's code page cannot show"),
+              std::wstring::npos)
+        << "a gateway of the list that would pass on its own is held back too";
+    ASSERT_TRUE(model.Add(kGame, {L"Other", L"o.example", L"2"}).Done());
+    EXPECT_NE(model.Export(ExportFormat::Text, kGame).refusal.find(L"so it can't be written as text"),
+              std::wstring::npos);
+    // Saved with its "?", the stored list holds what the list shows: it may leave as text again.
+    struct Yes : SaveQuestions {
+        bool Replace(SavePlan plan, int, const StoredValue&) override { return plan == SavePlan::AskLossy; }
+    } yes;
+    ASSERT_TRUE(model.Save(yes).Complete());
+    EXPECT_EQ(model.Copy(kGame, plain).refusal, L"");
 }
 
 // What the gate lets out is what the gate takes back in: the very same bytes.
@@ -196,7 +238,7 @@ TEST(Gate, WhatLeavesComesBackTheSame) {
         ASSERT_TRUE(LetOut(stored, codePage).Admitted()) << name;
         const std::wstring wide = codePage.toWide(name);
         CGateway back;
-        ASSERT_TRUE(AdmitGateway({wide, L"g.example", L"1"}, codePage.toAnsi, back).Admitted());
+        ASSERT_TRUE(AdmitGateway({wide, L"g.example", L"1"}, codePage, back).Admitted());
         EXPECT_TRUE(SameGateway(back, stored)) << name;
     }
 }
@@ -211,7 +253,7 @@ TEST(Gate, TooLargeIsSeenBeforeAnyConversion) {
     };
     CGateway gateway;
     const std::wstring huge(kGatewayValueLimit, L'n');
-    EXPECT_EQ(AdmitGateway({huge, L"a", L"1"}, counting.toAnsi, gateway).problem, GateVerdict::Problem::TooLarge);
+    EXPECT_EQ(AdmitGateway({huge, L"a", L"1"}, counting, gateway).problem, GateVerdict::Problem::TooLarge);
     EXPECT_EQ(conversions, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "backup.h"
 #include "gateway_value.h"
 #include "gateways.h"
+#include "list_table.h"
 #include "reg_file.h"
 #include "registry_sandbox.h"
 #include "stored_values.h"
@@ -30,10 +31,11 @@ void DeleteGameKeys() {
 
 void PutGameValue(int nGame, const RawValue& value) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, GetGameInfo(nGame).keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, GameList(nGame).keyPath.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &key,
                               nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, kGatewayValueName, 0, value.type, value.bytes.data(),
+    EXPECT_EQ(RegSetValueExA(key, GameList(nGame).valueName.c_str(), 0, value.type, value.bytes.data(),
                              static_cast<DWORD>(value.bytes.size())),
               ERROR_SUCCESS);
     RegCloseKey(key);
@@ -41,11 +43,12 @@ void PutGameValue(int nGame, const RawValue& value) {
 
 std::optional<RawValue> GameValue(int nGame) {
     HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, GetGameInfo(nGame).keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, GameList(nGame).keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return std::nullopt;
     RawValue value{REG_NONE, std::vector<BYTE>(1 << 16)};
     DWORD size = static_cast<DWORD>(value.bytes.size());
-    const LONG error = RegQueryValueExA(key, kGatewayValueName, nullptr, &value.type, value.bytes.data(), &size);
+    const LONG error =
+        RegQueryValueExA(key, GameList(nGame).valueName.c_str(), nullptr, &value.type, value.bytes.data(), &size);
     RegCloseKey(key);
     if (error != ERROR_SUCCESS)
         return std::nullopt;
@@ -89,7 +92,7 @@ std::wstring WithFile(std::wstring arguments, const std::wstring& path) {
 
 // A REGEDIT4 file that sets one game's value to these strings, as code-page bytes.
 std::string Regedit4(int nGame, const std::vector<std::string>& strings) {
-    return Regedit4File(GetGameInfo(nGame).keyPath, strings);
+    return Regedit4File(GameList(nGame).keyPath, strings);
 }
 
 // A program of the build, as the child's command line names it.
@@ -183,7 +186,8 @@ RawValue Multi(const std::vector<std::string>& strings) {
     return RawValue{REG_MULTI_SZ, MultiString(strings)};
 }
 
-using Games = std::array<std::optional<RawValue>, kGameCount>;
+// One a list, from list 0 on; lists past the end are not stored.
+using Games = std::vector<std::optional<RawValue>>;
 
 const RawValue kTwo = Multi({"6000", "00", "a.example", "-5", "Alpha", "b.example", "8", "Beta"});
 const RawValue kTwoAndGamma = Multi({"6000", "00", "a.example", "-5", "Alpha", "b.example", "8", "Beta",
@@ -228,7 +232,7 @@ protected:
 
 TEST_P(ExeCommandTest, ExitStatusOutputAndStoredBytes) {
     const CliCase& c = GetParam();
-    for (int nGame = 0; nGame < kGameCount; ++nGame)
+    for (int nGame = 0; nGame < static_cast<int>(c.before.size()); ++nGame)
         if (c.before[nGame])
             PutGameValue(nGame, *c.before[nGame]);
 
@@ -243,12 +247,13 @@ TEST_P(ExeCommandTest, ExitStatusOutputAndStoredBytes) {
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     else
         EXPECT_EQ(run.err, "");
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+    for (int nGame = 0; nGame < ListTable::Games().Count(); ++nGame) {
+        const std::optional<RawValue> after = nGame < static_cast<int>(c.after.size()) ? c.after[nGame] : std::nullopt;
         const std::optional<RawValue> stored = GameValue(nGame);
-        ASSERT_EQ(stored.has_value(), c.after[nGame].has_value()) << "game " << nGame;
+        ASSERT_EQ(stored.has_value(), after.has_value()) << "game " << nGame;
         if (stored) {
-            EXPECT_EQ(stored->type, c.after[nGame]->type) << "game " << nGame;
-            EXPECT_EQ(stored->bytes, c.after[nGame]->bytes) << "game " << nGame;
+            EXPECT_EQ(stored->type, after->type) << "game " << nGame;
+            EXPECT_EQ(stored->bytes, after->bytes) << "game " << nGame;
         }
     }
 }

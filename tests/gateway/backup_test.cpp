@@ -2,6 +2,7 @@
 // holds: a clock that goes back, old names, files that are no backups.
 
 #include "backup.h"
+#include "messages.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ public:
             names.push_back(name);
         return names;
     }
-    std::optional<std::wstring> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
-                                    bool& taken) override {
+    std::optional<Message> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
+                               bool& taken) override {
         if (refuse)
             return L"The disk is full.";
         taken = files.count(name) > 0;
@@ -136,8 +137,8 @@ TEST(Backup, ANameTakenMeanwhileTakesTheNextAndAFailureRemovesNothing) {
     const UtcTime now = shelf.times[0];
     // Another Quenlow wrote number 2 between our look at the folder and our write.
     struct RacingShelf : ShelfStandIn {
-        std::optional<std::wstring> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
-                                        bool& taken) override {
+        std::optional<Message> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
+                                   bool& taken) override {
             if (files.size() == 1)
                 files[BackupName(2, times[0])] = {9};
             return ShelfStandIn::Add(name, bytes, taken);
@@ -153,7 +154,8 @@ TEST(Backup, ANameTakenMeanwhileTakesTheNextAndAFailureRemovesNothing) {
         shelf.files[BackupName(i + 1, now)] = {};
     shelf.refuse = true;
     const BackupOutcome failed = AddBackup(shelf, Backup(1), 1);
-    EXPECT_EQ(failed.error, L"The disk is full.");
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(Text(*failed.error), L"The disk is full.");
     EXPECT_EQ(shelf.files.size(), 3u);
 }
 
@@ -161,9 +163,9 @@ TEST(Backup, ANameTakenMeanwhileTakesTheNextAndAFailureRemovesNothing) {
 // Quenlow wrote a newer one right after it.
 TEST(Backup, TheSaveIsToldOfTheBackupItWrote) {
     struct OvertakenShelf : ShelfStandIn {
-        std::optional<std::wstring> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
-                                        bool& taken) override {
-            std::optional<std::wstring> result = ShelfStandIn::Add(name, bytes, taken);
+        std::optional<Message> Add(const std::wstring& name, const std::vector<unsigned char>& bytes,
+                                   bool& taken) override {
+            std::optional<Message> result = ShelfStandIn::Add(name, bytes, taken);
             files[BackupName(99, times[0])] = {9};
             return result;
         }
@@ -179,7 +181,7 @@ TEST(Backup, TheSaveIsToldOfTheBackupItWrote) {
     const BackupKept refused = KeepBackupOn(shelf, L"C:\\Backups", Backup(2));
     EXPECT_EQ(refused.where, L"");
     ASSERT_TRUE(refused.problem);
-    EXPECT_NE(refused.problem->find(L"The disk is full."), std::wstring::npos);
+    EXPECT_NE(Text(*refused.problem).find(L"The disk is full."), std::wstring::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // kept on its gateway through every change, and written only when it moved.
 
 #include "default_gateway.h"
+#include "first_lists.h"
 #include "gateway_files.h"
 #include "gateway_model.h"
 #include "gateway_value.h"
@@ -98,7 +99,7 @@ protected:
     GatewayModel model{Latin1CodePage()};
 
     void Load(const std::string& header2, const std::vector<std::string>& names) {
-        registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, Stored(header2, names));
+        registry.PutValue(GameList(1), REG_MULTI_SZ, Stored(header2, names));
         model.Load();
     }
     std::string Marked() const {
@@ -164,7 +165,7 @@ TEST_F(DefaultGateway, StaysOnItsGatewayThroughEveryEdit) {
         {"paste", "03", [](GatewayModel& m) { return m.Paste(1, L"F\tf.example\t1\nG\tg.example\t1").Done(); },
          "03", "C", {"A", "B", "C", "D", "E", "F", "G"}},
         {"import a text file", "03",
-         [](GatewayModel& m) { return m.Import(TextFile({"A", "F"}), {false, true}).Merged(); },
+         [](GatewayModel& m) { return m.Import(TextFile({"A", "F"}), First<bool>({false, true})).Merged(); },
          "03", "C", {"A", "B", "C", "D", "E", "F"}},
         {"Use by Default", "03", [](GatewayModel& m) { return m.SetDefaultGateway(1, 4).Done(); }, "05", "E",
          {"A", "B", "C", "D", "E"}},
@@ -232,12 +233,13 @@ TEST_F(DefaultGateway, UseByDefaultIsAnEditThatIsSaved) {
         bool Replace(SavePlan, int, const StoredValue&) override { return false; }
     } never;
     ASSERT_TRUE(model.Save(never).Complete());
-    EXPECT_EQ(registry.GetValue(GetGameInfo(1).keyPath, kGatewayValueName)->bytes, Stored("03", {"A", "B", "C"}));
+    EXPECT_EQ(registry.GetValue(GameList(1))->bytes, Stored("03", {"A", "B", "C"}));
 }
 
 TEST(MergeImportMark, KeepsTheListsMarkOrTakesTheFilesWhereItLands) {
     ImportFile file;
     file.isReg = true;
+    file.games.resize(static_cast<std::size_t>(ListTable::Games().Count()));
     file.games[1].present = true;
     file.games[1].list = ListOf("02", {"F", "G"});
     const struct {
@@ -257,7 +259,9 @@ TEST(MergeImportMark, KeepsTheListsMarkOrTakesTheFilesWhereItLands) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CGameGateways list = c.list;
-        ASSERT_TRUE(MergeImport(file, {nullptr, &list}, {true, c.stored}).Merged());
+        ASSERT_TRUE(MergeImport(file, ListTable::Games(), First<CGameGateways*>({nullptr, &list}),
+                                First<bool>({true, c.stored}))
+                        .Merged());
         EXPECT_EQ(list.m_strHeader2, c.header);
         EXPECT_EQ(MarkedName(list), c.marked);
     }

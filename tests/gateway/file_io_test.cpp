@@ -2,6 +2,7 @@
 // temporary file, the one reader with its cap, and the system's words.
 
 #include "file_io.h"
+#include "said.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST(WriteWholeFile, AFailureLeavesTheOldFileAsItWasAndSaysWhyInWords) {
         FileHandle held(CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
         ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
-        const std::optional<std::wstring> error = WriteWholeFile(target, Bytes("new"));
+        const std::optional<std::wstring> error = Words(WriteWholeFile(target, Bytes("new")));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->find(L"error"), std::wstring::npos) << *error;
         EXPECT_EQ(*error, SystemMessage(ERROR_ACCESS_DENIED));
@@ -63,7 +64,8 @@ TEST(WriteWholeFile, AFailureLeavesTheOldFileAsItWasAndSaysWhyInWords) {
     EXPECT_EQ(Read(target), Bytes("old"));
     EXPECT_EQ(Names(folder.Path()), std::vector<std::wstring>{L"Gateways.reg"}) << "the temporary file is gone";
 
-    const std::optional<std::wstring> missing = WriteWholeFile(folder.Path() + L"\\no such folder\\x.reg", Bytes("x"));
+    const std::optional<std::wstring> missing =
+        Words(WriteWholeFile(folder.Path() + L"\\no such folder\\x.reg", Bytes("x")));
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->find(L"error"), std::wstring::npos) << *missing;
     EXPECT_EQ(Names(folder.Path()), std::vector<std::wstring>{L"Gateways.reg"});
@@ -77,11 +79,11 @@ TEST(ReadWholeFile, ReadsUpToTheCapAndRefusesPastItUnread) {
     EXPECT_EQ(ReadWholeFile(path, bytes, 10), std::nullopt);
     EXPECT_EQ(bytes, Bytes("0123456789"));
     bytes.clear();
-    EXPECT_EQ(ReadWholeFile(path, bytes, 9), L"The file is 10 bytes, more than the 9 that a file of gateways can be.");
+    EXPECT_EQ(Words(ReadWholeFile(path, bytes, 9)), L"The file is 10 bytes, more than the 9 that a file of gateways can be.");
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(kImportFileLimit, 16u * 1024 * 1024);
 
-    const std::optional<std::wstring> missing = ReadWholeFile(folder.Path() + L"\\nonexist.reg", bytes);
+    const std::optional<std::wstring> missing = Words(ReadWholeFile(folder.Path() + L"\\nonexist.reg", bytes));
     ASSERT_TRUE(missing);
     EXPECT_EQ(*missing, SystemMessage(ERROR_FILE_NOT_FOUND));
 }

@@ -4,6 +4,7 @@
 
 #include "gateway_doc.h"
 #include "gateway_value.h"
+#include "latin1_code_page.h"
 #include "stored_values.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +42,10 @@ class FollowTest : public testing::TestWithParam<FollowCase> {};
 
 TEST_P(FollowTest, AnUneditedGameTakesTheNewValueAndAnEditedOneIsLeft) {
     const FollowCase& c = GetParam();
+    const ListRow& row = ListTable::Games().Row(1);
     GameDocument document;
-    document.loaded = DecodeStoredValue(c.seen, document.gateways);
+    document.gateways = StartingList(row.missing);
+    document.loaded = DecodeStoredValue(c.seen, document.gateways, Latin1CodePage());
     document.seen = c.seen;
     const StoredValue seenBefore = document.seen;
     if (c.edited) {
@@ -50,7 +53,7 @@ TEST_P(FollowTest, AnUneditedGameTakesTheNewValueAndAnEditedOneIsLeft) {
         document.edited = true;
     }
 
-    EXPECT_EQ(FollowStoredValue(document, c.now), c.change);
+    EXPECT_EQ(FollowStoredValue(document, c.now, row, Latin1CodePage()), c.change);
 
     EXPECT_EQ(document.edited, c.edited);
     EXPECT_EQ(document.loaded, c.loaded);

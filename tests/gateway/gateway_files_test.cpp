@@ -1,9 +1,11 @@
-// Importing files by merging them into the games' lists, and exporting.
+// Importing files by merging them into the lists of the table, and exporting.
 
+#include "first_lists.h"
 #include "gateway_files.h"
 #include "gateway_text.h"
 #include "gateway_value.h"
 #include "latin1_code_page.h"
+#include "said.h"
 #include "stored_values.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,13 @@ const std::string kKey1 = "[HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\
 
 std::vector<unsigned char> Bytes(std::string_view text) {
     return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+
+const ListTable& kGames = ListTable::Games();
+
+ImportFile Read(const std::vector<unsigned char>& bytes) {
+    return ReadImportFile(bytes, Latin1CodePage(), kGames);
 }
 
 // A 5.00 line holding these strings as a multi-string value, one string a NUL.
@@ -66,12 +75,12 @@ TEST(MergeImport, MergesFilesIntoTheListsAllOrNothing) {
     struct Case {
         const char* what;
         std::string file;
-        std::array<bool, kGameCount> stored;
-        std::array<bool, kGameCount> into;
+        std::vector<bool> stored;
+        std::vector<bool> into;
         CGameGateways game1;  // game 0 starts with the default headers and kEast
         std::string refusal;  // a part of it; empty: merged
         std::string after0, after1;
-        std::array<int, kGameCount> added, already;
+        std::vector<int> added, already;
     };
     const Case cases[] = {
         {"some already there, headers kept, duplicates in the file once", fileWestNorth, {true, true}, {true, true},
@@ -111,19 +120,21 @@ TEST(MergeImport, MergesFilesIntoTheListsAllOrNothing) {
         CGameGateways game0 = List("6000", "00", {kEast});
         CGameGateways game1 = c.game1;
         const std::string before0 = Shown(game0), before1 = Shown(game1);
-        const ImportFile file = ReadImportFile(Bytes(c.file), Latin1CodePage());
-        const MergeResult result = MergeImport(file, {c.into[0] ? &game0 : nullptr, c.into[1] ? &game1 : nullptr},
-                                               c.stored);
+        const ImportFile file = Read(Bytes(c.file));
+        const MergeResult result =
+            MergeImport(file, kGames, First<CGameGateways*>({c.into[0] ? &game0 : nullptr, c.into[1] ? &game1 : nullptr}),
+                        First<bool>({c.stored[0], c.stored[1]}));
         if (!c.refusal.empty()) {
-            EXPECT_NE(result.refusal.find(c.refusal), std::string::npos) << c.what << ": " << result.refusal;
+            EXPECT_NE(Said(result.refusal).find(c.refusal), std::string::npos)
+                << c.what << ": " << Said(result.refusal);
             EXPECT_EQ(Shown(game0), before0) << c.what;
             EXPECT_EQ(Shown(game1), before1) << c.what;
             continue;
         }
-        EXPECT_EQ(result.refusal, "") << c.what;
+        EXPECT_EQ(Said(result.refusal), "") << c.what;
         EXPECT_EQ(Shown(game0), c.after0) << c.what;
         EXPECT_EQ(Shown(game1), c.after1) << c.what;
-        for (int game = 0; game < kGameCount; ++game) {
+        for (int game = 0; game < static_cast<int>(c.added.size()); ++game) {
             EXPECT_EQ(result.games[game].added, c.added[game]) << c.what << ", game " << game;
             EXPECT_EQ(result.games[game].already, c.already[game]) << c.what << ", game " << game;
         }
@@ -135,9 +146,9 @@ TEST(MergeImport, SummarySaysWhatEachGameGotAndWhatWasIgnored) {
                              GatewayLine({L"1", L"2", L"west.example", L"-8", L"West", L"a", L"0", L"A"});
     CGameGateways game0 = List("6000", "00", {});
     CGameGateways game1 = List("6000", "00", {kWest});
-    const MergeResult result = MergeImport(ReadImportFile(Bytes(file), Latin1CodePage()), {&game0, &game1},
-                                           {true, true});
-    EXPECT_EQ(DescribeMerge(result),
+    const MergeResult result =
+        MergeImport(Read(Bytes(file)), kGames, First<CGameGateways*>({&game0, &game1}), First<bool>({true, true}));
+    EXPECT_EQ(Said(DescribeMerge(result, kGames)),
               "Warcraft III: 1 gateway added, 1 already there.\n"
               "The file's other keys and values (1) were ignored.\n");
 }
@@ -149,12 +160,14 @@ TEST(ReadImportFile, SkipsBrokenLinesOutsideTheGatewayValues) {
     const std::string other = "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n";
     const std::string file = kHead + other + "\"Start Page\"=\"http://a.example/\"%\r\n" + kKey1 + gateways +
                              "\"Sound\"=dword:\r\n";
-    const ImportFile read = ReadImportFile(Bytes(file), Latin1CodePage());
+    const ImportFile read = Read(Bytes(file));
     EXPECT_EQ(read.skipped, 2);
     ASSERT_TRUE(read.games[1].present);
     EXPECT_EQ(Shown(read.games[1].list), Shown(List("1", "2", {kWest})));
     CGameGateways game1 = List("6000", "00", {});
-    EXPECT_EQ(DescribeMerge(MergeImport(read, {nullptr, &game1}, {true, true})),
+    EXPECT_EQ(Said(DescribeMerge(
+                  MergeImport(read, kGames, First<CGameGateways*>({nullptr, &game1}), First<bool>({true, true})),
+                  kGames)),
               "Warcraft III: 1 gateway added, 0 already there.\n"
               "The file's other keys and values (1) were ignored.\n"
               "Lines that can't be read outside the gateway lists (2) were skipped, as regedit skips them.\n");
@@ -181,11 +194,11 @@ TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
     };
     for (const Case& c : cases) {
         try {
-            ReadImportFile(Bytes(c.file), Latin1CodePage());
+            Read(Bytes(c.file));
             ADD_FAILURE() << "read: " << c.file;
         } catch (const RegFileError& error) {
             EXPECT_EQ(error.Line(), c.line) << c.file;
-            EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << error.what();
+            EXPECT_NE(Said(error.Reason()).find(c.reason), std::string::npos) << Said(error.Described());
         }
     }
 }
@@ -200,20 +213,52 @@ TEST(ReadImportFile, HeadersAndGatewaysOfARegFilePassTheGate) {
         {{"6000", "00", "a.example", "\x7F", "A"}, "a field holds a control character (0x7F)"},
     };
     for (const auto& [strings, reason] : cases) {
-        const std::string file = Regedit4File(GetGameInfo(1).keyPath, strings);
-        const ImportFile read = ReadImportFile(Bytes(file), Latin1CodePage());
-        EXPECT_NE(read.games[1].problem.find(reason), std::string::npos) << read.games[1].problem;
+        const std::string file = Regedit4File(kGames.Row(1).location.keyPath, strings);
+        const ImportFile read = Read(Bytes(file));
+        EXPECT_NE(Said(read.games[1].problem).find(reason), std::string::npos) << Said(read.games[1].problem);
         CGameGateways list;
-        EXPECT_FALSE(MergeImport(read, {nullptr, &list}, {false, false}).Merged());
+        EXPECT_FALSE(
+            MergeImport(read, kGames, First<CGameGateways*>({nullptr, &list}), First<bool>({false, false})).Merged());
         EXPECT_EQ(list.m_strHeader1, "");
+    }
+}
+
+// A file's value passes the same gate as a stored one: a list is of a type
+// that holds text and begins with its version.
+TEST(ReadImportFile, AValueThatIsNoListIsNotTaken) {
+    const std::string list = "31,30,30,30,00,30,31,00,61,00,31,00,41,00,00";  // 1000, 01, a, 1, A
+    const struct {
+        const char* what;
+        std::string line;
+        bool taken;
+    } cases[] = {
+        {"code-page bytes", "\"Battle.net Gateways\"=hex:" + list, true},
+        {"a DWORD", "\"Battle.net Gateways\"=dword:00320031", false},
+        {"a list's bytes as no type", "\"Battle.net Gateways\"=hex(0):" + list, false},
+        {"a list's bytes as a QWORD", "\"Battle.net Gateways\"=hex(b):" + list, false},
+        {"strings that are no list", "\"Battle.net Gateways\"=hex:68,65,6c,6c,6f,00,77,6f,72,6c,64,00,00", false},
+        {"NULs alone", "\"Battle.net Gateways\"=hex:00,00,00", false},
+    };
+    for (const auto& c : cases) {
+        const ImportFile file = Read(Bytes("REGEDIT4\r\n\r\n" + kKey1 + c.line + "\r\n"));
+        ASSERT_TRUE(file.games[1].present) << c.what;
+        if (c.taken) {
+            EXPECT_EQ(Said(file.games[1].problem), "") << c.what;
+            EXPECT_EQ(Shown(file.games[1].list), "1000,01 | A,a,1") << c.what;
+        } else {
+            EXPECT_NE(Said(file.games[1].problem).find("line 4: the value holds no list of gateways"),
+                      std::string::npos)
+                << c.what << ": " << Said(file.games[1].problem);
+        }
     }
 }
 
 TEST(Export, ExportedFilesImportToTheSameLists) {
     const CGameGateways game0 = List("1001", "01", {CGateway{"\xdc" "ber", "+1", "u.example"}, kEast});
     const CGameGateways game1 = List("6000", "00", {kWest});
-    const std::vector<unsigned char> reg = ExportRegFile({&game0, &game1}, Latin1CodePage());
-    const ImportFile fromReg = ReadImportFile(reg, Latin1CodePage());
+    const std::vector<unsigned char> reg =
+        ExportRegFile(First<const CGameGateways*>({&game0, &game1}), kGames, Latin1CodePage());
+    const ImportFile fromReg = Read(reg);
     ASSERT_TRUE(fromReg.isReg);
     EXPECT_EQ(fromReg.ignored, 0);
     EXPECT_EQ(Shown(fromReg.games[0].list), Shown(game0));
@@ -229,7 +274,7 @@ TEST(Export, ExportedFilesImportToTheSameLists) {
     const std::vector<unsigned char> text = ExportTextFile(game0, Latin1CodePage());
     EXPECT_EQ(std::string(text.begin(), text.end()),
               "\xef\xbb\xbf\xc3\x9c" "ber\tu.example\t+1\r\nEast\teast.example\t-5\r\n");
-    const ImportFile fromText = ReadImportFile(text, Latin1CodePage());
+    const ImportFile fromText = Read(text);
     EXPECT_FALSE(fromText.isReg);
     EXPECT_EQ(Shown(fromText.text.list), "6000,00 | " + Shown(game0).substr(Shown(game0).find('|') + 2));
 }
@@ -273,19 +318,20 @@ TEST(ReadImportFile, NoFieldTakesAControlCharacterAndUtf16NeedsNoMark) {
     };
     for (const Case& c : cases) {
         try {
-            const ImportFile file = ReadImportFile(Bytes(c.file), Latin1CodePage());
+            const ImportFile file = Read(Bytes(c.file));
             const ImportedList& list = file.isReg ? file.games[1] : file.text;
             if (c.shown.empty()) {
-                EXPECT_NE(list.problem.find("line " + std::to_string(c.line) + ": " + c.reason), std::string::npos)
-                    << c.what << ": " << list.problem;
+                EXPECT_NE(Said(list.problem).find("line " + std::to_string(c.line) + ": " + c.reason),
+                          std::string::npos)
+                    << c.what << ": " << Said(list.problem);
             } else {
-                EXPECT_EQ(list.problem, "") << c.what;
+                EXPECT_EQ(Said(list.problem), "") << c.what;
                 EXPECT_EQ(Shown(list.list), c.shown) << c.what;
             }
         } catch (const RegFileError& error) {
-            EXPECT_TRUE(c.shown.empty()) << c.what << ": " << error.what();
+            EXPECT_TRUE(c.shown.empty()) << c.what << ": " << Said(error.Described());
             EXPECT_EQ(error.Line(), c.line) << c.what;
-            EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << c.what << ": " << error.Reason();
+            EXPECT_NE(Said(error.Reason()).find(c.reason), std::string::npos) << c.what << ": " << Said(error.Reason());
         }
     }
 }
@@ -309,7 +355,7 @@ TEST(ReadImportFile, ListedTextImportsBackToTheSameCodePageBytes) {
         {"code-page bytes that read as UTF-8", Bytes(raw), "\xe9quipe"},
     };
     for (const Case& c : cases) {
-        const ImportFile file = ReadImportFile(c.file, Latin1CodePage());
+        const ImportFile file = Read(c.file);
         ASSERT_EQ(file.text.list.m_gateways.size(), 1u) << c.what;
         EXPECT_EQ(file.text.list.m_gateways[0].m_strName, c.name) << c.what;
     }
@@ -327,13 +373,13 @@ TEST(MergeImport, ALongFileStopsAtTheLimitAndRepeatsCountAsAlreadyThere) {
 
     CGameGateways game0 = List("6000", "00", {kEast});
     const MergeResult stopped =
-        MergeImport(ReadImportFile(Bytes(distinct), Latin1CodePage()), {&game0, nullptr}, {true, true});
-    EXPECT_NE(stopped.refusal.find("more than the 10,000 bytes"), std::string::npos) << stopped.refusal;
+        MergeImport(Read(Bytes(distinct)), kGames, First<CGameGateways*>({&game0}), First<bool>({true, true}));
+    EXPECT_NE(Said(stopped.refusal).find("more than the 10,000 bytes"), std::string::npos) << Said(stopped.refusal);
     EXPECT_EQ(Shown(game0), "6000,00 | East,east.example,-5");
 
     const MergeResult merged =
-        MergeImport(ReadImportFile(Bytes(repeats), Latin1CodePage()), {&game0, nullptr}, {true, true});
-    ASSERT_TRUE(merged.Merged()) << merged.refusal;
+        MergeImport(Read(Bytes(repeats)), kGames, First<CGameGateways*>({&game0}), First<bool>({true, true}));
+    ASSERT_TRUE(merged.Merged()) << Said(merged.refusal);
     EXPECT_EQ(merged.games[0].added, 1);
     EXPECT_EQ(merged.games[0].already, 20000);
     EXPECT_EQ(Shown(game0), "6000,00 | East,east.example,-5 | North,north.example,+1");

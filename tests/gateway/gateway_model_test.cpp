@@ -3,6 +3,7 @@
 
 #include "gateway_model.h"
 #include "gateway_value.h"
+#include "first_lists.h"
 #include "latin1_code_page.h"
 #include "registry_sandbox.h"
 #include "registry_standin.h"
@@ -40,10 +41,10 @@ protected:
     GatewayModel model{Latin1CodePage()};
 
     void Put(int nGame, const std::vector<BYTE>& bytes, DWORD type = REG_MULTI_SZ) {
-        registry.PutValue(GetGameInfo(nGame).keyPath, kGatewayValueName, type, bytes);
+        registry.PutValue(GameList(nGame), type, bytes);
     }
     std::optional<RawValue> Stored(int nGame) const {
-        return registry.GetValue(GetGameInfo(nGame).keyPath, kGatewayValueName);
+        return registry.GetValue(GameList(nGame));
     }
 };
 
@@ -157,14 +158,17 @@ TEST_F(Model, PasteRefusesAControlCharacterNamingItsLine) {
 
 TEST_F(Model, CopyRefusesOnlyGatewaysThatWouldNotPasteBack) {
     const std::vector<CGateway> letters{{"\xC9lite \xA7", "1", "e.example"}, {"caf\xE9", "-9", "j.example"}};
-    EXPECT_EQ(model.CopyProblem(letters), std::nullopt);
+    const CopyText copied = model.Copy(0, letters);
+    EXPECT_EQ(copied.refusal, L"");
+    EXPECT_EQ(copied.ansi, "\xC9lite \xA7\te.example\t1\r\ncaf\xE9\tj.example\t-9\r\n");
+    EXPECT_EQ(copied.text, L"\xC9lite \xA7\te.example\t1\r\ncaf\xE9\tj.example\t-9\r\n") << "in the model's code page";
 
     // In Latin-1 byte 0x81 is the C1 control U+0081, which Paste refuses as it refuses a tab.
     for (const char* name : {"Tab\tbed", "Tab\x81" "bed"}) {
         const std::vector<CGateway> broken{{"Good", "1", "g.example"}, {name, "1", "t.example"}};
-        const std::optional<std::wstring> problem = model.CopyProblem(broken);
-        ASSERT_TRUE(problem) << name;
-        EXPECT_NE(problem->find(L"\"Tab bed\""), std::wstring::npos) << *problem;
+        const CopyText copied = model.Copy(0, broken);
+        EXPECT_NE(copied.refusal.find(L"\"Tab bed\""), std::wstring::npos) << name;
+        EXPECT_EQ(copied.ansi, "") << "nothing goes on the clipboard";
     }
 }
 
@@ -225,7 +229,7 @@ TEST_F(Model, ExportLeavesOutWhatItCouldNotRestore) {
     EXPECT_FALSE(model.CanExport(1));
     const ExportResult reg = model.Export(ExportFormat::Reg, 1);
     EXPECT_FALSE(reg.bytes.empty());
-    EXPECT_EQ(reg.leftOut, (GameSet{false, true}));
+    EXPECT_EQ(reg.leftOut, First<bool>({false, true}, true)) << "a list not stored is left out";
     EXPECT_NE(reg.notice.find(L"\"Warcraft III\" was left out"), std::wstring::npos);
     const ExportResult text = model.Export(ExportFormat::Text, 1);
     EXPECT_TRUE(text.bytes.empty());
@@ -233,7 +237,7 @@ TEST_F(Model, ExportLeavesOutWhatItCouldNotRestore) {
     // Edited, the list is the player's own: it is exported.
     ASSERT_TRUE(model.Add(1, kNew).Done());
     EXPECT_TRUE(model.CanExport(1));
-    EXPECT_EQ(model.Export(ExportFormat::Reg, 1).leftOut, (GameSet{false, false}));
+    EXPECT_EQ(model.Export(ExportFormat::Reg, 1).leftOut, First<bool>({false, false}, true));
 }
 
 struct FollowCase {
@@ -287,6 +291,7 @@ TEST_F(Model, UndoAndRedoTakeBackEachKindOfChange) {
     text.text.list.AppendGateway({"Gamma", "3", "g.example"});
     ImportFile backup;
     backup.isReg = true;
+    backup.games.resize(static_cast<std::size_t>(ListTable::Games().Count()));
     backup.games[0].present = true;  // the same as game 0 will be: only game 1 changes
     backup.games[0].list = {"6000", "00", {{"Alpha", "1", "alpha.example"}, {"New", "0", "new.example"}}};
     backup.games[1].present = true;
@@ -303,7 +308,7 @@ TEST_F(Model, UndoAndRedoTakeBackEachKindOfChange) {
         {"move", [](GatewayModel& m) { return m.Move(1, 0, 1); }},
         {"move to the bottom", [](GatewayModel& m) { return m.MoveTo(1, 0, 1); }},
         {"paste", [](GatewayModel& m) { return m.Paste(1, L"P\tp.example\t1\r\nQ\tq.example\t2").Done(); }},
-        {"import", [&](GatewayModel& m) { return m.Import(text, {false, true}).Merged(); }},
+        {"import", [&](GatewayModel& m) { return m.Import(text, First<bool>({false, true})).Merged(); }},
         {"restore", [&](GatewayModel& m) {
              std::wstring summary;
              return !m.Restore(backup, summary);
@@ -537,7 +542,9 @@ TEST_F(Model, PasteAndImportSayWhatLooksWrong) {
 
     const std::string text = "Late\tl.example\tUTC\r\nLater\tl2.example\t+25\r\n";
     const MergeResult merged =
-        model.Import(ReadImportFile(std::vector<unsigned char>(text.begin(), text.end()), Latin1CodePage()), {false, true});
+        model.Import(ReadImportFile(std::vector<unsigned char>(text.begin(), text.end()), Latin1CodePage(),
+                                    model.Lists()),
+                     First<bool>({false, true}));
     ASSERT_TRUE(merged.Merged());
     ASSERT_EQ(merged.findings.size(), 2u);
     EXPECT_EQ(merged.findings[1].line, 2);
@@ -565,8 +572,9 @@ TEST(ModelPaste, StopsAtTheLimitWithoutConvertingTheRest) {
     EXPECT_LT(conversions, 3 * 1000);
 }
 
-// A value that holds bytes but no list, or headers with control characters,
-// is asked about before it is replaced, as one too large to read is.
+// A value that holds no list (a type that holds no text, no version first,
+// headers with control characters) is asked about before it is replaced, No
+// the answer a command gives, as one too large to read is.
 TEST_F(Model, AValueThatHoldsNoListIsAskedAboutBeforeItIsReplaced) {
     struct Case {
         const char* what;
@@ -575,7 +583,12 @@ TEST_F(Model, AValueThatHoldsNoListIsAskedAboutBeforeItIsReplaced) {
     };
     const Case cases[] = {
         {"a number", REG_DWORD, {5, 0, 0, 0}},
+        {"a DWORD of 0", REG_DWORD, {0, 0, 0, 0}},
+        {"a DWORD whose bytes read as two header strings", REG_DWORD, {0x31, 0x00, 0x32, 0x00}},
         {"a string", REG_SZ, {'h', 'e', 'l', 'l', 'o', 0}},
+        {"a string hello, world", REG_SZ, {'h', 'e', 'l', 'l', 'o', 0, 'w', 'o', 'r', 'l', 'd', 0}},
+        {"a string of one NUL", REG_SZ, {0}},
+        {"no bytes", REG_BINARY, {}},
         {"headers with control characters", REG_MULTI_SZ, MultiString({"\x01\x07hdr", "\x1b", "a.example", "1", "A"})},
         {"a C1 control in a header", REG_MULTI_SZ, MultiString({"6000", "\x85", "a.example", "1", "A"})},
     };
@@ -583,15 +596,15 @@ TEST_F(Model, AValueThatHoldsNoListIsAskedAboutBeforeItIsReplaced) {
         SCOPED_TRACE(c.what);
         Put(1, c.bytes, c.type);
         model.Load();
-        EXPECT_EQ(model.GetDocument(1).loaded, LoadResult::Unreadable);
+        EXPECT_EQ(model.GetDocument(1).loaded, LoadResult::NotList);
         ASSERT_TRUE(model.Add(1, kNew).Done());
-        EXPECT_EQ(model.Question(SavePlan::AskUnreadable, 1, model.GetDocument(1).seen),
+        EXPECT_EQ(model.Question(SavePlan::AskNotList, 1, model.GetDocument(1).seen),
                   L"The stored value of \"Warcraft III\" holds no list of gateways that Quenlow can read, so this "
                   L"window never showed what it holds.\n\nYes replaces it with the list shown here. No keeps it, and "
                   L"nothing is saved.");
         AnswerAlways no(false);
         const SaveReport report = model.Save(no);
-        EXPECT_EQ(no.asked, (std::vector<std::pair<int, SavePlan>>{{1, SavePlan::AskUnreadable}}));
+        EXPECT_EQ(no.asked, (std::vector<std::pair<int, SavePlan>>{{1, SavePlan::AskNotList}}));
         ASSERT_TRUE(Stored(1));
         EXPECT_EQ(Stored(1)->type, c.type);
         EXPECT_EQ(Stored(1)->bytes, c.bytes);
@@ -617,17 +630,17 @@ TEST_F(Model, ASaveWritesOnlyTheGamesItMay) {
     };
     for (const ScopeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        registry.DeleteValue(GetGameInfo(0).keyPath, kGatewayValueName);
+        registry.DeleteValue(GameList(0));
         Put(1, kAlpha);
         model.Load();
         ASSERT_TRUE(model.Add(1, kNew).Done());
         AnswerAlways answers(false);
         SaveOptions options;
-        options.games = c.games;
+        options.games = First<bool>({c.games[0], c.games[1]});
         options.rewriteUntouched = c.rewriteUntouched;
         const SaveReport report = model.Save(answers, options);
         EXPECT_TRUE(report.Complete());
-        EXPECT_EQ(GatewayModel::DescribeSaved(report), c.saved);
+        EXPECT_EQ(model.DescribeSaved(report), c.saved);
         EXPECT_EQ(Stored(0).has_value(), c.game0Created);
         EXPECT_EQ(Names(model.GetGateways(1)), (std::vector<std::string>{"Alpha", "New"}));
         EXPECT_FALSE(model.IsEdited(1));
@@ -643,13 +656,13 @@ TEST_F(Model, TheSavesNoticeNamesTheListsItChanged) {
     ASSERT_TRUE(model.Add(1, kNew).Done());
     SaveReport report = model.Save(answers);
     ASSERT_EQ(report.games[0].status, SaveStatus::Written);
-    EXPECT_EQ(GatewayModel::DescribeSaved(report), L"Saved the list of \"Warcraft III\".");
+    EXPECT_EQ(model.DescribeSaved(report), L"Saved the list of \"Warcraft III\".");
     report = model.Save(answers);
-    EXPECT_EQ(GatewayModel::DescribeSaved(report), L"Nothing needed saving: the stored lists are the ones shown.");
+    EXPECT_EQ(model.DescribeSaved(report), L"Nothing needed saving: the stored lists are the ones shown.");
     ASSERT_TRUE(model.Remove(0, 0).Done());
     ASSERT_TRUE(model.Remove(1, 0).Done());
     report = model.Save(answers);
-    EXPECT_EQ(GatewayModel::DescribeSaved(report),
+    EXPECT_EQ(model.DescribeSaved(report),
               L"Saved the lists of \"Warcraft III Expansion Beta\" and \"Warcraft III\".");
 }
 
@@ -658,7 +671,7 @@ TEST_F(Model, TheSavesNoticeNamesTheListsItChanged) {
 TEST_F(Model, AFailedWriteIsToldAsNothingChangedOrWhatEachGameNowHolds) {
     for (const bool putBackFails : {false, true}) {
         SCOPED_TRACE(putBackFails ? "put back fails" : "put back");
-        registry.DeleteValue(GetGameInfo(0).keyPath, kGatewayValueName);
+        registry.DeleteValue(GameList(0));
         Put(1, kAlpha, REG_BINARY);
         model.Load();
         ASSERT_TRUE(model.Add(0, kNew).Done());
@@ -668,7 +681,9 @@ TEST_F(Model, AFailedWriteIsToldAsNothingChangedOrWhatEachGameNowHolds) {
             registry_standin::FailNext(Operation::DeleteValue, ERROR_ACCESS_DENIED);
         AnswerAlways answers(true);
         SaveOptions options;
-        options.backup = [](const StoredValues&) { return BackupKept{L"C:\\Backups\\before.reg", std::nullopt}; };
+        options.backup = [](const StoredValues&, const std::vector<BackupList>&) {
+            return BackupKept{L"C:\\Backups\\before.reg", std::nullopt};
+        };
         const SaveReport report = model.Save(answers, options);
         EXPECT_FALSE(report.Complete());
         const std::wstring told = model.DescribeSave(report);
@@ -709,7 +724,7 @@ public:
 
 TEST(ModelSaveTurn, IsHeldFromTheLastReadToTheLastWrite) {
     RegistrySandbox registry;
-    registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, kAlpha);
+    registry.PutValue(GameList(1), REG_MULTI_SZ, kAlpha);
     RecordingLock lock;
     GatewayModel model(Latin1CodePage(), lock);
     model.Load();
@@ -731,7 +746,7 @@ TEST(ModelSaveTurn, IsHeldFromTheLastReadToTheLastWrite) {
 
 TEST(ModelSaveTurn, NotComingInTimeWritesNothing) {
     RegistrySandbox registry;
-    registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, kAlpha);
+    registry.PutValue(GameList(1), REG_MULTI_SZ, kAlpha);
     RecordingLock lock;
     lock.grant = false;
     GatewayModel model(Latin1CodePage(), lock);
@@ -740,7 +755,7 @@ TEST(ModelSaveTurn, NotComingInTimeWritesNothing) {
     AnswerAlways answers(true);
     const SaveReport report = model.Save(answers);
     EXPECT_EQ(report.games[1].reason, NotSavedReason::Busy);
-    EXPECT_EQ(registry.GetValue(GetGameInfo(1).keyPath, kGatewayValueName)->bytes, kAlpha);
+    EXPECT_EQ(registry.GetValue(GameList(1))->bytes, kAlpha);
     EXPECT_NE(model.DescribeRefusal(report).find(L"another Quenlow"), std::wstring::npos);
 }
 

@@ -3,6 +3,7 @@
 #include "gateway_doc.h"
 #include "gateway_store.h"
 #include "gateway_value.h"
+#include "ansi_text.h"
 #include "registry_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,12 @@ TEST_F(RealRegistry, ValuesOfOtherTypesAreDecodedAsFarAsTheyGo) {
         {REG_SZ, laidOut, LoadResult::Loaded, "6001", 1},
         {REG_BINARY, laidOut, LoadResult::Loaded, "6001", 1},
         // "1" and no second header string: bytes that hold no list, never written over unasked.
-        {REG_DWORD, {0x31, 0x00, 0x00, 0x00}, LoadResult::Unreadable, "6000", 0},
+        {REG_DWORD, {0x31, 0x00, 0x00, 0x00}, LoadResult::NotList, "6000", 0},
     };
     for (const Case& c : cases) {
         registry.PutValue(kKey0, kValue, c.type, c.bytes);
-        CGameGateways list;
-        EXPECT_EQ(LoadGateways(0, list), c.loaded) << "type " << c.type;
+        CGameGateways list{"6000", "00", {}};
+        EXPECT_EQ(LoadGateways(GameList(0), list, SystemCodePage()), c.loaded) << "type " << c.type;
         EXPECT_EQ(list.m_strHeader1, c.header1) << "type " << c.type;
         EXPECT_EQ(list.GetGatewayCount(), c.gateways) << "type " << c.type;
     }
@@ -59,11 +60,11 @@ TEST_F(RealRegistry, AKeyThatCannotBeCreatedStopsOnlyAnEditedGame) {
         RegistrySandbox sandbox;
         sandbox.PutVolatileKey("Software\\Blizzard Entertainment");
         sandbox.PutVolatileKey(kKey1);
-        Documents documents = LoadDocuments();
+        Documents documents = LoadDocuments(ListTable::Games(), SystemCodePage());
         documents[0].edited = edited0;
         documents[1].edited = true;
         documents[1].gateways.AppendGateway(CGateway{"Mine", "0", "mine.example"});
-        const SaveReport report = SaveDocuments(documents, questions);
+        const SaveReport report = SaveDocuments(ListTable::Games(), SystemCodePage(), documents, questions);
         EXPECT_EQ(report.games[0].error, ERROR_CHILD_MUST_BE_VOLATILE);
         EXPECT_FALSE(sandbox.KeyExists(kKey0));
         const auto stored1 = sandbox.GetValue(kKey1, kValue);
@@ -79,57 +80,6 @@ TEST_F(RealRegistry, AKeyThatCannotBeCreatedStopsOnlyAnEditedGame) {
         }
         EXPECT_EQ(report.Complete(), !edited0);
     }
-}
-
-// Text the ANSI code page can't hold arrives as "?" through the ANSI calls;
-// the value is marked, so that it is not rewritten with the "?" unasked.
-TEST_F(RealRegistry, ValuesWithTextOutsideTheCodePageAreMarked) {
-    struct Case {
-        std::wstring text;  // a multi-string, NULs and all
-        DWORD type;
-        bool lossy;
-        LoadResult loaded = LoadResult::Loaded;
-    };
-    const std::wstring cyrillic(L"6000\0" L"00\0srv.example\0+3\0\x041c\x043e\x0441\x043a\x0432\x0430\0\0", 31);
-    const std::wstring plain(L"6000\0" L"00\0srv.example\0+3\0Moscow\0\0", 31);
-    const Case cases[] = {
-        {cyrillic, REG_MULTI_SZ, true},
-        {cyrillic, REG_SZ, true},
-        {cyrillic, REG_BINARY, false, LoadResult::Partial},  // bytes, passed on unconverted: UTF-16 isn't read whole
-        {plain, REG_MULTI_SZ, false},
-    };
-    for (const Case& c : cases) {
-        registry.PutWideValue(kKey1, kValue, c.type, c.text);
-        CGameGateways list;
-        StoredValue found;
-        EXPECT_EQ(LoadGateways(1, list, found), c.loaded);
-        EXPECT_EQ(found.lossy, c.lossy) << "type " << c.type << (c.text == plain ? ", plain" : ", Cyrillic");
-        EXPECT_EQ(registry.GetWideValue(kKey1, kValue), c.text) << "reading changes nothing";
-        EXPECT_EQ(found.type, c.type);
-        if (c.type == REG_MULTI_SZ) {
-            EXPECT_EQ(list.GetGatewayCount(), 1);
-        }
-    }
-}
-
-// A save that fails half-way puts back what it read: a text the code page
-// can't hold comes back as itself, a missing value as none.
-TEST_F(RealRegistry, PuttingBackRestoresTheValueAsRead) {
-    const std::wstring cyrillic(L"6000\0" L"00\0srv.example\0+3\0\x041c\x043e\x0441\x043a\x0432\x0430\0\0", 31);
-    registry.PutWideValue(kKey1, kValue, REG_SZ, cyrillic);
-    const StoredValue lossy = ReadStoredValue(1);
-    ASSERT_TRUE(lossy.lossy);
-    const StoredValue missing = ReadStoredValue(0);
-    ASSERT_FALSE(missing.Exists());
-
-    for (int game : {0, 1}) {
-        const GameKey key(game);
-        ASSERT_EQ(key.Write(MultiString({"6000", "00", "x.example", "1", "Written"})), ERROR_SUCCESS);
-        EXPECT_EQ(key.PutBack(game == 1 ? lossy : missing), ERROR_SUCCESS);
-    }
-    EXPECT_EQ(registry.GetWideValue(kKey1, kValue), cyrillic);
-    EXPECT_TRUE(ReadStoredValue(1).Same(lossy));
-    EXPECT_FALSE(registry.GetValue(kKey0, kValue));
 }
 
 // The save's turn is one named mutex for every Quenlow of the session: held

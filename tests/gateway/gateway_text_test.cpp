@@ -1,22 +1,25 @@
 // The text form of gateways, as copied and pasted.
 
 #include "gateway_text.h"
+#include "gateway_value.h"
 #include "reg_file.h"
+#include "said.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // A code page of plain ASCII stands in for the system's.
-std::optional<std::string> Ascii(std::wstring_view text) {
-    std::string ansi;
-    for (wchar_t c : text) {
-        if (c > 0x7F)
-            return std::nullopt;
-        ansi += static_cast<char>(c);
-    }
-    return ansi;
-}
+const CodePage Ascii{[](std::wstring_view text) -> std::optional<std::string> {
+                         std::string ansi;
+                         for (wchar_t c : text) {
+                             if (c > 0x7F)
+                                 return std::nullopt;
+                             ansi += static_cast<char>(c);
+                         }
+                         return ansi;
+                     },
+                     [](std::string_view ansi) { return std::wstring(ansi.begin(), ansi.end()); }};
 
 using Problem = GatewayTextParse::Problem;
 using namespace std::literals;
@@ -139,7 +142,8 @@ TEST(GatewayText, ProblemsAreWordedWithRightPlurals) {
         p.problem = problem;
         p.fields = fields;
         p.control = control;
-        return TextProblemReason(p);
+        p.limit = kGatewayValueLimit;
+        return Said(TextProblemReason(p));
     };
     EXPECT_EQ(parse(Problem::FieldCount, 1, 0),
               "1 field, where a gateway is three separated by tabs: name, address and timezone");

@@ -1,4 +1,5 @@
 #include "gateway_value.h"
+#include "latin1_code_page.h"
 #include "stored_values.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ CGameGateways Decode(const std::string& value, const std::string& tail = std::st
     std::memcpy(area + value.size(), tail.data(), std::min(tail.size(), sizeof area - value.size()));
     list.m_strHeader1 = "6000";
     list.m_strHeader2 = "00";
-    DecodeGatewayValue(area, value.size(), list);
+    DecodeGatewayValue(area, value.size(), list, Latin1CodePage());
     return list;
 }
 
@@ -93,6 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+
+// The game's multibyte comparison sees a lone lead byte as empty: under a
+// double-byte code page such a name ends the walk, under a single-byte one it counts.
+TEST(DecodeGatewayValue, ALoneLeadByteEndsTheWalkOnlyWhereTheCodePageSaysItLeads) {
+    static unsigned char area[kGatewayReadArea] = {};
+    const std::string value = "h1\0h2\0addrA\0tzA\0nameA\0addrB\0tzB\0\x82\0\0"s;
+    std::memcpy(area, value.data(), value.size());
+    CodePage dbcs = Latin1CodePage();
+    dbcs.isLeadByte = [](unsigned char byte) { return byte >= 0x81 && byte <= 0x9F; };
+    CGameGateways shortened, whole;
+    DecodeGatewayValue(area, value.size(), shortened, dbcs);
+    DecodeGatewayValue(area, value.size(), whole, Latin1CodePage());
+    EXPECT_EQ(FieldsOf(shortened), (std::vector<Fields>{kA}));
+    EXPECT_EQ(FieldsOf(whole), (std::vector<Fields>{kA, {"\x82", "tzB", "addrB"}}));
+}
 
 TEST(DecodeGatewayValue, AppendsBehindGatewaysAlreadyHeld) {
     CGameGateways list;

@@ -1,5 +1,6 @@
 // Runs with a Japanese locale: under Wine that makes the ANSI code page 932.
 
+#include "ansi_text.h"
 #include "gateways.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,11 @@ TEST(EmptyText, LoneLeadByteIsEmptyUnderADoubleByteCodePage) {
             FAIL() << "code page " << GetACP() << " is not double-byte; the locale did not reach Wine";
         GTEST_SKIP() << "the ANSI code page " << GetACP() << " has no lead bytes";
     }
-    EXPECT_TRUE(IsEmptyText("\x82"));
-    EXPECT_FALSE(IsEmptyText("\x82\xa0"));  // a whole double-byte character
-    EXPECT_FALSE(IsEmptyText("a\x82"));
-    EXPECT_FALSE(IsEmptyText("\x41"));      // 'A' is no lead byte
-    EXPECT_TRUE(IsEmptyText(""));
+    EXPECT_TRUE(IsEmptyText("\x82", SystemCodePage()));
+    EXPECT_FALSE(IsEmptyText("\x82\xa0", SystemCodePage()));  // a whole double-byte character
+    EXPECT_FALSE(IsEmptyText("a\x82", SystemCodePage()));
+    EXPECT_FALSE(IsEmptyText("\x41", SystemCodePage()));      // 'A' is no lead byte
+    EXPECT_TRUE(IsEmptyText("", SystemCodePage()));
 }
 
 }  // namespace

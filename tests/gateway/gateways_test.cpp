@@ -1,4 +1,5 @@
 #include "gateways.h"
+#include "latin1_code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -86,23 +87,25 @@ TEST(GameGateways, IndexesOutOfRangeThrowAndChangeNothing) {
     }
 }
 
-TEST(EmptyText, OnlyLengthZeroIsEmptyInASingleByteCodePage) {
-    EXPECT_TRUE(IsEmptyText(""));
-    EXPECT_FALSE(IsEmptyText(" "));
-    EXPECT_FALSE(IsEmptyText("a"));
-#ifndef _WIN32
-    EXPECT_FALSE(IsEmptyText("\x82"));  // a lead byte elsewhere, but not a code page here
-#endif
+// The lead bytes of Shift-JIS begin at 0x81, as the code page given says.
+CodePage DoubleByteCodePage() {
+    CodePage codePage = Latin1CodePage();
+    codePage.isLeadByte = [](unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0; };
+    return codePage;
 }
 
-TEST(GameTable, IndexOneSelectsWarcraftIIIAndAnythingElseTheBeta) {
-    EXPECT_STREQ(GetGameInfo(1).displayName, "Warcraft III");
-    EXPECT_STREQ(GetGameInfo(1).keyPath, "Software\\Blizzard Entertainment\\Warcraft III");
-    for (int other : {0, -1, 2, 1000}) {
-        EXPECT_STREQ(GetGameInfo(other).displayName, "Warcraft III Expansion Beta") << other;
-        EXPECT_STREQ(GetGameInfo(other).keyPath, "Software\\Blizzard Entertainment\\Warcraft III Expansion Beta");
-    }
-    EXPECT_STREQ(kGatewayValueName, "Battle.net Gateways");
+TEST(EmptyText, OnlyLengthZeroIsEmptyInASingleByteCodePageAndALoneLeadByteInADoubleByteOne) {
+    const CodePage single = Latin1CodePage();
+    EXPECT_TRUE(IsEmptyText("", single));
+    EXPECT_FALSE(IsEmptyText(" ", single));
+    EXPECT_FALSE(IsEmptyText("a", single));
+    EXPECT_FALSE(IsEmptyText("\x82", single)) << "a lead byte elsewhere, but not in this code page";
+    const CodePage dbcs = DoubleByteCodePage();
+    EXPECT_TRUE(IsEmptyText("", dbcs));
+    EXPECT_TRUE(IsEmptyText("\x82", dbcs));
+    EXPECT_FALSE(IsEmptyText("\x82\xa0", dbcs)) << "a whole double-byte character";
+    EXPECT_FALSE(IsEmptyText("a\x82", dbcs));
+    EXPECT_FALSE(IsEmptyText("A", dbcs));
 }
 
 TEST(GameGateways, SwapExchangesTwoInPlaceOrThrowsAndChangesNothing) {

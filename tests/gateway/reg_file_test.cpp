@@ -2,6 +2,7 @@
 
 #include "latin1_code_page.h"
 #include "reg_file.h"
+#include "said.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ std::string Dump(const RegFile& file) {
     }
     for (const RegSkipped& skipped : file.skipped)
         dump += "skipped line " + std::to_string(skipped.line) + " under key " + std::to_string(skipped.key) +
-                (skipped.named ? " \"" + Shown(skipped.name) + "\"" : std::string()) + ": " + skipped.reason + "\n";
+                (skipped.named ? " \"" + Shown(skipped.name) + "\"" : std::string()) + ": " + Said(skipped.reason) + "\n";
     return dump;
 }
 
@@ -207,7 +208,7 @@ TEST(RegFile, ReadsRegeditsFormsAndHandWrittenFiles) {
         try {
             EXPECT_EQ(Dump(ReadRegFile(c.bytes, Latin1CodePage())), c.dump) << c.what;
         } catch (const RegFileError& error) {
-            ADD_FAILURE() << c.what << ": " << error.what();
+            ADD_FAILURE() << c.what << ": " << Said(error.Described());
         }
     }
 }
@@ -265,11 +266,12 @@ TEST(RegFile, RefusesBrokenFilesAndSkipsBrokenValuesSayingWhereAndWhy) {
             ASSERT_TRUE(c.skipped) << "read without an error: " << shown;
             ASSERT_EQ(file.skipped.size(), 1u) << shown;
             EXPECT_EQ(file.skipped[0].line, c.line) << shown;
-            EXPECT_NE(file.skipped[0].reason.find(c.reason), std::string::npos) << shown << "\n" << file.skipped[0].reason;
+            EXPECT_NE(Said(file.skipped[0].reason).find(c.reason), std::string::npos)
+                << shown << "\n" << Said(file.skipped[0].reason);
         } catch (const RegFileError& error) {
-            EXPECT_FALSE(c.skipped) << shown << "\n" << error.what();
-            EXPECT_EQ(error.Line(), c.line) << shown << "\n" << error.what();
-            EXPECT_NE(error.Reason().find(c.reason), std::string::npos) << shown << "\n" << error.what();
+            EXPECT_FALSE(c.skipped) << shown << "\n" << Said(error.Described());
+            EXPECT_EQ(error.Line(), c.line) << shown << "\n" << Said(error.Described());
+            EXPECT_NE(Said(error.Reason()).find(c.reason), std::string::npos) << shown << "\n" << Said(error.Described());
         }
     }
 }

@@ -4,9 +4,11 @@
 
 #include "ansi_text.h"
 #include "backup.h"
+#include "first_lists.h"
 #include "gateway_files.h"
 #include "gateway_value.h"
 #include "run_regedit.h"
+#include "said.h"
 #include "temp_folder.h"
 
 #include <windows.h>
@@ -58,7 +60,7 @@ protected:
 };
 
 TEST_F(Regedit, AnExportImportsToTheBytesSavingWrites) {
-    CGameGateways lists[kGameCount];
+    CGameGateways lists[2];
     lists[0].m_strHeader1 = "1001";
     lists[0].m_strHeader2 = "01";
     lists[0].AppendGateway(CGateway{"\xdc" "ber \"Net\" \\ 1", "+1", "u.example"});  // Windows-1252
@@ -68,7 +70,8 @@ TEST_F(Regedit, AnExportImportsToTheBytesSavingWrites) {
         lists[1].AppendGateway(CGateway{"Gateway " + std::to_string(i), "-5", "host" + std::to_string(i) + ".example"});
 
     const std::wstring file = folder.Path() + L"\\export.reg";
-    WriteBytes(file, ExportRegFile({&lists[0], &lists[1]}, kSystemCodePage));
+    WriteBytes(file, ExportRegFile(First<const CGameGateways*>({&lists[0], &lists[1]}), ListTable::Games(),
+                                   kSystemCodePage));
     ImportWithRegedit(file);
 
     ExpectGamesStoredAs({EncodeGatewayValue(lists[0]), EncodeGatewayValue(lists[1])});
@@ -92,7 +95,7 @@ TEST_F(Regedit, ABackupImportsToTheExactEarlierState) {
         TempFolder backups;
         WriteWide(0, c.game0);
         WriteWide(1, c.game1);
-        ASSERT_EQ(KeepBackup(backups.Path()), std::nullopt) << c.what;
+        ASSERT_EQ(KeepBackup(backups.Path(), ListTable::Games().Backups()), std::nullopt) << c.what;
         // What a save then writes.
         WriteWide(0, later0);
         WriteWide(1, later1);
@@ -110,7 +113,7 @@ TEST_F(Regedit, BackupsKeepTheNewestAndOnlyTouchTheirOwnFiles) {
     WriteBytes(folder.Path() + L"\\Gateways from a friend.reg", {'x'});
     for (int i = 0; i < 5; ++i) {
         WriteWide(1, Stored{true, REG_DWORD, {static_cast<unsigned char>(i), 0, 0, 0}});
-        ASSERT_EQ(KeepBackup(folder.Path(), 3), std::nullopt);
+        ASSERT_EQ(KeepBackup(folder.Path(), ListTable::Games().Backups(), 3), std::nullopt);
     }
     const std::vector<std::wstring> kept = ListBackups(folder.Path());
     ASSERT_EQ(kept.size(), 3u) << "five within about a second, each in a file of its own, the newest 3 kept";
@@ -145,7 +148,7 @@ TEST_F(Regedit, CommentsAndLineEndsAreReadAsRegeditReadsThem) {
         const std::wstring file = folder.Path() + L"\\hand.reg";
         WriteBytes(file, bytes);
         ImportWithRegedit(file);
-        const ImportFile read = ReadImportFile(bytes, kSystemCodePage);
+        const ImportFile read = ReadImportFile(bytes, kSystemCodePage, ListTable::Games());
         ASSERT_TRUE(read.games[1].present) << text;
         EXPECT_EQ(read.ignored, 0) << text;
         const std::wstring strings(L"1\0" L"2\0a.ex\0-1\0A\0\0", 15);
@@ -190,14 +193,14 @@ TEST_F(Regedit, LinesRegeditPassesOverOrSkipsAreReadAsItReadsThem) {
         const std::wstring strings(L"1\0" L"2\0a.ex\0-1\0A\0\0", 15);
         EXPECT_EQ(ReadWide(1).data, ToUtf16Bytes(strings)) << c.what << ": regedit";
         try {
-            const ImportFile read = ReadImportFile(bytes, kSystemCodePage);
+            const ImportFile read = ReadImportFile(bytes, kSystemCodePage, ListTable::Games());
             ASSERT_TRUE(read.games[1].present) << c.what;
             EXPECT_EQ(read.skipped, c.skipped) << c.what;
             const std::vector<unsigned char> encoded = EncodeGatewayValue(read.games[1].list);
             EXPECT_EQ(std::string(encoded.begin(), encoded.end()), std::string(strings.begin(), strings.end()))
                 << c.what;
         } catch (const RegFileError& error) {
-            ADD_FAILURE() << c.what << ": " << error.what();
+            ADD_FAILURE() << c.what << ": " << Said(error.Described());
         }
     }
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlow Test");
@@ -208,7 +211,7 @@ TEST_F(Regedit, TheBackupJustWrittenOutlivesOldOnesStampedLater) {
     for (int i = 10; i < 60; ++i)
         WriteBytes(folder.Path() + L"\\Gateways 2030-01-01 0000" + std::to_wstring(i) + L".reg", {'x'});
     WriteWide(1, Stored{true, REG_DWORD, {7, 0, 0, 0}});
-    ASSERT_EQ(KeepBackup(folder.Path()), std::nullopt);
+    ASSERT_EQ(KeepBackup(folder.Path(), ListTable::Games().Backups()), std::nullopt);
     const std::vector<std::wstring> kept = ListBackups(folder.Path());
     ASSERT_EQ(kept.size(), 50u);
     RegDeleteTreeW(HKEY_CURRENT_USER, GameKeyPath(1).c_str());
@@ -220,7 +223,8 @@ TEST_F(Regedit, TheBackupJustWrittenOutlivesOldOnesStampedLater) {
 
 TEST_F(Regedit, ABackupThatCannotBeWrittenSaysSo) {
     WriteBytes(folder.Path() + L"\\a file", {'x'});
-    const std::optional<std::wstring> error = KeepBackup(folder.Path() + L"\\a file\\Backups");
+    const std::optional<std::wstring> error =
+        Words(KeepBackup(folder.Path() + L"\\a file\\Backups", ListTable::Games().Backups()));
     ASSERT_TRUE(error);
     EXPECT_NE(error->find(L"a file"), std::wstring::npos);
 
@@ -249,13 +253,14 @@ TEST(SystemCodePage, DecidesWhatAnImportMayTake) {
                                    {RegValue{kValueName, false, REG_MULTI_SZ, ToUtf16Bytes(value), 0}}, 0});
         CGameGateways list = exported;
         const MergeResult result =
-            MergeImport(ReadImportFile(WriteRegFile(file), kSystemCodePage), {nullptr, &list}, {true, true});
+            MergeImport(ReadImportFile(WriteRegFile(file), kSystemCodePage, ListTable::Games()), ListTable::Games(),
+                        First<CGameGateways*>({nullptr, &list}), First<bool>({true, true}));
         if (c.refusal.empty()) {
-            EXPECT_TRUE(result.Merged()) << result.refusal;
+            EXPECT_TRUE(result.Merged());
             ASSERT_EQ(list.GetGatewayCount(), 1);
             EXPECT_EQ(list.GetGateway(0).m_strName, "\xdc" "ber");
         } else {
-            EXPECT_NE(result.refusal.find(c.refusal), std::string::npos) << result.refusal;
+            EXPECT_NE(result.refusal.find(std::wstring(c.refusal.begin(), c.refusal.end())), std::wstring::npos);
             EXPECT_EQ(list.GetGatewayCount(), 0);
         }
     }

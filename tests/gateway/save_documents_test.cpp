@@ -4,6 +4,7 @@
 
 #include "gateway_doc.h"
 #include "gateway_value.h"
+#include "latin1_code_page.h"
 #include "registry_sandbox.h"
 #include "registry_standin.h"
 
@@ -62,15 +63,17 @@ struct Expect {
     Value stored;  // afterwards
 };
 
+// Each of these holds one entry a list, from list 0 on; lists past its end
+// are missing, unedited, untouched and left missing.
 struct Row {
     const char* name;
-    std::array<Value, kGameCount> atLoad;
-    std::array<Edit, kGameCount> edit;
-    std::array<std::optional<Value>, kGameCount> meanwhile;  // written elsewhere before the save
-    std::vector<Reply> replies;                               // the last one answers any further question
+    std::vector<Value> atLoad;
+    std::vector<Edit> edit;
+    std::vector<std::optional<Value>> meanwhile;  // written elsewhere before the save
+    std::vector<Reply> replies;                   // the last one answers any further question
     std::vector<std::pair<int, SavePlan>> asked;
-    std::array<Expect, kGameCount> expect;
-    std::array<bool, kGameCount> denyWrite{};  // its key refuses writing
+    std::vector<Expect> expect;
+    std::vector<bool> denyWrite{};  // its key refuses writing
     std::optional<Operation> fail{};           // fails once, after `failAfter` calls that succeed
     int failAfter = 0;
     const wchar_t* refusal = nullptr;  // the hook's
@@ -86,13 +89,13 @@ public:
 
     bool Replace(SavePlan plan, int nGame, const StoredValue& now) override {
         asked.emplace_back(nGame, plan);
-        EXPECT_TRUE(now.Same(ReadStoredValue(nGame))) << "asked about the value as it stands";
+        EXPECT_TRUE(now.Same(ReadStoredValue(GameList(nGame), Latin1CodePage()))) << "asked about the value as it stands";
         const Reply& reply = m_row.replies.at(std::min(asked.size(), m_row.replies.size()) - 1);
         if (reply.rewrite >= 0) {
             const Value with = reply.with ? *reply.with
                                           : Multi(MultiString({"6000", "00", "x.example", "0",
                                                                "Version " + std::to_string(asked.size())}));
-            m_registry.PutValue(GetGameInfo(reply.rewrite).keyPath, kGatewayValueName, with.type, with.bytes);
+            m_registry.PutValue(GameList(reply.rewrite), with.type, with.bytes);
         }
         return reply.replace;
     }
@@ -104,11 +107,19 @@ private:
     RegistrySandbox& m_registry;
 };
 
+const ListTable& kGames = ListTable::Games();
+
+// The row's entry for list `nGame`, or what a list past its end has.
+template <typename T>
+T Nth(const std::vector<T>& entries, int nGame, T otherwise) {
+    return static_cast<std::size_t>(nGame) < entries.size() ? entries[static_cast<std::size_t>(nGame)] : otherwise;
+}
+
 void Put(RegistrySandbox& registry, int nGame, const Value& value) {
     if (value.exists)
-        registry.PutValue(GetGameInfo(nGame).keyPath, kGatewayValueName, value.type, value.bytes);
+        registry.PutValue(GameList(nGame), value.type, value.bytes);
     else
-        registry.DeleteValue(GetGameInfo(nGame).keyPath, kGatewayValueName);
+        registry.DeleteValue(GameList(nGame));
 }
 
 Expect Saved(const std::vector<BYTE>& bytes) {
@@ -244,25 +255,26 @@ protected:
 
 TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
     const Row& row = GetParam();
-    for (int nGame = 0; nGame < kGameCount; ++nGame)
-        Put(registry, nGame, row.atLoad[nGame]);
-    Documents documents = LoadDocuments();
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
+    for (int nGame = 0; nGame < kGames.Count(); ++nGame)
+        Put(registry, nGame, Nth(row.atLoad, nGame, kMissing));
+    Documents documents = LoadDocuments(kGames, Latin1CodePage());
+    for (int nGame = 0; nGame < kGames.Count(); ++nGame) {
         GameDocument& document = DocumentAt(documents, nGame);
-        if (row.edit[nGame] == Edit::None)
+        const Edit edit = Nth(row.edit, nGame, Edit::None);
+        if (edit == Edit::None)
             continue;
         document.edited = true;
         document.gateways.AppendGateway(CGateway{"Mine", "-3", "mine.example"});
-        while (row.edit[nGame] == Edit::Overfill && EncodedGatewaySize(document.gateways) <= kGatewayValueLimit)
+        while (edit == Edit::Overfill && EncodedGatewaySize(document.gateways) <= kGatewayValueLimit)
             document.gateways.AppendGateway(CGateway{std::string(100, 'n'), "0", "overfill.example"});
     }
     const Documents before = documents;
-    for (int nGame = 0; nGame < kGameCount; ++nGame)
-        if (row.meanwhile[nGame])
-            Put(registry, nGame, *row.meanwhile[nGame]);
-    for (int nGame = 0; nGame < kGameCount; ++nGame)
-        if (row.denyWrite[nGame])
-            registry_standin::DenyWrite(GetGameInfo(nGame).keyPath);
+    for (int nGame = 0; nGame < kGames.Count(); ++nGame)
+        if (const std::optional<Value> meanwhile = Nth(row.meanwhile, nGame, std::optional<Value>()))
+            Put(registry, nGame, *meanwhile);
+    for (int nGame = 0; nGame < kGames.Count(); ++nGame)
+        if (Nth(row.denyWrite, nGame, false))
+            registry_standin::DenyWrite(GameList(nGame).keyPath);
     if (row.fail)
         registry_standin::FailNext(*row.fail, ERROR_ACCESS_DENIED, row.failAfter);
     if (row.failToo)
@@ -272,11 +284,16 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
     int hookCalls = 0;
     std::size_t hookFrom = 0, hookTo = 0;  // the last hook's own reads, in the stand-in's calls
     SaveOptions options;
-    options.backup = [&](const StoredValues& about) -> BackupKept {
+    options.backup = [&](const StoredValues& about, const std::vector<BackupList>& lists) -> BackupKept {
         ++hookCalls;
         hookFrom = registry_standin::Calls().size();
-        for (int nGame = 0; nGame < kGameCount; ++nGame)
-            EXPECT_TRUE(about[nGame].Same(ReadStoredValue(nGame))) << "the hook sees what is stored, game " << nGame;
+        EXPECT_EQ(lists.size(), static_cast<std::size_t>(kGames.Count())) << "the backup holds every list";
+        for (int nGame = 0; nGame < kGames.Count(); ++nGame) {
+            EXPECT_TRUE(about[nGame].Same(ReadStoredValue(GameList(nGame), Latin1CodePage())))
+                << "the hook sees what is stored, game " << nGame;
+            EXPECT_EQ(lists[nGame].location.keyPath, GameList(nGame).keyPath);
+            EXPECT_EQ(lists[nGame].label, kGames.Row(nGame).label);
+        }
         hookTo = registry_standin::Calls().size();
         if (row.duringBackup && hookCalls == 1)
             Put(registry, row.duringBackup->first, row.duringBackup->second);
@@ -285,19 +302,20 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
         return {L"backup.reg", std::nullopt};
     };
     const std::size_t callsBefore = registry_standin::Calls().size();
-    const SaveReport report = SaveDocuments(documents, questions, options, QuenlowSaveLock());
+    const SaveReport report = SaveDocuments(kGames, Latin1CodePage(), documents, questions, options, QuenlowSaveLock());
 
     EXPECT_EQ(questions.asked, row.asked);
     EXPECT_EQ(registry_standin::OpenKeyCount(), 0) << "a key was left open";
     bool complete = true;
-    for (int nGame = 0; nGame < kGameCount; ++nGame) {
-        const Expect& expect = row.expect[nGame];
+    ASSERT_EQ(report.games.size(), static_cast<std::size_t>(kGames.Count()));
+    for (int nGame = 0; nGame < kGames.Count(); ++nGame) {
+        const Expect expect = Nth(row.expect, nGame, Left(kMissing));
         const GameSaveReport& game = report.games[nGame];
         SCOPED_TRACE("game " + std::to_string(nGame));
-        EXPECT_EQ(game.edited, row.edit[nGame] != Edit::None);
+        EXPECT_EQ(game.edited, Nth(row.edit, nGame, Edit::None) != Edit::None);
         EXPECT_EQ(game.status, expect.status);
         EXPECT_EQ(game.reason, expect.reason);
-        const auto stored = registry.GetValue(GetGameInfo(nGame).keyPath, kGatewayValueName);
+        const auto stored = registry.GetValue(GameList(nGame));
         ASSERT_EQ(stored.has_value(), expect.stored.exists);
         if (stored) {
             EXPECT_EQ(stored->type, expect.stored.type);
@@ -308,7 +326,7 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
         if (game.status == SaveStatus::Written) {
             EXPECT_FALSE(document.edited);
             EXPECT_EQ(document.loaded, LoadResult::Loaded);
-            EXPECT_TRUE(document.seen.Same(ReadStoredValue(nGame)));
+            EXPECT_TRUE(document.seen.Same(ReadStoredValue(GameList(nGame), Latin1CodePage())));
         } else {
             EXPECT_EQ(document.edited, before[nGame].edited);
             EXPECT_TRUE(document.seen.Same(before[nGame].seen));
@@ -339,7 +357,10 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
     EXPECT_LE(calls.begin() + static_cast<long>(hookFrom - callsBefore), firstWrite) << "written before the backup";
     const auto finalRead = std::find(afterHook, firstWrite, Operation::QueryValue);
     ASSERT_NE(finalRead, firstWrite) << "no read between the backup and the writes";
-    const auto lastRead = std::find(calls.rbegin(), calls.rend(), Operation::QueryValue);
+    // A key that is missing is read as far as its opening.
+    const auto lastRead = std::find_if(calls.rbegin(), calls.rend(), [](Operation op) {
+        return op == Operation::QueryValue || op == Operation::OpenKey;
+    });
     for (auto call = calls.rbegin(); call != lastRead; ++call)
         EXPECT_TRUE(*call == Operation::SetValue || *call == Operation::DeleteValue || *call == Operation::CloseKey)
             << "call " << static_cast<int>(*call) << " after the final read";
@@ -348,9 +369,9 @@ TEST_P(SaveDocumentsTest, EachGameEndsAsTheRowSays) {
 INSTANTIATE_TEST_SUITE_P(Situations, SaveDocumentsTest, testing::ValuesIn(kRows));
 
 TEST(Documents, AnIndexOutsideTheGameTableIsAFault) {
-    Documents documents;
-    EXPECT_NO_THROW(DocumentAt(documents, 1));
-    for (int nGame : {-1, kGameCount})
+    Documents documents(static_cast<std::size_t>(kGames.Count()));
+    EXPECT_NO_THROW(DocumentAt(documents, kGames.Count() - 1));
+    for (int nGame : {-1, kGames.Count()})
         EXPECT_THROW(DocumentAt(documents, nGame), std::out_of_range) << nGame;
 }
 

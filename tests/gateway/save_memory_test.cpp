@@ -4,6 +4,7 @@
 
 #include "gateway_doc.h"
 #include "gateway_value.h"
+#include "latin1_code_page.h"
 #include "registry_sandbox.h"
 #include "registry_standin.h"
 
@@ -45,9 +46,10 @@ using registry_standin::Operation;
 TEST(SaveOutOfMemory, AfterTheFirstWriteLeavesNoGameHalfSaved) {
     RegistrySandbox registry;
     const std::vector<BYTE> before = MultiString({"6000", "00", "alpha.example", "1", "Alpha"});
-    for (int nGame = 0; nGame < kGameCount; ++nGame)
-        registry.PutValue(GetGameInfo(nGame).keyPath, kGatewayValueName, REG_MULTI_SZ, before);
-    Documents documents = LoadDocuments();
+    const ListTable& games = ListTable::Games();
+    for (int nGame = 0; nGame < games.Count(); ++nGame)
+        registry.PutValue(GameList(nGame), REG_MULTI_SZ, before);
+    Documents documents = LoadDocuments(games, Latin1CodePage());
     for (GameDocument& document : documents) {
         document.gateways.AppendGateway({"Mine", "-3", "mine.example"});
         document.edited = true;
@@ -61,15 +63,15 @@ TEST(SaveOutOfMemory, AfterTheFirstWriteLeavesNoGameHalfSaved) {
     registry_standin::Watch([](Operation, bool done) { g_failNextAllocation = done; });
     bool threw = false;
     try {
-        SaveDocuments(documents, questions);
+        SaveDocuments(games, Latin1CodePage(), documents, questions);
     } catch (const std::bad_alloc&) {
         threw = true;
     }
     g_failNextAllocation = false;
     registry_standin::Watch(nullptr);
 
-    const std::vector<BYTE> stored0 = registry.GetValue(GetGameInfo(0).keyPath, kGatewayValueName)->bytes;
-    const std::vector<BYTE> stored1 = registry.GetValue(GetGameInfo(1).keyPath, kGatewayValueName)->bytes;
+    const std::vector<BYTE> stored0 = registry.GetValue(GameList(0))->bytes;
+    const std::vector<BYTE> stored1 = registry.GetValue(GameList(1))->bytes;
     EXPECT_EQ(stored0, stored1) << (threw ? "thrown" : "returned") << " with one game written and the other not";
     EXPECT_TRUE(stored0 == before || stored0 == after);
 }

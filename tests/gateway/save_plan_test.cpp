@@ -1,7 +1,7 @@
 // What saving may do with a game, from how it loaded, what is stored now, and the edits.
 
-#include "gateway_store.h"
 #include "gateway_value.h"
+#include "save_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,7 @@ struct PlanCase {
     bool edited;
     std::vector<unsigned char> value;  // the list's encoding
     SavePlan expected;
+    MissingStart start = MissingStart::Defaults;  // how the list starts when not stored
 };
 
 TEST(SavePlan, DecidesEachSituation) {
@@ -49,6 +50,14 @@ TEST(SavePlan, DecidesEachSituation) {
          SavePlan::Write},
         {"unchanged, edited", LoadResult::Loaded, kOurs, kOurs, true, mine, SavePlan::Write},
         {"still missing", LoadResult::Missing, kNone, kNone, false, defaults, SavePlan::Write},
+        {"still missing, starting empty: never created unedited", LoadResult::Missing, kNone, kNone, false,
+         defaults, SavePlan::Keep, MissingStart::Empty},
+        {"still missing, starting from the official gateways", LoadResult::Missing, kNone, kNone, false, defaults,
+         SavePlan::Keep, MissingStart::OfficialGateways},
+        {"missing, edited, starting empty", LoadResult::Missing, kNone, kNone, true, mine, SavePlan::Write,
+         MissingStart::Empty},
+        {"unchanged, unedited, starting empty", LoadResult::Loaded, kOurs, kOurs, false, ours, SavePlan::Write,
+         MissingStart::Empty},
         {"changed elsewhere, unedited", LoadResult::Loaded, kOurs, kTheirs, false, ours, SavePlan::Keep},
         {"changed elsewhere to our bytes, unedited", LoadResult::Loaded, kTheirs, kOurs, false, ours,
          SavePlan::Write},
@@ -71,8 +80,20 @@ TEST(SavePlan, DecidesEachSituation) {
         {"one byte over", LoadResult::Loaded, kOurs, kOurs, true, over, SavePlan::TooLarge},
         {"over, and changed elsewhere", LoadResult::Loaded, kOurs, kTheirs, true, over, SavePlan::TooLarge},
     };
-    for (const PlanCase& c : cases)
-        EXPECT_EQ(PlanSave(c.loaded, c.seen, c.now, c.edited, c.value), c.expected) << c.name;
+    for (const PlanCase& c : cases) {
+        const ListRow row{L"List", {"Software\\List", "Gateways"}, {}, c.start};
+        EXPECT_EQ(PlanSave(row, c.loaded, c.seen, c.now, c.edited, c.value), c.expected) << c.name;
+    }
+}
+
+TEST(SavePlan, AnEditedListIsWrittenOnlyWithinItsRowsLimit) {
+    ListRow row{L"List", {"Software\\List", "Gateways"}, {}};
+    row.valueLimit = 500;
+    const StoredValue ours = Value(REG_MULTI_SZ, "ours");
+    EXPECT_EQ(PlanSave(row, LoadResult::Loaded, ours, ours, true, std::vector<unsigned char>(500, 'x')),
+              SavePlan::Write);
+    EXPECT_EQ(PlanSave(row, LoadResult::Loaded, ours, ours, true, std::vector<unsigned char>(501, 'x')),
+              SavePlan::TooLarge);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "registry_standin.h"
 #endif
 
+#include "reg_file.h"
+
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -139,6 +141,19 @@ bool RegistrySandbox::KeyExists(const std::string& keyPath) const {
 
 void RegistrySandbox::DeleteValue(const std::string& keyPath, const std::string& valueName) {
     registry_standin::DeleteValue(keyPath, valueName);
+}
+
+void RegistrySandbox::PutWideValue(const std::string& keyPath, const std::string& valueName, DWORD type,
+                                   const std::wstring& text) {
+    registry_standin::PutWideValue(keyPath, valueName, type, ToUtf16Bytes(text));
+}
+
+std::optional<std::wstring> RegistrySandbox::GetWideValue(const std::string& keyPath,
+                                                          const std::string& valueName) const {
+    const auto value = registry_standin::GetValue(keyPath, valueName);
+    if (!value)
+        return std::nullopt;
+    return FromUtf16Bytes(value->wide ? *value->wide : value->bytes);
 }
 
 #endif

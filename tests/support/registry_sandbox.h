@@ -3,6 +3,7 @@
 // empty key of its own, removed again afterwards. Tests that load or save use
 // it, so they can run side by side and never touch the user's own keys.
 
+#include "gateway_store.h"
 #include "registry.h"
 #include "stored_values.h"
 
@@ -28,14 +29,27 @@ public:
     std::optional<RawValue> GetValue(const std::string& keyPath, const std::string& valueName) const;
     bool KeyExists(const std::string& keyPath) const;
     void DeleteValue(const std::string& keyPath, const std::string& valueName);
+    // The same for a list's value.
+    void PutValue(const ListLocation& list, DWORD type, const std::vector<BYTE>& bytes) {
+        PutValue(list.keyPath, list.valueName, type, bytes);
+    }
+    std::optional<RawValue> GetValue(const ListLocation& list) const { return GetValue(list.keyPath, list.valueName); }
+    void DeleteValue(const ListLocation& list) { DeleteValue(list.keyPath, list.valueName); }
 
-#ifdef _WIN32
-    // A key that lives only in memory: no non-volatile key can be created below it.
-    void PutVolatileKey(const std::string& keyPath);
     // The value as UTF-16 text, NULs and all, beyond what the ANSI code page can hold.
     void PutWideValue(const std::string& keyPath, const std::string& valueName, DWORD type,
                       const std::wstring& text);
     std::optional<std::wstring> GetWideValue(const std::string& keyPath, const std::string& valueName) const;
+    void PutWideValue(const ListLocation& list, DWORD type, const std::wstring& text) {
+        PutWideValue(list.keyPath, list.valueName, type, text);
+    }
+    std::optional<std::wstring> GetWideValue(const ListLocation& list) const {
+        return GetWideValue(list.keyPath, list.valueName);
+    }
+
+#ifdef _WIN32
+    // A key that lives only in memory: no non-volatile key can be created below it.
+    void PutVolatileKey(const std::string& keyPath);
 
 private:
     std::string m_path;  // below the real HKEY_CURRENT_USER

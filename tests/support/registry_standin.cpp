@@ -110,6 +110,88 @@ bool ValidPath(const std::string& path) {
     return path.find("\\\\") == std::string::npos && (path.empty() || path.front() != '\\');
 }
 
+bool IsText(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+// The stand-in's code page is Latin-1: a character past it reaches the ANSI calls as "?".
+std::vector<BYTE> AnsiOf(const std::vector<BYTE>& utf16) {
+    std::vector<BYTE> ansi;
+    for (std::size_t i = 0; i + 1 < utf16.size(); i += 2)
+        ansi.push_back(utf16[i + 1] == 0 ? utf16[i] : static_cast<BYTE>('?'));
+    return ansi;
+}
+
+std::vector<BYTE> Utf16Of(const std::vector<BYTE>& ansi) {
+    std::vector<BYTE> utf16;
+    for (BYTE byte : ansi) {
+        utf16.push_back(byte);
+        utf16.push_back(0);
+    }
+    return utf16;
+}
+
+// Key and value names here are ASCII.
+std::string Narrow(const wchar_t* name) {
+    std::string narrow;
+    for (; name && *name; ++name)
+        narrow += static_cast<char>(*name);
+    return narrow;
+}
+
+StoredValue ValueOf(DWORD type, std::vector<BYTE> bytes, bool unicode) {
+    if (!unicode || !IsText(type))
+        return StoredValue{type, std::move(bytes)};
+    return StoredValue{type, AnsiOf(bytes), std::move(bytes)};
+}
+
+LONG Query(HKEY key, const char* valueName, DWORD* type, BYTE* data, DWORD* size, bool unicode) {
+    LONG error;
+    if (TakeFailure(Operation::QueryValue, error))
+        return error;
+    if (!key)
+        return ERROR_INVALID_HANDLE;
+    if (!(key->access & KEY_QUERY_VALUE))
+        return ERROR_ACCESS_DENIED;
+    const StoredValue* value = FindValue(key->path, valueName);
+    if (!value)
+        return ERROR_FILE_NOT_FOUND;
+    const std::vector<BYTE> bytes = !unicode         ? value->bytes
+                                    : value->wide     ? *value->wide
+                                    : IsText(value->type) ? Utf16Of(value->bytes)
+                                                          : value->bytes;
+    if (type)
+        *type = value->type;
+    if (!size)
+        return data ? ERROR_INVALID_HANDLE : ERROR_SUCCESS;
+    DWORD room = *size;
+    *size = static_cast<DWORD>(bytes.size());
+    if (!data)
+        return ERROR_SUCCESS;
+    if (bytes.size() > room)
+        return ERROR_MORE_DATA;  // and nothing is copied
+    std::copy(bytes.begin(), bytes.end(), data);
+    return ERROR_SUCCESS;
+}
+
+LONG Set(HKEY key, const char* valueName, DWORD type, const BYTE* data, DWORD size, bool unicode) {
+    LONG error;
+    if (TakeFailure(Operation::SetValue, error))
+        return error;
+    if (!key)
+        return ERROR_INVALID_HANDLE;
+    if (!(key->access & KEY_SET_VALUE))
+        return ERROR_ACCESS_DENIED;
+    auto& keys = TheStore().keys;
+    auto k = keys.find(key->path);
+    if (k == keys.end())
+        return ERROR_FILE_NOT_FOUND;
+    k->second.values[valueName ? valueName : ""] = ValueOf(type, std::vector<BYTE>(data, data + size), unicode);
+    if (TheStore().watcher)
+        TheStore().watcher(Operation::SetValue, true);
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 HKEY const HKEY_CURRENT_USER = &rootKey;
@@ -130,29 +212,22 @@ LONG RegOpenKeyExA(HKEY root, const char* subKey, DWORD, REGSAM access, HKEY* re
 }
 
 LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
-    LONG error;
-    if (TakeFailure(Operation::QueryValue, error))
-        return error;
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (!(key->access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
-    const StoredValue* value = FindValue(key->path, valueName);
-    if (!value)
-        return ERROR_FILE_NOT_FOUND;
-    const auto& bytes = value->bytes;
-    if (type)
-        *type = value->type;
-    if (!size)
-        return data ? ERROR_INVALID_HANDLE : ERROR_SUCCESS;
-    DWORD room = *size;
-    *size = static_cast<DWORD>(bytes.size());
-    if (!data)
-        return ERROR_SUCCESS;
-    if (bytes.size() > room)
-        return ERROR_MORE_DATA;  // and nothing is copied
-    std::copy(bytes.begin(), bytes.end(), data);
-    return ERROR_SUCCESS;
+    return Query(key, valueName, type, data, size, false);
+}
+
+LONG RegOpenKeyExW(HKEY root, const wchar_t* subKey, DWORD options, REGSAM access, HKEY* result) {
+    const std::string path = Narrow(subKey);
+    return RegOpenKeyExA(root, subKey ? path.c_str() : nullptr, options, access, result);
+}
+
+LONG RegQueryValueExW(HKEY key, const wchar_t* valueName, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
+    const std::string name = Narrow(valueName);
+    return Query(key, valueName ? name.c_str() : nullptr, type, data, size, true);
+}
+
+LONG RegSetValueExW(HKEY key, const wchar_t* valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
+    const std::string name = Narrow(valueName);
+    return Set(key, valueName ? name.c_str() : nullptr, type, data, size, true);
 }
 
 LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD, char*, DWORD, REGSAM access, void*,
@@ -176,21 +251,7 @@ LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD, char*, DWORD, REGSAM 
 }
 
 LONG RegSetValueExA(HKEY key, const char* valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
-    LONG error;
-    if (TakeFailure(Operation::SetValue, error))
-        return error;
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (!(key->access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
-    auto& keys = TheStore().keys;
-    auto k = keys.find(key->path);
-    if (k == keys.end())
-        return ERROR_FILE_NOT_FOUND;
-    k->second.values[valueName ? valueName : ""] = StoredValue{type, std::vector<BYTE>(data, data + size)};
-    if (TheStore().watcher)
-        TheStore().watcher(Operation::SetValue, true);
-    return ERROR_SUCCESS;
+    return Set(key, valueName, type, data, size, false);
 }
 
 LONG RegDeleteValueA(HKEY key, const char* valueName) {
@@ -240,6 +301,11 @@ void PutKey(const std::string& keyPath) {
 void PutValue(const std::string& keyPath, const std::string& valueName, DWORD type, std::vector<BYTE> bytes) {
     PutKey(keyPath);
     TheStore().keys[keyPath].values[valueName] = StoredValue{type, std::move(bytes)};
+}
+
+void PutWideValue(const std::string& keyPath, const std::string& valueName, DWORD type, std::vector<BYTE> utf16) {
+    PutKey(keyPath);
+    TheStore().keys[keyPath].values[valueName] = ValueOf(type, std::move(utf16), true);
 }
 
 void DeleteValue(const std::string& keyPath, const std::string& valueName) {

@@ -13,9 +13,12 @@ namespace registry_standin {
 
 enum class Operation { OpenKey, QueryValue, CreateKey, SetValue, DeleteValue, CloseKey };
 
+// Its bytes as the ANSI calls see them (Latin-1: what has no place there is
+// "?"), and, when it was stored through the Unicode calls, its own UTF-16LE.
 struct StoredValue {
     DWORD type = REG_NONE;
     std::vector<BYTE> bytes;
+    std::optional<std::vector<BYTE>> wide = {};
 };
 
 // Forgets every key and value and every planned failure.
@@ -25,6 +28,9 @@ void FailNext(Operation op, LONG error, int after = 0);
 // Keys below HKEY_CURRENT_USER, with backslashes between names.
 void PutValue(const std::string& keyPath, const std::string& valueName, DWORD type,
               std::vector<BYTE> bytes);
+// The value as the Unicode calls store it: text in UTF-16LE, which the ANSI calls see in Latin-1.
+void PutWideValue(const std::string& keyPath, const std::string& valueName, DWORD type,
+                  std::vector<BYTE> utf16);
 void PutKey(const std::string& keyPath);
 void DeleteValue(const std::string& keyPath, const std::string& valueName);
 std::optional<StoredValue> GetValue(const std::string& keyPath, const std::string& valueName);

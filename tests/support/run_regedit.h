@@ -3,6 +3,7 @@
 
 #include "gateway_value.h"
 #include "gateways.h"
+#include "list_table.h"
 
 #include <windows.h>
 
@@ -29,7 +30,7 @@ inline void ImportWithRegedit(const std::wstring& file) {
 
 // The real game keys, which regedit writes (the test's prefix is its own).
 inline std::wstring GameKeyPath(int game) {
-    const std::string path = GetGameInfo(game).keyPath;
+    const std::string path = ListTable::Games().Row(game).location.keyPath;
     return std::wstring(path.begin(), path.end());
 }
 
@@ -55,12 +56,13 @@ inline std::optional<GameValue> ReadGameValueWide(int game) {
 }
 
 // Both games hold these multi-strings, read through the ANSI functions as the game reads them.
-inline void ExpectGamesStoredAs(const std::array<std::vector<unsigned char>, kGameCount>& values) {
-    for (int game = 0; game < kGameCount; ++game) {
+inline void ExpectGamesStoredAs(const std::vector<std::vector<unsigned char>>& values) {
+    for (int game = 0; game < static_cast<int>(values.size()); ++game) {
         DWORD type = REG_NONE;
         std::vector<unsigned char> bytes(kGatewayReadArea);
         DWORD size = static_cast<DWORD>(bytes.size());
-        ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, GetGameInfo(game).keyPath, kGatewayValueName,
+        ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, ListTable::Games().Row(game).location.keyPath.c_str(),
+                               ListTable::Games().Row(game).location.valueName.c_str(),
                                RRF_RT_ANY | RRF_NOEXPAND, &type, bytes.data(), &size),
                   ERROR_SUCCESS)
             << "game " << game;
@@ -76,7 +78,7 @@ protected:
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
     static void Clean() {
-        for (int game = 0; game < kGameCount; ++game)
+        for (int game = 0; game < ListTable::Games().Count(); ++game)
             RegDeleteTreeW(HKEY_CURRENT_USER, GameKeyPath(game).c_str());
     }
 };

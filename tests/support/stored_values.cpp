@@ -1,5 +1,11 @@
 #include "stored_values.h"
 
+#include "list_table.h"
+
+const ListLocation& GameList(int row) {
+    return ListTable::Games().Row(row).location;
+}
+
 std::vector<BYTE> MultiString(const std::vector<std::string>& strings) {
     std::vector<BYTE> bytes;
     for (const std::string& s : strings) {

@@ -1,11 +1,15 @@
 #pragma once
 // Stored values as the game writes them, built for tests.
 
+#include "gateway_store.h"
 #include "registry.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+// Where the games' list `row` is stored (of ListTable::Games()).
+const ListLocation& GameList(int row);
 
 // The bytes of a multi-string value: each string with its NUL, then one more.
 std::vector<BYTE> MultiString(const std::vector<std::string>& strings);

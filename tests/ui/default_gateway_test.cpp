@@ -87,7 +87,7 @@ protected:
 
 TEST_F(DefaultGatewayTest, MarksTheSelectedGatewayKeepsItThroughEditsAndIsSaved) {
     const std::vector<CGateway> gateways = NumberedGateways(0, 3);
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ,
+    registry.PutValue(GameList(0), REG_MULTI_SZ,
                       GatewayValue(gateways, "1001", "01"));
     Open();
     EXPECT_EQ(Marked(), 0u);
@@ -126,7 +126,7 @@ TEST_F(DefaultGatewayTest, MarksTheSelectedGatewayKeepsItThroughEditsAndIsSaved)
 
 TEST_F(DefaultGatewayTest, AHeaderThatMarksNoneIsSavedAsItIsUntilAGatewayIsChosen) {
     const std::vector<CGateway> gateways = NumberedGateways(0, 3);
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ,
+    registry.PutValue(GameList(0), REG_MULTI_SZ,
                       GatewayValue(gateways, "1001", "1A"));
     Open();
     EXPECT_EQ(Marked(), std::nullopt);
@@ -145,7 +145,7 @@ TEST_F(DefaultGatewayTest, AHeaderThatMarksNoneIsSavedAsItIsUntilAGatewayIsChose
 // bolder, and the status bar names it.
 TEST_F(DefaultGatewayTest, TheMarkedGatewayIsDrawnBoldAndNamedInTheStatusBar) {
     const CGateway same{"Same", "1", "same.example"};
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, GatewayValue({same, same}, "1001", "01"));
+    registry.PutValue(GameList(0), REG_MULTI_SZ, GatewayValue({same, same}, "1001", "01"));
     Open();
     EXPECT_EQ(StatusDefault(), "The game starts on \"Same\"");
     std::vector<int> ink = InkByRow();
@@ -167,7 +167,7 @@ TEST_F(DefaultGatewayTest, TheMarkedGatewayIsDrawnBoldAndNamedInTheStatusBar) {
 // its name, drawn and in the row's text that screen readers read.
 TEST_F(DefaultGatewayTest, TheMarkedRowCarriesAWordInItsTextAndItsDrawing) {
     const CGateway same{"Same", "1", "same.example"};
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, GatewayValue({same, same}, "1001", "01"));
+    registry.PutValue(GameList(0), REG_MULTI_SZ, GatewayValue({same, same}, "1001", "01"));
     Open();
     EXPECT_EQ(RowTexts(), (std::vector<std::wstring>{L"Same (default)", L"Same"}));
     std::vector<int> ends = NameInkEnds();
@@ -198,7 +198,7 @@ TEST_F(DefaultGatewayTest, TheMarkedRowCarriesAWordInItsTextAndItsDrawing) {
 // puts both back.
 TEST_F(DefaultGatewayTest, MoveToTopAndBottomKeepTheMarkAndAreUndone) {
     const std::vector<CGateway> gateways = NumberedGateways(0, 60);
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, GatewayValue(gateways, "1001", "03"));
+    registry.PutValue(GameList(0), REG_MULTI_SZ, GatewayValue(gateways, "1001", "03"));
     Open();
     const std::vector<std::string> stored = NamesOf(gateways);
     const HWND list = Item(IDC_GATEWAY_LIST);

@@ -73,11 +73,11 @@ void DialogTest::TearDown() {
 }
 
 void DialogTest::Store(int game, const std::vector<CGateway>& gateways) {
-    registry.PutValue(GetGameInfo(game).keyPath, kGatewayValueName, REG_MULTI_SZ, GatewayValue(gateways));
+    registry.PutValue(GameList(game), REG_MULTI_SZ, GatewayValue(gateways));
 }
 
 std::optional<RawValue> DialogTest::Stored(int game) const {
-    return registry.GetValue(GetGameInfo(game).keyPath, kGatewayValueName);
+    return registry.GetValue(GameList(game));
 }
 
 void DialogTest::Open() {

@@ -117,7 +117,7 @@ TEST_F(EditMenuTest, RevertToStoredAsksWhenThereAreEdits) {
         EXPECT_EQ(none.count(), 0) << "nothing to lose, nothing asked";
     }
     AddGateway({"typed", "typed.example", "1"});
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ,
+    registry.PutValue(GameList(0), REG_MULTI_SZ,
                       GatewayValue(NumberedGateways(1, 3)));
     for (int answer : {ui_test::kPressEnter, IDYES}) {
         ui_test::ExpectBox box(answer);

@@ -112,7 +112,7 @@ protected:
     }
 
     void Put(int game, const std::vector<BYTE>& value) {
-        registry.PutValue(GetGameInfo(game).keyPath, kGatewayValueName, REG_MULTI_SZ, value);
+        registry.PutValue(GameList(game), REG_MULTI_SZ, value);
     }
 };
 
@@ -270,7 +270,7 @@ TEST_F(LiveListTest, AKeyDeletedElsewhereIsFollowedAndItsReturnToo) {
         [&] {
             SelectGateway(1);
             // HKEY_CURRENT_USER is the sandbox's here.
-            EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, GetGameInfo(0).keyPath), ERROR_SUCCESS);
+            EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, GameList(0).keyPath.c_str()), ERROR_SUCCESS);
             return true;
         },
         [&] { return Count() == 0; },

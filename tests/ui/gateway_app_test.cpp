@@ -2,6 +2,7 @@
 
 #include "gateway_app.h"
 #include "gateways.h"
+#include "list_table.h"
 #include "registry_sandbox.h"
 #include "resource.h"
 #include "ui_test_support.h"
@@ -39,8 +40,8 @@ TEST_P(GatewayAppTest, RunsTheMainDialogOnceAndReturnsFalse) {
     }
 
     EXPECT_FALSE(registry.KeyExists("Software\\Local AppWizard-Generated Applications"));
-    for (int game = 0; game < kGameCount; ++game) {
-        const auto stored = registry.GetValue(GetGameInfo(game).keyPath, kGatewayValueName);
+    for (int game = 0; game < ListTable::Games().Count(); ++game) {
+        const auto stored = registry.GetValue(GameList(game));
         EXPECT_EQ(stored.has_value(), c.saves) << "game " << game;
     }
 }

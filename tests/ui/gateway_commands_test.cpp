@@ -204,7 +204,7 @@ TEST_P(CloseTest, WithoutChangesClosesAtOnce) {
     EXPECT_FALSE(CloseAsks());
     EXPECT_FALSE(IsOpen());
     EXPECT_EQ(Stored(0)->bytes, GatewayValue(NumberedGateways(0, 2)));
-    EXPECT_FALSE(registry.KeyExists(GetGameInfo(1).keyPath));
+    EXPECT_FALSE(registry.KeyExists(GameList(1).keyPath));
 }
 
 TEST_P(CloseTest, WithChangesAsksAndNoKeepsEverything) {
@@ -225,7 +225,7 @@ TEST_P(CloseTest, WithChangesAsksAndNoKeepsEverything) {
     }
     EXPECT_FALSE(IsOpen());
     EXPECT_EQ(Stored(0)->bytes, before);
-    EXPECT_FALSE(registry.KeyExists(GetGameInfo(1).keyPath));
+    EXPECT_FALSE(registry.KeyExists(GameList(1).keyPath));
 }
 
 TEST_P(CloseTest, ATypedGatewayAsks) {
@@ -293,7 +293,7 @@ TEST_P(TypedSaveTest, AsksFirst) {
     }
     EXPECT_EQ(IsWindow(hwnd) == FALSE, c.saved);
     EXPECT_EQ(Stored(0)->bytes, GatewayValue(c.stored0));
-    EXPECT_EQ(registry.KeyExists(GetGameInfo(1).keyPath), c.saved);
+    EXPECT_EQ(registry.KeyExists(GameList(1).keyPath), c.saved);
     if (!c.saved) {
         EXPECT_EQ(ShownFields(), c.typed);
     }
@@ -369,7 +369,7 @@ TEST_F(CommandTest, SaveAndExitWaitsForTheTurnInABox) {
 TEST_F(CommandTest, SaveAndExitWritesBothGamesByteForByte) {
     // Stored as another type, with headers of its own: written back the same, as a multi-string.
     const auto game0 = GatewayValue(NumberedGateways(0, 2), "1234", "99");
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_BINARY, game0);
+    registry.PutValue(GameList(0), REG_BINARY, game0);
     Open();
 
     ui_test::ExpectBox noBox(IDOK);
@@ -446,9 +446,9 @@ class SaveTest : public DialogTest, public ::testing::WithParamInterface<SaveCas
 TEST_P(SaveTest, DecidesForBothGamesBeforeWriting) {
     const SaveCase& c = GetParam();
     const auto game0 = GatewayValue(NumberedGateways(0, 1));
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_BINARY, game0);
+    registry.PutValue(GameList(0), REG_BINARY, game0);
     if (c.atStart)
-        registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, c.type, *c.atStart);
+        registry.PutValue(GameList(1), c.type, *c.atStart);
     Open();
     SelectGame(1);
     if (c.edit != Edit::None)
@@ -460,9 +460,9 @@ TEST_P(SaveTest, DecidesForBothGamesBeforeWriting) {
             gateways.AppendGateway({std::string(100, 'n'), "0", "overfill.example"});
     }
     if (c.elsewhere == Elsewhere::Replaced)
-        registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, kTheirs);
+        registry.PutValue(GameList(1), REG_MULTI_SZ, kTheirs);
     if (c.elsewhere == Elsewhere::Deleted)
-        registry.DeleteValue(GetGameInfo(1).keyPath, kGatewayValueName);
+        registry.DeleteValue(GameList(1));
     const std::optional<RawValue> before = Stored(1);
     const std::vector<std::string> names = Names();
 
@@ -609,16 +609,16 @@ class RaceTest : public DialogTest, public ::testing::WithParamInterface<RaceCas
 
 TEST_P(RaceTest, AValueRewrittenWhileAQuestionIsOpenIsNotOverwritten) {
     const RaceCase& c = GetParam();
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, kGame0);
+    registry.PutValue(GameList(0), REG_MULTI_SZ, kGame0);
     Store(1, NumberedGateways(1, 2));
     Open();
     SelectGame(1);
     AddGateway(kTyped);
-    registry.PutValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, kTheirs);
+    registry.PutValue(GameList(1), REG_MULTI_SZ, kTheirs);
 
     ui_test::ExpectBox answer(c.answers);
     WhileBoxOpens rewrite([&] {
-        registry.PutValue(GetGameInfo(c.rewritten).keyPath, kGatewayValueName, REG_MULTI_SZ, kLater);
+        registry.PutValue(GameList(c.rewritten), REG_MULTI_SZ, kLater);
     });
     Click(IDC_SAVE_AND_EXIT);
     ASSERT_EQ(answer.count(), c.questions);
@@ -645,7 +645,7 @@ TEST_F(CommandTest, AnUntouchedValueThatDecodesOnlyInPartStaysAsStored) {
     const std::vector<BYTE> partial =
         MultiString({"6000", "00", "alpha.example", "1", "Alpha", "xray.example", "", "Xray", "bravo.example", "2",
                      "Bravo", "charlie.example", "3", "Charlie"});
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, partial);
+    registry.PutValue(GameList(0), REG_MULTI_SZ, partial);
     Open();
     EXPECT_EQ(Names(), std::vector<std::string>{"Alpha"});
     SelectGame(1);
@@ -665,7 +665,7 @@ TEST_F(CommandTest, AKeyThatCannotBeCreatedStopsOnlyTheSaveOfItsEditedGame) {
     for (bool edited : {false, true}) {
         RegistrySandbox sandbox;
         sandbox.PutVolatileKey(kCompanyKey);
-        sandbox.PutVolatileKey(GetGameInfo(1).keyPath);
+        sandbox.PutVolatileKey(GameList(1).keyPath);
         Open();
         SelectGame(edited ? 0 : 1);
         AddGateway(kTyped);
@@ -673,13 +673,13 @@ TEST_F(CommandTest, AKeyThatCannotBeCreatedStopsOnlyTheSaveOfItsEditedGame) {
         const Fields shown = ShownFields();
         ui_test::ExpectBox answer(IDOK);
         Click(IDC_SAVE_AND_EXIT);
-        EXPECT_FALSE(sandbox.KeyExists(GetGameInfo(0).keyPath));
+        EXPECT_FALSE(sandbox.KeyExists(GameList(0).keyPath));
         if (!edited) {
             // Game 0 was not to change: its key is no failure of this save.
             EXPECT_EQ(answer.count(), 0);
             EXPECT_FALSE(IsWindow(hwnd));
-            ASSERT_TRUE(sandbox.GetValue(GetGameInfo(1).keyPath, kGatewayValueName));
-            EXPECT_EQ(sandbox.GetValue(GetGameInfo(1).keyPath, kGatewayValueName)->bytes,
+            ASSERT_TRUE(sandbox.GetValue(GameList(1)));
+            EXPECT_EQ(sandbox.GetValue(GameList(1))->bytes,
                       GatewayValue({{"Lordaeron", "-5", "server.example.net"}}));
             continue;
         }
@@ -697,7 +697,7 @@ TEST_F(CommandTest, AKeyThatCannotBeCreatedStopsOnlyTheSaveOfItsEditedGame) {
         EXPECT_TRUE(IsOpen());
         EXPECT_EQ(Selected(), 0);
         EXPECT_EQ(ShownFields(), shown);
-        EXPECT_FALSE(sandbox.GetValue(GetGameInfo(1).keyPath, kGatewayValueName)) << "nothing is written";
+        EXPECT_FALSE(sandbox.GetValue(GameList(1))) << "nothing is written";
         EXPECT_TRUE(ExitAsksToDiscard());
         dlg->DestroyWindow();
     }
@@ -709,7 +709,7 @@ TEST_F(CommandTest, TextOutsideTheCodePageIsNeverRewrittenUnasked) {
     const std::wstring stored(L"6000\0" L"00\0" L"msk.example\0+3\0\x041c\x043e\x0441\x043a\x0432\x0430\0"
                               L"tyo.example\0+9\0\x6771\x4eac\0\0",
                               49);
-    registry.PutWideValue(GetGameInfo(1).keyPath, kGatewayValueName, REG_MULTI_SZ, stored);
+    registry.PutWideValue(GameList(1), REG_MULTI_SZ, stored);
     Open();
     SelectGame(1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"??????", "??"}));
@@ -719,7 +719,7 @@ TEST_F(CommandTest, TextOutsideTheCodePageIsNeverRewrittenUnasked) {
         EXPECT_EQ(noBox.count(), 0);
     }
     EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_EQ(registry.GetWideValue(GetGameInfo(1).keyPath, kGatewayValueName), stored);
+    EXPECT_EQ(registry.GetWideValue(GameList(1)), stored);
 
     Open();
     SelectGame(1);
@@ -732,7 +732,7 @@ TEST_F(CommandTest, TextOutsideTheCodePageIsNeverRewrittenUnasked) {
         EXPECT_NE(answer.texts()[0].find("\"?\""), std::string::npos) << answer.texts()[0];
     }
     EXPECT_TRUE(IsOpen());
-    EXPECT_EQ(registry.GetWideValue(GetGameInfo(1).keyPath, kGatewayValueName), stored);
+    EXPECT_EQ(registry.GetWideValue(GameList(1)), stored);
 }
 
 TEST_F(CommandTest, APastedNameOutsideTheCodePageIsRefused) {

@@ -76,10 +76,10 @@ TEST_F(StartUpTest, StartsOnTheGameThatAloneHasAStoredList) {
         dlg->DestroyWindow();
         for (int game : {0, 1})
             if (game == 0 ? c.stored0 : c.stored1)
-                registry.DeleteValue(GetGameInfo(game).keyPath, kGatewayValueName);
+                registry.DeleteValue(GameList(game));
     }
     // An unreadable list is a stored one: it is not passed over.
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ, std::vector<BYTE>(10001, 'x'));
+    registry.PutValue(GameList(0), REG_MULTI_SZ, std::vector<BYTE>(10001, 'x'));
     Store(1, NumberedGateways(1, 1));
     Open();
     EXPECT_EQ(Game(), 0);

@@ -22,12 +22,12 @@ class WindowFilesRegedit : public GameKeysTest {
 protected:
     // Opens the window over a sandbox holding `stored`, runs `use` on it and
     // closes it again, sandbox and all.
-    void WithWindow(const std::array<std::optional<RawValue>, kGameCount>& stored,
+    void WithWindow(const std::vector<std::optional<RawValue>>& stored,
                     const std::function<void(CGatewayDlg&)>& use) {
         RegistrySandbox sandbox;
-        for (int game = 0; game < kGameCount; ++game)
+        for (int game = 0; game < static_cast<int>(stored.size()); ++game)
             if (stored[game])
-                sandbox.PutValue(GetGameInfo(game).keyPath, kGatewayValueName, stored[game]->type, stored[game]->bytes);
+                sandbox.PutValue(GameList(game), stored[game]->type, stored[game]->bytes);
         CGatewayDlg dlg;
         dlg.SetBackupFolder(backups.Path());
         ASSERT_TRUE(dlg.Create());
@@ -43,12 +43,12 @@ protected:
 
 TEST_F(WindowFilesRegedit, AnExportImportsToTheBytesSavingWrites) {
     const std::wstring file = files.Path() + L"\\Gateways.reg";
-    std::array<std::vector<BYTE>, kGameCount> saved;
+    std::vector<std::vector<BYTE>> saved(2);
     WithWindow({RawValue{REG_MULTI_SZ, GatewayValue({{"\xdc" "ber \"Net\" \\ 1", "+1", "u.example"}}, "1001", "01")},
                 RawValue{REG_BINARY, GatewayValue(NumberedGateways(1, 40))}},
                [&](CGatewayDlg& dlg) {
                    ASSERT_TRUE(dlg.ExportTo(file));
-                   for (int game = 0; game < kGameCount; ++game)
+                   for (int game = 0; game < 2; ++game)
                        saved[game] = EncodeGatewayValue(dlg.GetGateways(game));
                });
     ImportWithRegedit(file);
@@ -59,7 +59,7 @@ TEST_F(WindowFilesRegedit, ASavesBackupImportsToTheExactEarlierState) {
     // Before the save: game 0 absent, game 1 with text the code page lacks.
     const std::wstring cyrillic(L"6000\0" L"00\0ru.example\0+3\0\x041c\x043e\x0441\x043a\x0432\x0430\0\0", 30);
     const RawValue before1{REG_MULTI_SZ, ToUtf16Bytes(cyrillic)};
-    std::array<std::optional<RawValue>, kGameCount> written;
+    std::vector<std::optional<RawValue>> written(2);
     WithWindow({std::nullopt, std::nullopt}, [&](CGatewayDlg& dlg) {
         // Stored by another tool after the window opened, through the Unicode functions.
         HKEY key;
@@ -77,7 +77,7 @@ TEST_F(WindowFilesRegedit, ASavesBackupImportsToTheExactEarlierState) {
         ui_test::ClickButton(dlg.m_hWnd, IDC_ADD);
         ui_test::ClickButton(dlg.m_hWnd, IDC_SAVE_AND_EXIT);
         ASSERT_FALSE(IsWindow(dlg.m_hWnd));
-        for (int game = 0; game < kGameCount; ++game)
+        for (int game = 0; game < 2; ++game)
             written[game] = ReadGame(game);
     });
     ASSERT_TRUE(written[0]) << "the save wrote game 0";

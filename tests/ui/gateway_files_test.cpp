@@ -7,6 +7,7 @@
 #include "ansi_text.h"
 #include "backup.h"
 #include "file_io.h"
+#include "first_lists.h"
 #include "gateway_files.h"
 #include "gateway_value.h"
 #include "reg_file.h"
@@ -38,7 +39,7 @@ void WriteFile(const std::wstring& path, const std::vector<unsigned char>& bytes
 
 // A .reg file that holds a list for each game given (null: none).
 std::vector<unsigned char> RegFileOf(const CGameGateways* game0, const CGameGateways* game1) {
-    return ExportRegFile({game0, game1}, SystemCodePage());
+    return ExportRegFile(First<const CGameGateways*>({game0, game1}), ListTable::Games(), SystemCodePage());
 }
 
 CGameGateways ListOf(const std::vector<CGateway>& gateways, const std::string& header1 = "6000",
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ImportRefusalTest, ::testing::ValuesIn(kRefusals
 TEST_F(FilesTest, RestoreReplacesTheListsShownAndAnAbsentValueBecomesAnEmptyList) {
     // The backup: game 0 absent, game 1 as stored then.
     Store(1, kGame1);
-    ASSERT_EQ(KeepBackup(backups.Path()), std::nullopt);
+    ASSERT_EQ(KeepBackup(backups.Path(), ListTable::Games().Backups()), std::nullopt);
     const std::wstring backup = ListBackups(backups.Path()).at(0);
     // Since then: other lists in both games.
     Store(0, NumberedGateways(0, 3));
@@ -239,7 +240,7 @@ TEST_F(FilesTest, ExportWritesBothGamesOrTheGameShownAsText) {
 
 TEST_F(FilesTest, ExportLeavesOutAListShownOnlyInPart) {
     // The decoder stops at the empty timezone: a file of what is shown would lose Bravo.
-    registry.PutValue(GetGameInfo(0).keyPath, kGatewayValueName, REG_MULTI_SZ,
+    registry.PutValue(GameList(0), REG_MULTI_SZ,
                       MultiString({"6000", "00", "a.example", "1", "Alpha", "x.example", "", "Xray", "b.example", "2",
                                    "Bravo"}));
     Store(1, kGame1);
@@ -270,7 +271,7 @@ TEST_F(FilesTest, ASaveKeepsABackupOfWhatItReplaces) {
     ASSERT_FALSE(IsWindow(hwnd));
     const std::vector<std::wstring> kept = ListBackups(backups.Path());
     ASSERT_EQ(kept.size(), 1u);
-    const ImportFile backup = ReadImportFile(FileBytes(kept[0]), SystemCodePage());
+    const ImportFile backup = ReadImportFile(FileBytes(kept[0]), SystemCodePage(), ListTable::Games());
     EXPECT_FALSE(backup.games[0].present) << "absent then";
     ASSERT_TRUE(backup.games[1].present);
     EXPECT_EQ(EncodeGatewayValue(backup.games[1].list), GatewayValue(kGame1));

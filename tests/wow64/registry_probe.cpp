@@ -6,9 +6,11 @@
 // Loads the first game's list, checks that a gateway of each expected name is in it,
 // then appends one named NAME and saves. Exits 0 when every step went as it should.
 
+#include "ansi_text.h"
 #include "gateway_store.h"
 #include "gateway_value.h"
 #include "gateways.h"
+#include "list_table.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,12 +31,12 @@ int main(int argc, char** argv) {
         }
     }
     const int bits = static_cast<int>(sizeof(void*) * 8);
-    const int game = 0;
+    const ListRow& list = ListTable::Games().Row(0);
 
-    CGameGateways gateways;
-    LoadResult loaded = LoadGateways(game, gateways);
-    if (loaded == LoadResult::Unreadable) {
-        std::printf("%d-bit: %s unreadable\n", bits, GetGameInfo(game).keyPath);
+    CGameGateways gateways = StartingList(list.missing);
+    LoadResult loaded = LoadGateways(list.location, gateways, SystemCodePage());
+    if (loaded == LoadResult::Unreadable || loaded == LoadResult::NotList) {
+        std::printf("%d-bit: %s unreadable\n", bits, list.location.keyPath.c_str());
         return 1;
     }
     bool ok = true;
@@ -44,12 +46,12 @@ int main(int argc, char** argv) {
             found = found || gateways.GetGateway(i).m_strName == name;
         }
         std::printf("%d-bit: %s \"%s\" in HKCU\\%s\n", bits, found ? "found" : "did not find",
-                    name.c_str(), GetGameInfo(game).keyPath);
+                    name.c_str(), list.location.keyPath.c_str());
         ok = ok && found;
     }
     if (!added.empty()) {
         gateways.AppendGateway(CGateway{added, "0", added + ".example.net"});
-        const bool written = GameKey(game).Write(EncodeGatewayValue(gateways)) == ERROR_SUCCESS;
+        const bool written = ListKey(list.location).Write(EncodeGatewayValue(gateways)) == ERROR_SUCCESS;
         std::printf("%d-bit: %s \"%s\"\n", bits, written ? "saved" : "could not save", added.c_str());
         ok = ok && written;
     }

@@ -1,0 +1,44 @@
+#pragma once
+// The commands' system over files kept in memory and without a backup, and
+// an output kept in memory: what a test runs the command line through when
+// the files and what it says are all it needs.
+
+#include "command_line.h"
+#include "latin1_code_page.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using MemoryFiles = std::map<std::wstring, std::vector<unsigned char>>;
+
+// Standard output and error in UTF-8, where every character can be printed.
+class MemorySink : public OutputSink {
+public:
+    void UseUtf8() override {}
+    std::optional<unsigned> CodePageLacking(std::wstring_view) const override { return std::nullopt; }
+    bool Out(std::wstring_view text) override {
+        out += ToUtf8(text);
+        return true;
+    }
+    bool Err(std::wstring_view text) override {
+        err += ToUtf8(text);
+        return true;
+    }
+    std::string out, err;
+};
+
+inline CommandSystem InMemory(MemoryFiles& files) {
+    return CommandSystem{
+        Latin1CodePage(),
+        [&files](const std::wstring& path, std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
+            bytes = files.at(path);
+            return std::nullopt;
+        },
+        [&files](const std::wstring& path, const std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
+            files[path] = bytes;
+            return std::nullopt;
+        },
+        {}};
+}
