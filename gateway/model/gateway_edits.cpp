@@ -174,7 +174,8 @@ int GatewayModel::RemoveNamed(int nGame, std::wstring_view name) {
     std::optional<std::size_t> after;
     if (mark && !named(changed.m_gateways[*mark])) {
         const auto begin = changed.m_gateways.begin();
-        after = *mark - static_cast<std::size_t>(std::count_if(begin, begin + static_cast<std::ptrdiff_t>(*mark), named));
+        after = *mark -
+                static_cast<std::size_t>(std::count_if(begin, begin + static_cast<std::ptrdiff_t>(*mark), named));
     }
     std::erase_if(changed.m_gateways, named);
     KeepMark(changed, mark, after);

@@ -30,7 +30,7 @@ enum class MissingStart {
 struct ListRow {
     std::wstring label;                    // the selector's entry; messages quote it
     ListLocation location;                 // its key below HKEY_CURRENT_USER, and its value
-    std::vector<std::wstring> shortNames;  // what a player may type after /game besides its number, lower case
+    std::vector<std::wstring> shortNames;  // what a player may type after /game besides its number, in any case
     MissingStart missing = MissingStart::Defaults;
     std::size_t valueLimit = kGatewayValueLimit;  // the largest value the game reads whole
     bool writtenByDefault = true;                 // a command that writes takes it when no /game is given
@@ -53,7 +53,8 @@ class ListTable {
 public:
     // `listed` is the row that /list and /default show when no /game is given.
     // Throws std::invalid_argument for a table without rows, a limit past what
-    // the decoder reads, or a short name that two rows share.
+    // the decoder reads, or a short name that two rows share or that /game
+    // reads otherwise (a number, "both").
     ListTable(std::vector<ListRow> rows, int listed);
 
     // The games' own lists.

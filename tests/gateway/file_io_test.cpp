@@ -79,7 +79,8 @@ TEST(ReadWholeFile, ReadsUpToTheCapAndRefusesPastItUnread) {
     EXPECT_EQ(ReadWholeFile(path, bytes, 10), std::nullopt);
     EXPECT_EQ(bytes, Bytes("0123456789"));
     bytes.clear();
-    EXPECT_EQ(Words(ReadWholeFile(path, bytes, 9)), L"The file is 10 bytes, more than the 9 that a file of gateways can be.");
+    EXPECT_EQ(Words(ReadWholeFile(path, bytes, 9)),
+              L"The file is 10 bytes, more than the 9 that a file of gateways can be.");
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(kImportFileLimit, 16u * 1024 * 1024);
 

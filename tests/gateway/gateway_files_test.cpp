@@ -122,7 +122,8 @@ TEST(MergeImport, MergesFilesIntoTheListsAllOrNothing) {
         const std::string before0 = Shown(game0), before1 = Shown(game1);
         const ImportFile file = Read(Bytes(c.file));
         const MergeResult result =
-            MergeImport(file, kGames, First<CGameGateways*>({c.into[0] ? &game0 : nullptr, c.into[1] ? &game1 : nullptr}),
+            MergeImport(file, kGames,
+                        First<CGameGateways*>({c.into[0] ? &game0 : nullptr, c.into[1] ? &game1 : nullptr}),
                         First<bool>({c.stored[0], c.stored[1]}));
         if (!c.refusal.empty()) {
             EXPECT_NE(Said(result.refusal).find(c.refusal), std::string::npos)

@@ -47,7 +47,8 @@ TEST_F(StoreFaults, FailedReadsKeepTheListAsItStartedAndTellMissingFromUnreadabl
     for (const LoadFault& fault : faults) {
         FailNext(fault.op, fault.error);
         CGameGateways list{"6000", "00", {}};
-        EXPECT_EQ(LoadGateways(kList0, list, Latin1CodePage()), fault.expected) << static_cast<int>(fault.op) << "/" << fault.error;
+        EXPECT_EQ(LoadGateways(kList0, list, Latin1CodePage()), fault.expected)
+            << static_cast<int>(fault.op) << "/" << fault.error;
         EXPECT_EQ(list.m_strHeader1, "6000");
         EXPECT_EQ(list.m_strHeader2, "00");
         EXPECT_EQ(list.GetGatewayCount(), 0);

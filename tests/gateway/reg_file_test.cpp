@@ -89,7 +89,8 @@ std::string Dump(const RegFile& file) {
     }
     for (const RegSkipped& skipped : file.skipped)
         dump += "skipped line " + std::to_string(skipped.line) + " under key " + std::to_string(skipped.key) +
-                (skipped.named ? " \"" + Shown(skipped.name) + "\"" : std::string()) + ": " + Said(skipped.reason) + "\n";
+                (skipped.named ? " \"" + Shown(skipped.name) + "\"" : std::string()) + ": " + Said(skipped.reason) +
+                "\n";
     return dump;
 }
 
@@ -271,7 +272,8 @@ TEST(RegFile, RefusesBrokenFilesAndSkipsBrokenValuesSayingWhereAndWhy) {
         } catch (const RegFileError& error) {
             EXPECT_FALSE(c.skipped) << shown << "\n" << Said(error.Described());
             EXPECT_EQ(error.Line(), c.line) << shown << "\n" << Said(error.Described());
-            EXPECT_NE(Said(error.Reason()).find(c.reason), std::string::npos) << shown << "\n" << Said(error.Described());
+            EXPECT_NE(Said(error.Reason()).find(c.reason), std::string::npos)
+                << shown << "\n" << Said(error.Described());
         }
     }
 }

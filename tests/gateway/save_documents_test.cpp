@@ -89,7 +89,8 @@ public:
 
     bool Replace(SavePlan plan, int nGame, const StoredValue& now) override {
         asked.emplace_back(nGame, plan);
-        EXPECT_TRUE(now.Same(ReadStoredValue(GameList(nGame), Latin1CodePage()))) << "asked about the value as it stands";
+        EXPECT_TRUE(now.Same(ReadStoredValue(GameList(nGame), Latin1CodePage())))
+            << "asked about the value as it stands";
         const Reply& reply = m_row.replies.at(std::min(asked.size(), m_row.replies.size()) - 1);
         if (reply.rewrite >= 0) {
             const Value with = reply.with ? *reply.with
