@@ -54,7 +54,7 @@ const CommandInfo kCommands[] = {
     {L"set", Kind::Set, 3, Msg::CliOperandsGateway, true, true},
     {L"remove", Kind::Remove, 1, Msg::CliOperandName, true, false},
     {L"import", Kind::Import, 1, Msg::CliOperandFile, true, true},
-    {L"export", Kind::Export, 1, Msg::CliOperandFile, false, false},
+    {L"export", Kind::Export, 1, Msg::CliOperandFile, true, false},
     {L"list", Kind::List, 0, Msg::CliOperandName, true, false},
     {L"?", Kind::Help, 0, Msg::CliOperandName, false, false},
 };
@@ -176,7 +176,8 @@ void Parse(const std::vector<std::wstring>& args, Command& command) {
 }
 
 // The lists /game names: one by its number or short name, or "both", the
-// lists a writing command takes when none is named. Listing takes one list.
+// lists a writing command takes when none is named (Warcraft III's two, as
+// before the other games' lists). Listing takes one list.
 GameSet Games(const Command& command, const ListTable& lists, bool listing) {
     GameSet games(static_cast<std::size_t>(lists.Count()), false);
     if (!command.game && listing) {
@@ -214,6 +215,33 @@ std::wstring Clause(std::wstring reason) {
     return reason;
 }
 
+// The rows of `lists` whose flag is set, by number: "0 and 1", "0, 1 and 3".
+std::wstring RowNumbers(const ListTable& lists, bool (*in)(const ListTable&, int)) {
+    std::vector<std::wstring> numbers;
+    for (int nGame = 0; nGame < lists.Count(); ++nGame)
+        if (in(lists, nGame))
+            numbers.push_back(std::to_wstring(nGame));
+    std::wstring text = numbers.empty() ? L"" : numbers.front();
+    for (std::size_t at = 1; at < numbers.size(); ++at)
+        text = at + 1 == numbers.size() ? Text(Msg::GameAnd, {text, numbers[at]}) : text + L", " + numbers[at];
+    return text;
+}
+
+// /? with the table's lists, each with its short names.
+std::wstring Usage(const ListTable& lists) {
+    std::wstring rows;
+    for (int nGame = 0; nGame < lists.Count(); ++nGame) {
+        std::wstring names;
+        for (const std::wstring& name : lists.Row(nGame).shortNames)
+            names += (names.empty() ? L"" : L", ") + name;
+        rows += Text(Msg::CliUsageList, {std::to_wstring(nGame), lists.Row(nGame).label, names});
+    }
+    const std::wstring written =
+        L"lists " + RowNumbers(lists, [](const ListTable& t, int n) { return t.Row(n).writtenByDefault; });
+    const std::wstring listed = L"list " + std::to_wstring(lists.Listed());
+    return Text(Msg::CliUsage, {rows, written, listed});
+}
+
 // No one is there to ask: every question is answered No, and the report says why.
 class AnswerNo : public SaveQuestions {
 public:
@@ -246,7 +274,7 @@ public:
         case Kind::Default:
             return command.defaultName ? MarkNamed(command) : ShowDefault(command);
         default:
-            Say(Text(Msg::CliUsage));
+            Say(Usage(m_model.Lists()));
             return kExitDone;
         }
     }
@@ -476,9 +504,9 @@ private:
         const MergeResult merge = m_model.Import(file, games);
         if (!merge.Merged())
             throw Refusal(merge.refusal);
-        // The same policy as /add: what looks wrong is written only when forced.
-        if (!merge.findings.empty() && !command.force)
-            throw Refusal(m_model.DescribeFindingsByLine(merge.findings) + L" " + Text(Msg::CliForceHint));
+        // Taken as regedit takes the file: the script that runs it can't fix the file, and regedit wouldn't ask.
+        if (!merge.findings.empty())
+            m_warnings.push_back(m_model.DescribeFindingsByLine(merge.findings) + L" " + Text(Msg::CliImportedAnyway));
         Save(games);
         Say(DescribeMerge(merge, m_model.Lists()));
         return kExitDone;
@@ -487,10 +515,12 @@ private:
     int Export(const Command& command) {
         const std::wstring& path = command.operands[0];
         m_model.Load();
-        // A text file holds one list: the one /list lists.
+        // A text file holds one list: the one named, else the one /list lists.
         const ExportFormat format = ExportFormatFor(path);
-        const int listed = m_model.Lists().Listed();
-        const ExportResult exported = m_model.Export(format, listed);
+        const std::optional<GameSet> named =
+            command.game ? std::optional<GameSet>(Games(command, true)) : std::nullopt;
+        const int listed = named ? Listed(*named) : m_model.Lists().Listed();
+        const ExportResult exported = m_model.Export(format, listed, named);
         if (!exported.refusal.empty())
             throw Failure(kExitRefused, Text(Msg::NothingExported) + L" " + OneLine(exported.refusal));
         if (const std::optional<std::wstring> problem = m_system.writeFile(path, exported.bytes))
@@ -499,13 +529,11 @@ private:
         std::wstring names;
         int count = 0;
         for (int nGame = 0; nGame < m_model.Lists().Count(); ++nGame) {
-            if (format == ExportFormat::Text && nGame != listed)
-                continue;
             if (exported.missing[nGame]) {
                 m_warnings.push_back(Text(Msg::LeftOutMissing, {Named(nGame)}));
             } else if (exported.leftOut[nGame]) {
                 m_warnings.push_back(Text(Msg::CommandLeftOut, {Named(nGame)}));
-            } else {
+            } else if (exported.held[nGame]) {
                 names = count++ ? Text(Msg::GameAnd, {names, Named(nGame)}) : Named(nGame);
             }
         }
@@ -520,7 +548,7 @@ private:
         if (document.loaded == LoadResult::Unreadable || document.loaded == LoadResult::NotList)
             throw Failure(kExitRefused, Text(Msg::CliListUnreadable, {Named(nGame)}));
         if (document.loaded == LoadResult::Missing)
-            m_warnings.push_back(Text(Msg::CliListMissing, {Named(nGame)}));
+            m_warnings.push_back(m_model.NotStoredNotice(nGame));
         if (document.loaded == LoadResult::Partial)
             m_warnings.push_back(
                 Text(Msg::CliListPartial, {Named(nGame), GatewayCount(document.gateways.m_gateways.size())}));

@@ -152,6 +152,8 @@ void CGatewayDlg::ChooseStartGame() {
     SendDlgItemMessage(IDC_GAME, CB_SETCURSEL, static_cast<WPARAM>(m_nGame));
     if (m_model.NothingStored())
         m_notice.Show(Notice::NoLists, GatewayModel::NoListsNotice(UnderWine()));
+    else
+        m_notice.Show(Notice::Other, m_model.ListNotice(m_nGame));
 }
 
 void CGatewayDlg::WatchStoredValues() {
@@ -521,17 +523,20 @@ void CGatewayDlg::OnDropdownGame() {
 // The user chose the other game; the selected index carries over when it exists there.
 void CGatewayDlg::OnSelchangeGame() {
     m_nGame = static_cast<int>(SendDlgItemMessage(IDC_GAME, CB_GETCURSEL));
-    m_notice.Clear();
+    m_notice.Show(Notice::Other, m_model.ListNotice(m_nGame));
     RefreshGatewayList();
     ShowSelectedGateway();
 }
 
 void CGatewayDlg::MoveSelectedGateway(int offset) {
     const int index = GetSelectedIndex();
-    if (!m_model.Move(m_nGame, index, offset))
+    std::wstring notice;
+    if (!m_model.Move(m_nGame, index, offset, &notice))
         return;
     SendDlgItemMessage(IDC_GATEWAY_LIST, LB_SETCURSEL, static_cast<WPARAM>(index + offset));
     RefreshGatewayList();
+    if (!notice.empty())
+        ShowEditNotice(notice);
 }
 
 // Alt+Up in the list, and its "Move Up".
@@ -545,11 +550,14 @@ void CGatewayDlg::OnMoveGatewayDown() {
 }
 
 void CGatewayDlg::MoveSelectedGatewayTo(int target) {
-    if (!m_model.MoveTo(m_nGame, GetSelectedIndex(), target))
+    std::wstring notice;
+    if (!m_model.MoveTo(m_nGame, GetSelectedIndex(), target, &notice))
         return;
     // Selected where it went, and scrolled into view.
     SendDlgItemMessage(IDC_GATEWAY_LIST, LB_SETCURSEL, static_cast<WPARAM>(target));
     RefreshGatewayList();
+    if (!notice.empty())
+        ShowEditNotice(notice);
 }
 
 // Alt+Home in the list, and "Move to Top".

@@ -298,6 +298,22 @@ enum class Msg {
     // Help: %1 where README.txt should be, %2 why it could not be opened.
     HelpMissing,
     HelpNotOpened,
+    // The mark's two digits: %1 the game, %2 the gateway's name.
+    DefaultPast99,
+    MarkLostPast99,
+    ImportMarkLost,
+    // A list not stored.
+    StatusNotStored,
+    // %1 the game.
+    BackupGameLeft,
+    // /?'s lists: %1 the number, %2 the label, %3 the short names.
+    CliUsageList,
+    CliImportedAnyway,
+    // %1 the game.
+    NotStoredOfficial,
+    NotStoredEmpty,
+    // %1 the gateway's name.
+    ImportFieldsOutOfPlace,
     // Not texts of the table: what a Message carries besides, worded by the model.
     Plain,        // Message::text as it stands: a path, a name, a number
     ByteCount,    // Message::number as players read a count of bytes: 10,000

@@ -139,16 +139,15 @@ bool OnlyCommentLeft(std::wstring_view rest) {
 
 class Parser {
 public:
-    Parser(std::wstring_view text, const CodePage& codePage) : m_text(text), m_codePage(codePage) {}
+    Parser(std::wstring_view text, const CodePage& codePage, HexText hex)
+        : m_text(text), m_codePage(codePage), m_unicode(hex == HexText::Utf16) {}
 
     RegFile Parse() {
         std::wstring_view line;
         while (NextLine(line) && TrimLeft(line).empty()) {
         }
         const std::wstring_view header = TrimRight(line);
-        if (header == kHeader5)
-            m_unicode = true;
-        else if (header != kHeader4)
+        if (header != kHeader5 && header != kHeader4)
             Fail(Msg::RegNotRegFile);
 
         RegFile file;
@@ -328,7 +327,7 @@ private:
             line.remove_prefix(1);
             value.data = ParseHexList(line);
             if (!m_unicode && IsTextType(value.type)) {
-                // REGEDIT4 keeps these in the code page; regedit converts them on import.
+                // Outside a UTF-16 file these are code-page bytes, which regedit converts on import.
                 const std::string ansi(value.data.begin(), value.data.end());
                 value.data = ToUtf16Bytes(m_codePage.toWide(ansi));
             }
@@ -372,7 +371,7 @@ private:
     std::optional<std::wstring> m_name;  // of the value being read, once read
     std::size_t m_offset = 0;
     int m_line = 0;
-    bool m_unicode = false;
+    bool m_unicode;
 };
 
 // regedit's own wrapping: a line is broken once it reaches 77 columns, and a
@@ -442,10 +441,13 @@ Message RegFileError::Described() const {
     return m_line > 0 ? Message(Msg::AtLine, {std::to_wstring(m_line), m_reason}) : m_reason;
 }
 
-std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage) {
+std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage, HexText* hex) {
     std::wstring text;
     const bool marked = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
-    if (marked || IsUnmarkedUtf16(bytes)) {
+    const bool utf16 = marked || IsUnmarkedUtf16(bytes);
+    if (hex)
+        *hex = utf16 ? HexText::Utf16 : HexText::CodePage;
+    if (utf16) {
         for (std::size_t i = marked ? 2 : 0; i + 1 < bytes.size(); i += 2)
             text += static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
         if (bytes.size() % 2 != 0)
@@ -481,12 +483,14 @@ bool StartsLikeRegFile(std::wstring_view text) {
     return text.substr(0, kHeader4.size()) == kHeader4 || text.substr(0, kHeader5.size()) == kHeader5;
 }
 
-RegFile ParseRegText(std::wstring_view text, const CodePage& codePage) {
-    return Parser(text, codePage).Parse();
+RegFile ParseRegText(std::wstring_view text, const CodePage& codePage, HexText hex) {
+    return Parser(text, codePage, hex).Parse();
 }
 
 RegFile ReadRegFile(const std::vector<unsigned char>& bytes, const CodePage& codePage) {
-    return ParseRegText(DecodeFileText(bytes, codePage), codePage);
+    HexText hex;
+    const std::wstring text = DecodeFileText(bytes, codePage, &hex);
+    return ParseRegText(text, codePage, hex);
 }
 
 std::vector<unsigned char> WriteRegFile(const RegFile& file) {

@@ -64,14 +64,20 @@ private:
     Message m_reason;
 };
 
+// What a file's hex(1), hex(2) and hex(7) hold, told as regedit tells it by
+// the file's encoding, whatever its header line says.
+enum class HexText {
+    Utf16,     // a UTF-16 file: UTF-16LE
+    CodePage,  // any other: bytes in the code page, as REGEDIT4 writes them
+};
+
 // Reads UTF-16LE (with its byte-order mark), UTF-8 (with or without one) and
-// 8-bit text in the code page. REGEDIT4's hex(1), hex(2) and hex(7) hold
-// code-page bytes; they come back in UTF-16LE like the rest. A value line that
-// can't be read (with its continuation lines) goes to `skipped`; a header or key
-// line that can't be read throws RegFileError.
+// 8-bit text in the code page. Text values come back in UTF-16LE, whatever
+// the file held. A value line that can't be read (with its continuation lines)
+// goes to `skipped`; a header or key line that can't be read throws RegFileError.
 RegFile ReadRegFile(const std::vector<unsigned char>& bytes, const CodePage& codePage);
 // The same for text already decoded by DecodeFileText.
-RegFile ParseRegText(std::wstring_view text, const CodePage& codePage);
+RegFile ParseRegText(std::wstring_view text, const CodePage& codePage, HexText hex);
 // Whether decoded text begins with one of the two headers.
 bool StartsLikeRegFile(std::wstring_view text);
 
@@ -81,8 +87,10 @@ bool StartsLikeRegFile(std::wstring_view text);
 std::vector<unsigned char> WriteRegFile(const RegFile& file);
 
 // The text of a file in the forms the reader takes, decoded to UTF-16; throws
-// RegFileError when a UTF-16 or UTF-8 file is broken.
-std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage);
+// RegFileError when a UTF-16 or UTF-8 file is broken. `hex`, when given, tells
+// what the file's hex lists of text hold.
+std::wstring DecodeFileText(const std::vector<unsigned char>& bytes, const CodePage& codePage,
+                            HexText* hex = nullptr);
 // Eight-bit text without a mark: UTF-8 when the bytes are valid UTF-8 (what
 // /list prints), else text in the code page. A file, a pipe and the clipboard alike.
 std::wstring DecodeEightBitText(std::string_view bytes, const CodePage& codePage);

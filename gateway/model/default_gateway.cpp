@@ -21,22 +21,26 @@ std::optional<std::size_t> MarkedGateway(const CGameGateways& list) {
     return number - 1;
 }
 
-void MarkGateway(CGameGateways& list, std::optional<std::size_t> index) {
-    if (MarkedGateway(list) == index)
-        return;
-    if (!index) {
-        list.m_strHeader2 = "00";
-        return;
-    }
-    std::string number = std::to_string(*index + 1);
-    if (number.size() < 2)
-        number.insert(0, "0");
-    list.m_strHeader2 = std::move(number);
+bool Markable(std::size_t index) {
+    return index < kMarkableGateways;
 }
 
-void KeepMark(CGameGateways& list, std::optional<std::size_t> before, std::optional<std::size_t> after) {
-    if (before && !after)
+bool MarkGateway(CGameGateways& list, std::optional<std::size_t> index) {
+    if (MarkedGateway(list) == index)
+        return true;
+    if (!index || !Markable(*index)) {
         list.m_strHeader2 = "00";
-    else
-        MarkGateway(list, after);
+        return !index;
+    }
+    const std::size_t number = *index + 1;
+    list.m_strHeader2 = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+    return true;
+}
+
+bool KeepMark(CGameGateways& list, std::optional<std::size_t> before, std::optional<std::size_t> after) {
+    if (before && !after) {
+        list.m_strHeader2 = "00";
+        return true;
+    }
+    return MarkGateway(list, after);
 }

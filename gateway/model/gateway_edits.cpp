@@ -182,7 +182,9 @@ int GatewayModel::RemoveNamed(int nGame, std::wstring_view name) {
     return static_cast<int>(count);
 }
 
-bool GatewayModel::Move(int nGame, int index, int offset) {
+bool GatewayModel::Move(int nGame, int index, int offset, std::wstring* notice) {
+    if (notice)
+        notice->clear();
     const int target = index + offset;
     const int count = GetGateways(nGame).GetGatewayCount();
     if (index < 0 || index >= count || target < 0 || target >= count || offset == 0)
@@ -191,12 +193,16 @@ bool GatewayModel::Move(int nGame, int index, int offset) {
     const std::optional<std::size_t> mark = MarkedGateway(changed);
     changed.SwapGateways(index, target);
     const std::size_t from = static_cast<std::size_t>(index), to = static_cast<std::size_t>(target);
-    KeepMark(changed, mark, !mark ? mark : *mark == from ? to : *mark == to ? from : mark);
+    const std::optional<std::size_t> after = !mark ? mark : *mark == from ? to : *mark == to ? from : mark;
+    if (!KeepMark(changed, mark, after) && notice)
+        *notice = Text(Msg::MarkLostPast99, {Quoted(List(nGame)), ToWide(changed.m_gateways[*after].m_strName)});
     m_history.Touched(nGame, index, target);
     return true;
 }
 
-bool GatewayModel::MoveTo(int nGame, int index, int target) {
+bool GatewayModel::MoveTo(int nGame, int index, int target, std::wstring* notice) {
+    if (notice)
+        notice->clear();
     const int count = GetGateways(nGame).GetGatewayCount();
     if (index < 0 || index >= count || target < 0 || target >= count || index == target)
         return false;
@@ -217,7 +223,8 @@ bool GatewayModel::MoveTo(int nGame, int index, int target) {
                                                                                    : marked;
         after = static_cast<std::size_t>(place);
     }
-    KeepMark(changed, mark, after);
+    if (!KeepMark(changed, mark, after) && notice)
+        *notice = Text(Msg::MarkLostPast99, {Quoted(List(nGame)), ToWide(changed.m_gateways[*after].m_strName)});
     m_history.Touched(nGame, index, target);
     return true;
 }
@@ -254,8 +261,12 @@ EditResult GatewayModel::SetDefaultGateway(int nGame, int index) {
     if (index < 0 || index >= GetGateways(nGame).GetGatewayCount())
         return Refused(EditResult::Problem::NoGateway, Text(Msg::NothingSelectedDefault));
     const std::size_t chosen = static_cast<std::size_t>(index);
-    if (DefaultGateway(nGame) != chosen)
-        MarkGateway(Change(nGame), chosen);
+    if (DefaultGateway(nGame) == chosen)
+        return {};
+    if (!Markable(chosen))
+        return Refused(EditResult::Problem::NotMarkable,
+                       Text(Msg::DefaultPast99, {ToWide(GetGateways(nGame).m_gateways[chosen].m_strName)}));
+    MarkGateway(Change(nGame), chosen);
     return {};
 }
 

@@ -46,6 +46,14 @@ std::wstring AtLine(int line, const std::wstring& reason) {
     return Text(Msg::AtLine, {std::to_wstring(line), reason});
 }
 
+// A timezone with letters and a dot is a host name: a list whose strings slipped by one or two.
+bool HoldsAddress(std::string_view timezone) {
+    const bool letter = std::any_of(timezone.begin(), timezone.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    return letter && timezone.find('.') != std::string_view::npos;
+}
+
 // The value as the game reads it through the ANSI functions, decoded.
 ImportedList TakeValue(const RegValue& value, const CodePage& codePage, const ListRow& row) {
     ImportedList taken;
@@ -96,6 +104,12 @@ ImportedList TakeValue(const RegValue& value, const CodePage& codePage, const Li
             taken.problem = AtLine(value.line, Text(TextProblemReason(verdict)));
             return taken;
         }
+    // regedit would store it, and the games would show an address as a timezone: no list, but garbage.
+    for (const CGateway& gateway : taken.list.m_gateways)
+        if (HoldsAddress(gateway.m_strTimezone)) {
+            taken.problem = AtLine(value.line, Text(Msg::ImportFieldsOutOfPlace, {codePage.toWide(gateway.m_strName)}));
+            return taken;
+        }
     taken.lines.assign(taken.list.m_gateways.size(), value.line);
     return taken;
 }
@@ -111,7 +125,8 @@ std::size_t SmallestLimit(const ListTable& table) {
 }  // namespace
 
 ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePage& codePage, const ListTable& table) {
-    const std::wstring text = DecodeFileText(bytes, codePage);
+    HexText hex;
+    const std::wstring text = DecodeFileText(bytes, codePage, &hex);
     ImportFile file;
     file.games.resize(static_cast<std::size_t>(table.Count()));
     if (!StartsLikeRegFile(text)) {
@@ -131,7 +146,7 @@ ImportFile ReadImportFile(const std::vector<unsigned char>& bytes, const CodePag
     }
 
     file.isReg = true;
-    const RegFile reg = ParseRegText(text, codePage);
+    const RegFile reg = ParseRegText(text, codePage, hex);
     // A line that may be a list's value refuses the file: taking the
     // rest would write a list the player never meant.
     for (const RegSkipped& line : reg.skipped) {
@@ -232,7 +247,7 @@ MergeResult MergeImport(const ImportFile& file, const ListTable& table, const st
                 mark = static_cast<std::size_t>(at - merged[game].m_gateways.begin());
             }
         }
-        MarkGateway(merged[game], mark);
+        counts.markLost = !MarkGateway(merged[game], mark);
     }
     if (!anything) {
         result.refusal = Text(file.isReg ? Msg::ImportNoRegValue : Msg::ImportNoGateways);
@@ -256,6 +271,8 @@ std::wstring DescribeMerge(const MergeResult& result, const ListTable& table) {
         text += Text(counts.added == 1 ? Msg::ImportAdded1 : Msg::ImportAddedN,
                      {table.Row(game).label, std::to_wstring(counts.added), std::to_wstring(counts.already)}) +
                 L"\n";
+        if (counts.markLost)
+            text += Text(Msg::ImportMarkLost, {table.Row(game).label}) + L"\n";
     }
     if (result.ignored > 0)
         text += Text(Msg::ImportIgnored, {std::to_wstring(result.ignored)}) + L"\n";

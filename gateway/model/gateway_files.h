@@ -38,6 +38,7 @@ struct GameMerge {
     int added = 0;
     int already = 0;  // the file's gateways that the list held already
     std::vector<int> lines;  // the file's line of each gateway added, in the order appended
+    bool markLost = false;   // the file's mark would have marked a gateway past the 99th: none is marked
 };
 
 struct MergeResult {

@@ -9,6 +9,7 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 ImportRead GatewayModel::ReadImport(const std::wstring& path, const FileReader& read) const {
@@ -32,23 +33,31 @@ ImportRead GatewayModel::ReadImport(const std::wstring& path, const FileReader& 
 
 MergeResult GatewayModel::Import(const ImportFile& file, const GameSet& games) {
     const std::size_t count = static_cast<std::size_t>(m_lists.Count());
+    if (games.size() != count)
+        throw std::invalid_argument("an import takes one choice a list");
     std::vector<CGameGateways> lists;
-    for (const GameDocument& document : m_docs)
-        lists.push_back(document.gateways);
     std::vector<CGameGateways*> into(count);
     std::vector<bool> stored(count);
     for (int nGame = 0; nGame < m_lists.Count(); ++nGame) {
-        if (games.at(static_cast<std::size_t>(nGame)))
-            into[nGame] = &lists[nGame];
-        stored[nGame] = GetDocument(nGame).loaded != LoadResult::Missing;
+        const GameDocument& document = GetDocument(nGame);
+        stored[nGame] = document.loaded != LoadResult::Missing;
+        // What a list not stored shows until it is edited is no gateway of the
+        // player's: it takes the file's list as regedit would, and nothing else.
+        CGameGateways start = document.gateways;
+        if (!stored[nGame] && !document.edited)
+            start.m_gateways.clear();
+        lists.push_back(std::move(start));
     }
+    for (int nGame = 0; nGame < m_lists.Count(); ++nGame)
+        if (games[static_cast<std::size_t>(nGame)])
+            into[nGame] = &lists[nGame];
     MergeResult result = MergeImport(file, m_lists, into, stored);
     if (!result.Merged())
         return result;
     std::vector<int> first(count);
     for (int nGame = 0; nGame < m_lists.Count(); ++nGame) {
         first[nGame] = static_cast<int>(lists[nGame].m_gateways.size()) - result.games[nGame].added;
-        if (EncodeGatewayValue(lists[nGame]) != EncodeGatewayValue(GetGateways(nGame)))
+        if (result.games[nGame].offered && EncodeGatewayValue(lists[nGame]) != EncodeGatewayValue(GetGateways(nGame)))
             Change(nGame) = std::move(lists[nGame]);
     }
     for (int nGame = 0; nGame < m_lists.Count(); ++nGame) {
@@ -79,6 +88,11 @@ std::optional<std::wstring> GatewayModel::Restore(const ImportFile& file, std::w
         if (game.present) {
             lists[nGame] = game.list;
             summary += Text(Msg::BackupGameCount, {Quoted(row), GatewayCount(game.list.m_gateways.size())}) + L"\n";
+        } else if (!WrittenUnedited(row.missing)) {
+            // Its start would be written over what is stored, and an empty override would hide every list.
+            lists[nGame] = GetGateways(nGame);
+            if (GetDocument(nGame).loaded != LoadResult::Missing)
+                summary += Text(Msg::BackupGameLeft, {Quoted(row)}) + L"\n";
         } else {
             // As a list that was never stored starts.
             lists[nGame] = StartingList(row.missing);
@@ -116,23 +130,33 @@ bool GatewayModel::CanExport(int nGame) const {
     const GameDocument& document = GetDocument(nGame);
     if (NothingToExport(document))
         return false;
-    return document.edited || PlanSave(List(nGame), document.loaded, document.seen, document.seen, false,
-                                       EncodeGatewayValue(document.gateways)) != SavePlan::Keep;
+    // Of any type: the file restores the same list, as a multi-string.
+    StoredValue seen = document.seen;
+    seen.type = REG_MULTI_SZ;
+    return document.edited ||
+           PlanSave(List(nGame), document.loaded, seen, seen, false, EncodeGatewayValue(document.gateways)) !=
+               SavePlan::Keep;
 }
 
-ExportResult GatewayModel::Export(ExportFormat format, int nShown) const {
+ExportResult GatewayModel::Export(ExportFormat format, int nShown, const std::optional<GameSet>& games) const {
     ExportResult result;
     const std::size_t count = static_cast<std::size_t>(m_lists.Count());
     std::vector<const CGameGateways*> lists(count);
+    result.held.assign(count, false);
     result.leftOut.assign(count, false);
     result.missing.assign(count, false);
     int considered = 0, missing = 0;
     for (int nGame = 0; nGame < m_lists.Count(); ++nGame) {
-        if (format == ExportFormat::Text && nGame != nShown)
+        if (format == ExportFormat::Text ? nGame != nShown : games && !games->at(static_cast<std::size_t>(nGame)))
+            continue;
+        // Most players have no such list: one not asked for by name is no news.
+        const bool named = format == ExportFormat::Text || games.has_value();
+        if (!named && NothingToExport(GetDocument(nGame)) && !WrittenUnedited(List(nGame).missing))
             continue;
         ++considered;
         if (CanExport(nGame)) {
             lists[nGame] = &GetGateways(nGame);
+            result.held[nGame] = true;
             continue;
         }
         result.leftOut[nGame] = true;
@@ -146,7 +170,7 @@ ExportResult GatewayModel::Export(ExportFormat format, int nShown) const {
         // Nothing stored anywhere is most often Quenlow run outside the game's prefix.
         if (missing == considered)
             result.refusal =
-                considered > 1 ? Text(Msg::NoListsNotice) : Text(Msg::CliListMissing, {Quoted(List(nShown))});
+                considered > 1 ? Text(Msg::NoListsNotice) : NotStoredNotice(nShown);
         else
             result.refusal = std::move(result.notice);
         result.notice.clear();

@@ -60,9 +60,28 @@ std::vector<std::wstring> GatewayModel::StatusParts(int nGame) const {
     if (marked)
         parts.push_back(
             Text(Msg::StatusDefault, {L"\"" + ToWide(list.GetGateway(static_cast<int>(*marked)).m_strName) + L"\""}));
+    // A list saving writes unedited is stored at the next save anyway.
     if (IsEdited(nGame))
         parts.push_back(Text(Msg::StatusUnsaved));
+    else if (GetDocument(nGame).loaded == LoadResult::Missing && !WrittenUnedited(List(nGame).missing))
+        parts.push_back(Text(Msg::StatusNotStored));
     return parts;
+}
+
+std::wstring GatewayModel::NotStoredNotice(int nGame) const {
+    const ListRow& row = List(nGame);
+    switch (row.missing) {
+    case MissingStart::OfficialGateways:
+        return Text(Msg::NotStoredOfficial, {Quoted(row)});
+    case MissingStart::Empty:
+        return Text(Msg::NotStoredEmpty, {Quoted(row)});
+    default:
+        return Text(Msg::CliListMissing, {Quoted(row)});
+    }
+}
+
+std::wstring GatewayModel::ListNotice(int nGame) const {
+    return List(nGame).isOverride ? Text(Msg::ListOverrideInUse) + L"." : std::wstring();
 }
 
 bool GatewayModel::HoldsGateway(const GatewayFields& fields) const {

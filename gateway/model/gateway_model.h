@@ -41,6 +41,7 @@ struct EditResult {
         NoGateway,       // the index is no gateway of the list (nothing selected)
         BadText,         // a pasted line can't be taken: `message` names it
         NothingToPaste,  // the text holds no gateway
+        NotMarkable,     // the gateway is past the 99th, which the games can't mark
     };
     Problem problem = Problem::None;
     GatewayField field = GatewayField::Name;  // for the field problems
@@ -55,6 +56,7 @@ struct EditResult {
 // What File > Export and /export write, and what they leave out.
 struct ExportResult {
     std::vector<unsigned char> bytes;  // the file's contents; empty when nothing can be exported
+    GameSet held;                      // lists the file holds
     GameSet leftOut;                   // lists whose stored value the file could not restore, or that have none
     GameSet missing;                   // of those, the lists with no stored value
     std::wstring refusal;              // why nothing is exported
@@ -140,8 +142,14 @@ public:
     static std::wstring NoListsNotice(bool underWine);
     // The status bar's parts for a game, in order: its gateways, the bytes its
     // value takes of what the game reads, the gateway the game starts on when
-    // one is marked, and its unsaved edits when it has any.
+    // one is marked, and its unsaved edits when it has any, or else that it is
+    // not stored yet when saving writes it only once it is edited.
     std::vector<std::wstring> StatusParts(int nGame) const;
+    // What is said of a list that is not stored, as it is shown or listed.
+    std::wstring NotStoredNotice(int nGame) const;
+    // What the window says when the list is shown: for the override, what it
+    // does to the other lists; empty for the others.
+    std::wstring ListNotice(int nGame) const;
 
     // The one check of a gateway's texts, from whatever source: each field in
     // the code page, not empty and free of control characters. The first
@@ -168,15 +176,19 @@ public:
     // Every gateway of that name; how many went.
     int RemoveNamed(int nGame, std::wstring_view name);
     // With the gateway `offset` places away; false when either is no gateway.
-    bool Move(int nGame, int index, int offset);
+    // `notice`, when given, says when that took the marked gateway past the
+    // 99th, so that the list marks none now (and is cleared otherwise).
+    bool Move(int nGame, int index, int offset, std::wstring* notice = nullptr);
     // To place `target`, the gateways between moving up or down by one (Move
     // to Top and to Bottom); false when either is no gateway, or they are one.
-    bool MoveTo(int nGame, int index, int target);
+    // `notice` as for Move.
+    bool MoveTo(int nGame, int index, int target, std::wstring* notice = nullptr);
     // The copy format's lines, appended.
     EditResult Paste(int nGame, std::wstring_view text);
     // The gateway the game starts on, kept on that gateway through every change above.
     std::optional<std::size_t> DefaultGateway(int nGame) const;
     // "Use by Default": marks the gateway, an edit like the others; marking the marked one changes nothing.
+    // A gateway past the 99th is refused (NotMarkable).
     EditResult SetDefaultGateway(int nGame, int index);
     // The copy format of the given gateways of a list, or why it can't be.
     CopyText Copy(int nGame, const std::vector<CGateway>& gateways) const;
@@ -207,15 +219,18 @@ public:
     // Reads an import or a backup and checks it, or says why it can't be taken.
     ImportRead ReadImport(const std::wstring& path, const FileReader& read) const;
     // Merges a file into the chosen lists: a .reg file's lists go to their
-    // rows, a text file's gateways into each chosen list. On a refusal
-    // nothing changed; otherwise `findings` holds what the soft checks found
-    // with the gateways added.
+    // rows, a text file's gateways into each chosen list. A list that is not
+    // stored, nor edited, becomes the file's list as the file holds it. On a
+    // refusal nothing changed; otherwise `findings` holds what the soft checks
+    // found with the gateways added: warnings, as regedit takes the file.
     MergeResult Import(const ImportFile& file, const GameSet& games);
     // The same as File > Import takes a file: a .reg file's lists into their
     // rows, a text file's gateways into the list shown.
     MergeResult ImportShown(const ImportFile& file, int nShown);
-    // Every list becomes the backup's; `summary` says what each now holds. The
-    // refusal, when nothing changed.
+    // Every list becomes the backup's; `summary` says what each now holds. A
+    // list that saving never creates unedited, and that the backup has none
+    // of, is left as it is: nothing deletes a stored list. The refusal, when
+    // nothing changed.
     std::optional<std::wstring> Restore(const ImportFile& file, std::wstring& summary);
 
     // The one rule for what may be exported: a list the file would restore as
@@ -223,7 +238,8 @@ public:
     // stored text the code page can't hold, is left out; so is an unedited
     // list with no stored value, which the file would otherwise create.
     bool CanExport(int nGame) const;
-    ExportResult Export(ExportFormat format, int nShown) const;
+    // A .reg file holds the lists of `games` (none: every list), a text file the list `nShown`.
+    ExportResult Export(ExportFormat format, int nShown, const std::optional<GameSet>& games = std::nullopt) const;
 
     // Compares every stored value with what the documents have seen: an
     // unedited list takes the new value, an edited one is named in `notice`.

@@ -56,6 +56,8 @@ ListTable::ListTable(std::vector<ListRow> rows, int listed) : m_rows(std::move(r
 }
 
 const ListTable& ListTable::Games() {
+    // Commands that write take Warcraft III's two lists unless told otherwise,
+    // as before the classic games' lists were shown.
     static const ListTable games(
         {
             {L"Warcraft III Expansion Beta",
@@ -64,6 +66,36 @@ const ListTable& ListTable::Games() {
             {L"Warcraft III",
              {"Software\\Blizzard Entertainment\\Warcraft III", "Battle.net Gateways"},
              {L"war3", L"warcraft3"}},
+            {L"StarCraft, Warcraft II and Diablo",
+             {"Software\\Battle.net\\Configuration", "Battle.net gateways"},
+             {L"starcraft", L"sc", L"warcraft2", L"war2", L"diablo", L"d1"},
+             MissingStart::OfficialGateways,
+             kGatewayValueLimit,
+             false,
+             true,
+             false,
+             true,
+             false},
+            {L"Diablo II",
+             {"Software\\Battle.net\\Configuration", "Diablo II Battle.net gateways"},
+             {L"diablo2", L"d2"},
+             MissingStart::OfficialGateways,
+             kGatewayValueLimit,
+             false,
+             true,
+             true,
+             true,
+             false},
+            {L"Override (Diablo, Diablo II, Warcraft II)",
+             {"Software\\Battle.net\\Configuration", "Override Battle.net gateways"},
+             {L"override"},
+             MissingStart::Empty,
+             kGatewayValueLimit,
+             false,
+             true,
+             true,
+             false,
+             true},
         },
         1);
     return games;

@@ -23,7 +23,7 @@ enum class MissingStart {
     // games write them; written only once edited.
     OfficialGateways,
     // The headers "1000" and "00", no gateways; written only once edited, since
-    // an empty list would hide every gateway of the games that read it.
+    // an empty override list would hide every gateway of the games that read it.
     Empty,
 };
 
@@ -34,6 +34,11 @@ struct ListRow {
     MissingStart missing = MissingStart::Defaults;
     std::size_t valueLimit = kGatewayValueLimit;  // the largest value the game reads whole
     bool writtenByDefault = true;                 // a command that writes takes it when no /game is given
+    // What its games do with it, for the checks of a stored list:
+    bool checkVersion = false;   // they replace a list whose first header is below 1000, or not a number
+    bool readByDiablo2 = false;  // Diablo II 1.14 reads it, and stops on one not laid out as it expects
+    bool readsOverride = false;  // some of its games read the override list instead, while that is stored
+    bool isOverride = false;     // it is the override list
 };
 
 // Whether two names are one without regard to case, as the registry compares

@@ -18,10 +18,10 @@ namespace {
 constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::Caption, L"Quenlow"},
     {Msg::NoListsNotice,
-     L"No gateways are stored for either game. Under Wine, Quenlow must run in the game's own prefix "
+     L"No gateways are stored for any game. Under Wine, Quenlow must run in the game's own prefix "
      L"(WINEPREFIX) to see them."},
     {Msg::NoListsNoticeWindows,
-     L"No gateways are stored for either game. Start the game once first: it stores its list when it first runs."},
+     L"No gateways are stored for any game. Start the game once first: it stores its list when it first runs."},
     {Msg::FieldName, L"Name"},
     {Msg::FieldAddress, L"Address"},
     {Msg::FieldTimezone, L"Timezone"},
@@ -164,7 +164,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::ImportNotList,
      L"the value holds no list of gateways: a list is text or bytes that begin with its version, such as 1000"},
     {Msg::ImportGrowsPast, L"%1: the list would grow past the %2 bytes the game reads"},
-    {Msg::ImportNoRegValue, L"nothing to import: the file holds no \"Battle.net Gateways\" value of the game"},
+    {Msg::ImportNoRegValue, L"nothing to import: the file holds none of the games' gateway lists"},
     {Msg::ImportNoGateways, L"nothing to import: the file holds no gateways"},
     {Msg::ImportRefused, L"Nothing was imported. %1"},
     {Msg::ImportAdded1, L"%1: %2 gateway added, %3 already there."},
@@ -219,7 +219,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::NothingSelectedUpdate, L"Select the gateway to update in the list first: Update replaces it with the fields."},
     {Msg::NothingSelectedRemove, L"Select the gateway to remove in the list first."},
     {Msg::RevertToStored,
-     L"Revert both lists to the gateways stored now?\n\nYour changes to them are lost, and can't be undone."},
+     L"Revert every list to the gateways stored now?\n\nYour changes to them are lost, and can't be undone."},
     {Msg::Added, L"Added \"%1\" at the end of the list."},
     {Msg::Saved, L"Saved the list of %1."},
     {Msg::StatusBytes, L"%1 of %2 bytes"},
@@ -233,39 +233,48 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CommandLeftOut,
      L"%1 was left out: Quenlow can't read its stored list as it is, so the file would not restore it."},
     {Msg::CliUsage,
-     L"Quenlow edits the Battle.net gateway lists of Warcraft III.\n"
+     L"Quenlow edits the Battle.net gateway lists of Warcraft III, StarCraft,\n"
+     L"Warcraft II, Diablo and Diablo II.\n"
      L"\n"
      L"Quenlow.exe\n"
      L"    opens the window.\n"
-     L"Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both] [/force] [/default]\n"
-     L"    adds the gateway, unless the game has it already.\n"
-     L"Quenlow.exe /set NAME ADDRESS TIMEZONE [/game 0|1|both] [/force] [/default]\n"
+     L"Quenlow.exe /add NAME ADDRESS TIMEZONE [/game LIST|both] [/force] [/default]\n"
+     L"    adds the gateway, unless the list has it already.\n"
+     L"Quenlow.exe /set NAME ADDRESS TIMEZONE [/game LIST|both] [/force] [/default]\n"
      L"    replaces the first gateway of that name, or adds it.\n"
-     L"Quenlow.exe /remove NAME [/game 0|1|both]\n"
+     L"Quenlow.exe /remove NAME [/game LIST|both]\n"
      L"    removes every gateway of that name.\n"
-     L"Quenlow.exe /default NAME [/game 0|1|both]\n"
+     L"Quenlow.exe /default NAME [/game LIST|both]\n"
      L"    makes the first gateway of that name the one the game starts on.\n"
-     L"Quenlow.exe /default [/game 0|1]\n"
+     L"Quenlow.exe /default [/game LIST]\n"
      L"    prints the name of the gateway the game starts on.\n"
-     L"Quenlow.exe /import FILE [/game 0|1|both] [/force]\n"
-     L"    merges a .reg or text file into the lists.\n"
-     L"Quenlow.exe /export FILE\n"
-     L"    writes both lists to a .reg file; to FILE.txt, game 1's as /list prints it.\n"
-     L"Quenlow.exe /list [/game 0|1]\n"
-     L"    prints a game's gateways, a line each: NAME<TAB>ADDRESS<TAB>TIMEZONE.\n"
+     L"Quenlow.exe /import FILE [/game LIST|both]\n"
+     L"    merges a .reg or text file into the lists, as regedit would take it.\n"
+     L"Quenlow.exe /export FILE [/game LIST]\n"
+     L"    writes the stored lists to a .reg file; to FILE.txt, one list as /list\n"
+     L"    prints it.\n"
+     L"Quenlow.exe /list [/game LIST]\n"
+     L"    prints a list's gateways, a line each: NAME<TAB>ADDRESS<TAB>TIMEZONE.\n"
      L"Quenlow.exe /?\n"
      L"    prints this.\n"
      L"\n"
+     L"LIST is a list's number or one of its short names, in any case:\n"
+     L"%1"
+     L"Without /game, and with /game both, the commands that write take %2;\n"
+     L"/list, /default without a name and /export to FILE.txt take %3. A list that\n"
+     L"is not stored is created only when a command changes it. While the override\n"
+     L"list is stored, Diablo, Diablo II and Warcraft II read it instead of their own.\n"
+     L"\n"
      L"TIMEZONE is the game's: whole hours west of Greenwich, from -14 to 12, e.g. 8\n"
      L"for the U.S. west coast and -1 for central Europe. ADDRESS is a host name or\n"
-     L"an IPv4 address, with an optional :port. /add, /set and /import refuse a\n"
-     L"gateway that looks wrong (such a timezone or address, or a name the list has\n"
-     L"already, compared without case) unless /force is given. With /default they\n"
-     L"also make the gateway the one the game starts on.\n"
+     L"an IPv4 address, with an optional :port. /add and /set refuse a gateway that\n"
+     L"looks wrong (such a timezone or address, or a name the list has already,\n"
+     L"compared without case) unless /force is given; /import takes a file with such\n"
+     L"gateways as regedit would, and says what looks wrong. With /default, /add and\n"
+     L"/set also make the gateway the one the game starts on; only the first 99\n"
+     L"gateways of a list can be.\n"
      L"\n"
-     L"Game 0 is \"Warcraft III Expansion Beta\", game 1 \"Warcraft III\"; the commands\n"
-     L"that write take both unless told otherwise, /list and /default without a name\n"
-     L"take game 1. Options may begin with / or -, in any case.\n"
+     L"Options may begin with / or -, in any case.\n"
      L"\n"
      L"Output to a console shows as it is. Redirected, it is written in the console's\n"
      L"code page, as cmd's for /f reads it, or with no console in the ANSI code page;\n"
@@ -279,18 +288,18 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"  2  a usage error, or a file that can't be read: nothing was written\n"
      L"  3  done, but what it did could not be written to standard output\n"
      L"\n"
-     L"Example: Quenlow.exe /set \"Example Realm\" realm.example.org 8\n"},
+     L"Example: Quenlow.exe /set \"Example Realm\" realm.example.org 8 /game starcraft\n"},
     {Msg::CliLine, L"Quenlow: %1\n"},
     {Msg::CliUsageHint, L"%1 Quenlow.exe /? shows the usage."},
     {Msg::CliNotAnOption, L"\"%1\" is not an option."},
     {Msg::CliUnknownOption, L"unknown option \"%1\"."},
-    {Msg::CliGameNeedsValue, L"/game needs 0, 1 or both."},
+    {Msg::CliGameNeedsValue, L"/game needs a list's number or short name, or both."},
     {Msg::CliGameTwice, L"/game is given twice."},
     {Msg::CliOneCommand, L"one command at a time."},
     {Msg::CliNoCommand, L"no command given."},
     {Msg::CliTakesNoGame, L"/%1 takes no /game."},
-    {Msg::CliListGame, L"/%1 takes /game 0 or /game 1."},
-    {Msg::CliGameValues, L"/game takes 0, 1 or both."},
+    {Msg::CliListGame, L"/%1 takes one list: /game and its number or short name."},
+    {Msg::CliGameValues, L"/game takes a list's number or short name, or both."},
     {Msg::CliNothingWritten, L"nothing was written: %1"},
     {Msg::CliCantRead, L"can't read %1: %2. Nothing was written."},
     {Msg::CliFileLine, L"%1, line %2: %3. Nothing was written."},
@@ -299,7 +308,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CliOutputFailed, L"the output could not be written to standard output."},
     {Msg::CliOutOfMemory, L"out of memory; nothing was written."},
     {Msg::CliUnexpected, L"an unexpected error occurred; nothing was written."},
-    {Msg::CliBothGames, L"both games"},
+    {Msg::CliBothGames, L"every list"},
     {Msg::CliListUnreadable, L"the stored gateways of %1 can't be read."},
     {Msg::CliListPartial,
      L"only %2 of the stored list of %1 could be read; the rest of the stored value is not listed."},
@@ -421,6 +430,25 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"Quenlow's help is README.txt, which comes beside Quenlow.exe in the release zip. It is not in the folder "
      L"Quenlow.exe runs from:\n\n%1\n\nUnpack README.txt from the zip into that folder to open it from here."},
     {Msg::HelpNotOpened, L"README.txt could not be opened (%2). It is here:\n\n%1"},
+    {Msg::DefaultPast99,
+     L"\"%1\" is past the 99th gateway, and the games can mark only the first 99 as the one they start on: they "
+     L"write its number with two digits. Move it up first."},
+    {Msg::MarkLostPast99,
+     L"%1 now marks no gateway as the one the game starts on: \"%2\" moved past the 99th, and the games can mark "
+     L"only the first 99."},
+    {Msg::ImportMarkLost,
+     L"%1: the gateway the file marks as the one the game starts on is now past the 99th, which the games can't "
+     L"mark; the list marks none."},
+    {Msg::StatusNotStored, L"Not stored yet"},
+    {Msg::BackupGameLeft,
+     L"%1: the backup holds no list, and Quenlow never deletes a stored one, so its list is left as it is."},
+    {Msg::CliUsageList, L"  %1  %2\n       %3\n"},
+    {Msg::CliImportedAnyway, L"Imported all the same, as regedit would."},
+    {Msg::NotStoredOfficial,
+     L"%1 is not stored yet: these are the games' own four gateways, which they write when they find no list."},
+    {Msg::NotStoredEmpty, L"%1 is not stored, so the games read their own lists."},
+    {Msg::ImportFieldsOutOfPlace,
+     L"the list's strings are out of place: the gateway \"%1\" has an address where its timezone belongs"},
 };
 
 // A gap or a slip in the order would give one message another's words.
@@ -431,7 +459,7 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::HelpNotOpened) + 1 == std::size(kTexts), "every text of Msg has words");
+static_assert(static_cast<std::size_t>(Msg::ImportFieldsOutOfPlace) + 1 == std::size(kTexts), "every text of Msg has words");
 
 // One city text for each offset of the timezone's drop-down.
 constexpr std::size_t CityParts() {

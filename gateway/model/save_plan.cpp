@@ -34,7 +34,9 @@ SavePlan PlanSave(const ListRow& row, LoadResult loaded, const StoredValue& seen
         // What was decoded may be less than what is stored: only the very same bytes are rewritten.
         if (loaded == LoadResult::Missing && now.error == ERROR_FILE_NOT_FOUND)
             return WrittenUnedited(row.missing) ? SavePlan::Write : SavePlan::Keep;
-        return now.Exists() && !now.lossy && now.bytes == value ? SavePlan::Write : SavePlan::Keep;
+        // Only a multi-string: the games read any type, and a launcher's REG_BINARY keeps its type.
+        return now.Exists() && now.type == REG_MULTI_SZ && !now.lossy && now.bytes == value ? SavePlan::Write
+                                                                                            : SavePlan::Keep;
     }
     if (!Fits(row, value.size()))
         return SavePlan::TooLarge;

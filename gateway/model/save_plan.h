@@ -23,8 +23,9 @@ enum class SavePlan {
 
 // `seen` is the value as loaded, `now` as it stands; `value` is the list's
 // encoding. A list without edits is written only when `value` is what is
-// stored now, or when it was missing at load and still is and its row's kind
-// of list is written unedited; an edited one only within its row's limit.
+// stored now, as a multi-string, or when it was missing at load and still is
+// and its row's kind of list is written unedited; an edited one only within
+// its row's limit.
 SavePlan PlanSave(const ListRow& row, LoadResult loaded, const StoredValue& seen, const StoredValue& now,
                   bool edited, const std::vector<unsigned char>& value);
 

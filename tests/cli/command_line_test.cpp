@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"DefaultNoList", {L"/default"}, {kTwo, std::nullopt}, 1, "",
                 "\"Warcraft III\" marks no gateway", {kTwo, std::nullopt}},
         CliCase{"DefaultShownOfOneGame", {L"/default", L"/game", L"both"}, {kTwo, kTwo}, 2, "",
-                "/default takes /game 0 or /game 1", {kTwo, kTwo}},
+                "/default takes one list", {kTwo, kTwo}},
         CliCase{"DefaultWithAnotherCommand", {L"/remove", L"Alpha", L"/default"}, {kTwo, kTwo}, 2, "",
                 "/default goes on its own, with a name, or after /add or /set, with none", {kTwo, kTwo}},
         CliCase{"DefaultNamedAfterAdd", {L"/add", L"Gamma", L"g.example", L"1", L"/default", L"Alpha"}, {kTwo, kTwo},
@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"ListUnreadable", {L"/list"}, {kTwo, kTooLargeToRead}, 1, "",
                 "the stored gateways of \"Warcraft III\" can't be read", {kTwo, kTooLargeToRead}},
         CliCase{"ListBothIsAUsageError", {L"/list", L"/game", L"both"}, {kTwo, kTwo}, 2, "",
-                "/list takes /game 0 or /game 1", {kTwo, kTwo}},
+                "/list takes one list", {kTwo, kTwo}},
         CliCase{"UnknownOption", {L"/add", L"Gamma", L"g.example", L"1", L"/bogus"}, {kTwo, kTwo}, 2, "",
                 "unknown option \"/bogus\"", {kTwo, kTwo}},
         CliCase{"NotAnOption", {L"add"}, {kTwo, kTwo}, 2, "", "\"add\" is not an option", {kTwo, kTwo}},
@@ -422,17 +422,19 @@ INSTANTIATE_TEST_SUITE_P(
                 {kTwo, kTwo}},
         CliCase{"GameTwice", {L"/list", L"/game", L"0", L"/game", L"1"}, {kTwo, kTwo}, 2, "",
                 "/game is given twice", {kTwo, kTwo}},
-        CliCase{"GameWithoutValue", {L"/list", L"/game"}, {kTwo, kTwo}, 2, "", "/game needs 0, 1 or both",
+        CliCase{"GameWithoutValue", {L"/list", L"/game"}, {kTwo, kTwo}, 2, "", "/game needs a list's number or short name, or both",
                 {kTwo, kTwo}},
-        CliCase{"ExportTakesNoGame", {L"/export", L"FILE", L"/game", L"1"}, {kTwo, kTwo}, 2, "",
-                "/export takes no /game", {kTwo, kTwo}},
+        CliCase{"ExportOneGame", {L"/export", L"FILE", L"/game", L"war3"}, {kTwo, kTwo}, 0,
+                "Exported the gateways of \"Warcraft III\".\r\n", nullptr, {kTwo, kTwo}},
+        CliCase{"ExportTakesOneGame", {L"/export", L"FILE", L"/game", L"both"}, {kTwo, kTwo}, 2, "",
+                "/export takes one list", {kTwo, kTwo}},
         CliCase{"MissingOperand", {L"/remove"}, {kTwo, kTwo}, 2, "",
                 "Quenlow: /remove needs NAME. Quenlow.exe /? shows the usage.\r\n", {kTwo, kTwo}},
         // A name may begin with "-": operands are taken as they stand.
         CliCase{"OperandLikeAnOption", {L"/remove", L"-game", L"/game", L"1"}, {kTwo, kTwo}, 1, "",
                 "\"Warcraft III\" has no gateway named -game.", {kTwo, kTwo}},
-        CliCase{"BadGame", {L"/remove", L"Alpha", L"/game", L"2"}, {kTwo, kTwo}, 2, "", "/game takes 0, 1 or both",
-                {kTwo, kTwo}},
+        CliCase{"BadGame", {L"/remove", L"Alpha", L"/game", L"5"}, {kTwo, kTwo}, 2, "",
+                "/game takes a list's number or short name, or both", {kTwo, kTwo}},
         CliCase{"ImportRegMerges", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kTwo}, 0,
                 "Warcraft III: 1 gateway added, 1 already there.\r\n", nullptr, {kTwo, kTwoAndGamma},
                 Regedit4(1, {"6000", "00", "a.example", "-5", "Alpha", "g.example", "1", "Gamma"})},
@@ -446,16 +448,19 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"ImportPastTheLimit", {L"/import", L"FILE", L"/game", L"1"}, {kTwo, kNearlyFull}, 1, "",
                 "the list would grow past the 10,000 bytes the game reads", {kTwo, kNearlyFull}, "Gamma\tg.example\t1\r\n"},
         // What /add refuses, /import refuses too, naming the line, unless forced.
-        CliCase{"ImportChecks", {L"/import", L"FILE", L"/game", L"1"}, {std::nullopt, kEmpty}, 1, "",
+        // As regedit takes the file: what looks wrong is said, and imported all the same.
+        CliCase{"ImportChecks", {L"/import", L"FILE", L"/game", L"1"}, {std::nullopt, kEmpty}, 0,
+                "Warcraft III: 2 gateways added, 0 already there.\r\n",
                 "line 3, \"Warcraft III\": Address \"not an address\" holds blanks",
-                {std::nullopt, kEmpty}, "Gamma\tg.example\t1\r\n\r\nOdd\tnot an address\tabc\r\n"},
+                {std::nullopt, Multi({"6000", "00", "g.example", "1", "Gamma", "not an address", "abc", "Odd"})},
+                "Gamma\tg.example\t1\r\n\r\nOdd\tnot an address\tabc\r\n"},
         CliCase{"ImportForced", {L"/import", L"FILE", L"/game", L"1", L"/force"}, {std::nullopt, kEmpty}, 0,
-                "Warcraft III: 2 gateways added, 0 already there.\r\n", nullptr,
+                "Warcraft III: 2 gateways added, 0 already there.\r\n", "Imported all the same, as regedit would.",
                 {std::nullopt, Multi({"6000", "00", "g.example", "1", "Gamma", "not an address", "abc", "Odd"})},
                 "Gamma\tg.example\t1\r\n\r\nOdd\tnot an address\tabc\r\n"},
         // As a script found on the web writes it: addresses where names and timezones belong.
         CliCase{"ImportMisplacedList", {L"/import", L"FILE"}, {std::nullopt, kEmpty}, 1, "",
-                "\"Warcraft III\": Timezone \"asia.battle.net\" is not a whole number of hours",
+                "the gateway \"europe.battle.net\" has an address where its timezone belongs",
                 {std::nullopt, kEmpty},
                 Regedit4(1, {"100", "uswest.battle.net", "useast.battle.net", "asia.battle.net", "europe.battle.net"})},
         // The C1 controls are control characters in a file as in a field.
@@ -587,8 +592,20 @@ TEST_F(CommandLineTest, UsageWhateverElseIsAsked) {
          {std::vector<std::wstring>{L"/?"}, {L"-?"}, {L"/list", L"/?"}, {L"/remove", L"Alpha", L"/?"}}) {
         TestSink output;
         EXPECT_EQ(RunCommand(args, m_system.Get(), output), kExitDone);
-        EXPECT_TRUE(output.out.starts_with("Quenlow edits the Battle.net gateway lists of Warcraft III.\r\n"));
-        EXPECT_NE(output.out.find("Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both]"), std::string::npos);
+        EXPECT_TRUE(output.out.starts_with("Quenlow edits the Battle.net gateway lists of Warcraft III, StarCraft,\r\n"));
+        EXPECT_NE(output.out.find("Quenlow.exe /add NAME ADDRESS TIMEZONE [/game LIST|both]"), std::string::npos);
+        // Every list of the table, with its short names, and what a command takes unasked.
+        EXPECT_NE(output.out.find("  2  StarCraft, Warcraft II and Diablo\r\n"
+                                  "       starcraft, sc, warcraft2, war2, diablo, d1\r\n"),
+                  std::string::npos)
+            << output.out;
+        EXPECT_NE(output.out.find("  4  Override (Diablo, Diablo II, Warcraft II)\r\n       override\r\n"),
+                  std::string::npos);
+        EXPECT_NE(output.out.find("the commands that write take lists 0 and 1;"), std::string::npos);
+        std::size_t widest = 0;
+        for (std::size_t at = 0, end; (end = output.out.find("\r\n", at)) != std::string::npos; at = end + 2)
+            widest = std::max(widest, end - at);
+        EXPECT_LE(widest, 80u) << "/? fits a console of 80 columns";
         EXPECT_EQ(output.err, "");
     }
     ExpectStored({});
@@ -609,7 +626,7 @@ TEST_F(CommandLineTest, ListedGatewaysImportBackUnchanged) {
 TEST_F(CommandLineTest, ExportThenImportRestoresTheBytes) {
     Store({kAlphas, kTwo});
     ASSERT_EQ(Run({L"/export", L"both.reg"}), kExitDone);
-    EXPECT_EQ(m_output.out, "Exported the gateways of both games.\r\n");
+    EXPECT_EQ(m_output.out, "Exported the gateways of \"Warcraft III Expansion Beta\" and \"Warcraft III\".\r\n");
     m_registry.DeleteValue(GameList(0));
     m_registry.DeleteValue(GameList(1));
 
@@ -635,7 +652,7 @@ TEST_F(CommandLineTest, ExportLeavesOutWhatTheFileWouldNotRestore) {
 // With neither, nothing is written: most likely Quenlow runs outside the game's prefix.
 TEST_F(CommandLineTest, ExportWritesOnlyStoredListsAndPicksTheFormatByExtension) {
     EXPECT_EQ(Run({L"/export", L"none.reg"}), kExitRefused);
-    EXPECT_EQ(m_output.err, "Quenlow: Nothing was exported. No gateways are stored for either game. Under Wine, "
+    EXPECT_EQ(m_output.err, "Quenlow: Nothing was exported. No gateways are stored for any game. Under Wine, "
                             "Quenlow must run in the game's own prefix (WINEPREFIX) to see them.\r\n");
     EXPECT_EQ(m_system.files.count(L"none.reg"), 0u);
     EXPECT_EQ(Run({L"/export", L"none.TXT"}), kExitRefused);

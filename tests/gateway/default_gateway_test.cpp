@@ -64,7 +64,7 @@ TEST(MarkedGateway, IsWrittenOnlyWhenWhatItMarksChanges) {
         const char* after;
     } cases[] = {
         {"03", 2, "03"},     {"0003", 2, "0003"}, {"3", 2, "3"},     // the same gateway: its spelling stays
-        {"03", 0, "01"},     {"1A", 4, "05"},     {"00", 11, "12"},  // at least two digits
+        {"03", 0, "01"},     {"1A", 4, "05"},     {"00", 11, "12"},  // two digits
         {"03", std::nullopt, "00"},                                  // the marked one went
         {"1A", std::nullopt, "1A"}, {"-1", std::nullopt, "-1"},      // marks none and stays so: bytes kept
         {"99", std::nullopt, "99"}, {"", std::nullopt, ""},
@@ -77,6 +77,37 @@ TEST(MarkedGateway, IsWrittenOnlyWhenWhatItMarksChanges) {
         EXPECT_EQ(list.m_strHeader2, c.after);
         EXPECT_EQ(MarkedGateway(list), c.mark);
     }
+}
+
+// The games write two digits over the mark: Quenlow writes no other, and
+// leaves none where two digits can't reach.
+TEST(MarkedGateway, IsWrittenWithExactlyTwoDigitsAndNeverPastThe99th) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 120; ++i)
+        names.push_back("G" + std::to_string(i + 1));
+    const struct {
+        const char* header;
+        std::optional<std::size_t> mark;
+        const char* after;
+        bool marked;
+    } cases[] = {
+        {"00", 98, "99", true},  {"00", 99, "00", false}, {"05", 119, "00", false},
+        {"100", 99, "100", true},  // stored so and not moved: its spelling stays
+        {"100", 98, "99", true},   {"00", 8, "09", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " to " + std::to_string(c.mark.value_or(0)));
+        CGameGateways list = ListOf(c.header, names);
+        EXPECT_EQ(MarkGateway(list, c.mark), c.marked);
+        EXPECT_EQ(list.m_strHeader2, c.after);
+        EXPECT_EQ(MarkedGateway(list), c.marked ? c.mark : std::nullopt);
+    }
+    CGameGateways list = ListOf("99", names);
+    EXPECT_FALSE(KeepMark(list, 98, 99)) << "carried past the 99th";
+    EXPECT_EQ(list.m_strHeader2, "00");
+    EXPECT_TRUE(KeepMark(list, std::nullopt, std::nullopt));
+    EXPECT_TRUE(Markable(98));
+    EXPECT_FALSE(Markable(99));
 }
 
 std::vector<BYTE> Stored(const std::string& header2, const std::vector<std::string>& names) {
@@ -234,6 +265,54 @@ TEST_F(DefaultGateway, UseByDefaultIsAnEditThatIsSaved) {
     } never;
     ASSERT_TRUE(model.Save(never).Complete());
     EXPECT_EQ(registry.GetValue(GameList(1))->bytes, Stored("03", {"A", "B", "C"}));
+}
+
+TEST_F(DefaultGateway, NoGatewayPastThe99thIsMarkedAndAnEditThatCarriesItThereSaysSo) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 101; ++i)
+        names.push_back("G" + std::to_string(i + 1));
+    Load("99", names);
+    EXPECT_EQ(Marked(), "G99");
+    const EditResult refused = model.SetDefaultGateway(1, 99);
+    EXPECT_EQ(refused.problem, EditResult::Problem::NotMarkable);
+    EXPECT_NE(refused.message.find(L"\"G100\" is past the 99th gateway"), std::wstring::npos);
+    EXPECT_FALSE(model.IsModified());
+
+    std::wstring notice;
+    ASSERT_TRUE(model.Move(1, 0, 1, &notice));
+    EXPECT_EQ(notice, L"") << "moving others says nothing";
+    EXPECT_EQ(model.GetGateways(1).m_strHeader2, "99");
+    ASSERT_TRUE(model.Move(1, 98, 1, &notice));
+    EXPECT_EQ(model.GetGateways(1).m_strHeader2, "00");
+    EXPECT_EQ(Marked(), "none");
+    EXPECT_NE(notice.find(L"\"Warcraft III\" now marks no gateway"), std::wstring::npos);
+    EXPECT_NE(notice.find(L"\"G99\" moved past the 99th"), std::wstring::npos);
+    ASSERT_TRUE(model.Undo(1));
+    EXPECT_EQ(model.GetGateways(1).m_strHeader2, "99");
+    ASSERT_TRUE(model.MoveTo(1, 98, 100, &notice)) << "Move to Bottom";
+    EXPECT_EQ(model.GetGateways(1).m_strHeader2, "00");
+    EXPECT_NE(notice.find(L"\"G99\" moved past the 99th"), std::wstring::npos);
+    ASSERT_TRUE(model.MoveTo(1, 100, 0, &notice));
+    EXPECT_EQ(notice, L"");
+}
+
+TEST(MergeImportMark, AFileMarkThatLandsPastThe99thLeavesNoneAndSaysSo) {
+    ImportFile file;
+    file.isReg = true;
+    file.games.resize(static_cast<std::size_t>(ListTable::Games().Count()));
+    file.games[1].present = true;
+    file.games[1].list = ListOf("02", {"F", "G"});
+    std::vector<std::string> names;
+    for (int i = 0; i < 98; ++i)
+        names.push_back("N" + std::to_string(i));
+    CGameGateways list = ListOf("00", names);
+    const MergeResult result = MergeImport(file, ListTable::Games(), {nullptr, &list, nullptr, nullptr, nullptr},
+                                           {true, false, true, true, true});
+    ASSERT_TRUE(result.Merged());
+    EXPECT_TRUE(result.games[1].markLost);
+    EXPECT_EQ(list.m_strHeader2, "00");
+    EXPECT_NE(DescribeMerge(result, ListTable::Games()).find(L"Warcraft III: the gateway the file marks"),
+              std::wstring::npos);
 }
 
 TEST(MergeImportMark, KeepsTheListsMarkOrTakesTheFilesWhereItLands) {

@@ -23,6 +23,19 @@ std::vector<unsigned char> Bytes(std::string_view text) {
 
 const ListTable& kGames = ListTable::Games();
 
+// A 5.00 file as regedit writes it, in UTF-16 with its mark, so that its
+// hex(7) data is UTF-16; any other text as it is.
+std::vector<unsigned char> FileBytes(std::string_view text) {
+    if (text.substr(0, 36) != "Windows Registry Editor Version 5.00")
+        return Bytes(text);
+    std::vector<unsigned char> bytes{0xFF, 0xFE};
+    for (char c : text) {
+        bytes.push_back(static_cast<unsigned char>(c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
 ImportFile Read(const std::vector<unsigned char>& bytes) {
     return ReadImportFile(bytes, Latin1CodePage(), kGames);
 }
@@ -120,7 +133,7 @@ TEST(MergeImport, MergesFilesIntoTheListsAllOrNothing) {
         CGameGateways game0 = List("6000", "00", {kEast});
         CGameGateways game1 = c.game1;
         const std::string before0 = Shown(game0), before1 = Shown(game1);
-        const ImportFile file = Read(Bytes(c.file));
+        const ImportFile file = Read(FileBytes(c.file));
         const MergeResult result =
             MergeImport(file, kGames,
                         First<CGameGateways*>({c.into[0] ? &game0 : nullptr, c.into[1] ? &game1 : nullptr}),
@@ -148,7 +161,7 @@ TEST(MergeImport, SummarySaysWhatEachGameGotAndWhatWasIgnored) {
     CGameGateways game0 = List("6000", "00", {});
     CGameGateways game1 = List("6000", "00", {kWest});
     const MergeResult result =
-        MergeImport(Read(Bytes(file)), kGames, First<CGameGateways*>({&game0, &game1}), First<bool>({true, true}));
+        MergeImport(Read(FileBytes(file)), kGames, First<CGameGateways*>({&game0, &game1}), First<bool>({true, true}));
     EXPECT_EQ(Said(DescribeMerge(result, kGames)),
               "Warcraft III: 1 gateway added, 1 already there.\n"
               "The file's other keys and values (1) were ignored.\n");
@@ -161,7 +174,7 @@ TEST(ReadImportFile, SkipsBrokenLinesOutsideTheGatewayValues) {
     const std::string other = "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n";
     const std::string file = kHead + other + "\"Start Page\"=\"http://a.example/\"%\r\n" + kKey1 + gateways +
                              "\"Sound\"=dword:\r\n";
-    const ImportFile read = Read(Bytes(file));
+    const ImportFile read = Read(FileBytes(file));
     EXPECT_EQ(read.skipped, 2);
     ASSERT_TRUE(read.games[1].present);
     EXPECT_EQ(Shown(read.games[1].list), Shown(List("1", "2", {kWest})));
@@ -195,7 +208,7 @@ TEST(MergeImport, UnreadableFilesSayWhereAndWhy) {
     };
     for (const Case& c : cases) {
         try {
-            Read(Bytes(c.file));
+            Read(FileBytes(c.file));
             ADD_FAILURE() << "read: " << c.file;
         } catch (const RegFileError& error) {
             EXPECT_EQ(error.Line(), c.line) << c.file;
@@ -215,7 +228,7 @@ TEST(ReadImportFile, HeadersAndGatewaysOfARegFilePassTheGate) {
     };
     for (const auto& [strings, reason] : cases) {
         const std::string file = Regedit4File(kGames.Row(1).location.keyPath, strings);
-        const ImportFile read = Read(Bytes(file));
+        const ImportFile read = Read(FileBytes(file));
         EXPECT_NE(Said(read.games[1].problem).find(reason), std::string::npos) << Said(read.games[1].problem);
         CGameGateways list;
         EXPECT_FALSE(
@@ -319,7 +332,7 @@ TEST(ReadImportFile, NoFieldTakesAControlCharacterAndUtf16NeedsNoMark) {
     };
     for (const Case& c : cases) {
         try {
-            const ImportFile file = Read(Bytes(c.file));
+            const ImportFile file = Read(FileBytes(c.file));
             const ImportedList& list = file.isReg ? file.games[1] : file.text;
             if (c.shown.empty()) {
                 EXPECT_NE(Said(list.problem).find("line " + std::to_string(c.line) + ": " + c.reason),

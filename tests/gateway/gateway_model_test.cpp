@@ -229,7 +229,7 @@ TEST_F(Model, ExportLeavesOutWhatItCouldNotRestore) {
     EXPECT_FALSE(model.CanExport(1));
     const ExportResult reg = model.Export(ExportFormat::Reg, 1);
     EXPECT_FALSE(reg.bytes.empty());
-    EXPECT_EQ(reg.leftOut, First<bool>({false, true}, true)) << "a list not stored is left out";
+    EXPECT_EQ(reg.leftOut, First<bool>({false, true})) << "a list not stored is no news, and left out silently";
     EXPECT_NE(reg.notice.find(L"\"Warcraft III\" was left out"), std::wstring::npos);
     const ExportResult text = model.Export(ExportFormat::Text, 1);
     EXPECT_TRUE(text.bytes.empty());
@@ -237,7 +237,7 @@ TEST_F(Model, ExportLeavesOutWhatItCouldNotRestore) {
     // Edited, the list is the player's own: it is exported.
     ASSERT_TRUE(model.Add(1, kNew).Done());
     EXPECT_TRUE(model.CanExport(1));
-    EXPECT_EQ(model.Export(ExportFormat::Reg, 1).leftOut, First<bool>({false, false}, true));
+    EXPECT_EQ(model.Export(ExportFormat::Reg, 1).leftOut, First<bool>({false, false}));
 }
 
 struct FollowCase {
@@ -623,10 +623,10 @@ struct ScopeCase {
 // A command writes the games it changed; the window's save also creates a missing value.
 TEST_F(Model, ASaveWritesOnlyTheGamesItMay) {
     const ScopeCase cases[] = {
-        {"the window", {true, true}, true, true,
+        {"the window", {true, true, true, true, true}, true, true,
          L"Saved the lists of \"Warcraft III Expansion Beta\" and \"Warcraft III\"."},
-        {"a command for game 1", {false, true}, false, false, L"Saved the list of \"Warcraft III\"."},
-        {"a command for both, game 0 unchanged", {true, true}, false, false, L"Saved the list of \"Warcraft III\"."},
+        {"a command for game 1", {false, true, false, false, false}, false, false, L"Saved the list of \"Warcraft III\"."},
+        {"a command for both, game 0 unchanged", {true, true, false, false, false}, false, false, L"Saved the list of \"Warcraft III\"."},
     };
     for (const ScopeCase& c : cases) {
         SCOPED_TRACE(c.name);

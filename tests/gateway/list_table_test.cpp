@@ -11,19 +11,41 @@ namespace {
 
 TEST(ListTable, TheGamesRowsInTheirOrder) {
     const ListTable& games = ListTable::Games();
-    ASSERT_EQ(games.Count(), 2);
-    EXPECT_EQ(games.Row(0).label, L"Warcraft III Expansion Beta");
-    EXPECT_EQ(games.Row(0).location.keyPath, "Software\\Blizzard Entertainment\\Warcraft III Expansion Beta");
-    EXPECT_EQ(games.Row(1).label, L"Warcraft III");
-    EXPECT_EQ(games.Row(1).location.keyPath, "Software\\Blizzard Entertainment\\Warcraft III");
-    for (const ListRow& row : games) {
-        EXPECT_EQ(row.location.valueName, "Battle.net Gateways");
-        EXPECT_EQ(row.missing, MissingStart::Defaults);
+    const struct {
+        const wchar_t* label;
+        const char* key;
+        const char* value;
+        MissingStart missing;
+        bool writtenByDefault, checkVersion, readByDiablo2, readsOverride, isOverride;
+    } rows[] = {
+        {L"Warcraft III Expansion Beta", "Software\\Blizzard Entertainment\\Warcraft III Expansion Beta",
+         "Battle.net Gateways", MissingStart::Defaults, true, false, false, false, false},
+        {L"Warcraft III", "Software\\Blizzard Entertainment\\Warcraft III", "Battle.net Gateways",
+         MissingStart::Defaults, true, false, false, false, false},
+        {L"StarCraft, Warcraft II and Diablo", "Software\\Battle.net\\Configuration", "Battle.net gateways",
+         MissingStart::OfficialGateways, false, true, false, true, false},
+        {L"Diablo II", "Software\\Battle.net\\Configuration", "Diablo II Battle.net gateways",
+         MissingStart::OfficialGateways, false, true, true, true, false},
+        {L"Override (Diablo, Diablo II, Warcraft II)", "Software\\Battle.net\\Configuration",
+         "Override Battle.net gateways", MissingStart::Empty, false, true, true, false, true},
+    };
+    ASSERT_EQ(games.Count(), static_cast<int>(std::size(rows)));
+    for (int n = 0; n < games.Count(); ++n) {
+        SCOPED_TRACE(n);
+        const ListRow& row = games.Row(n);
+        EXPECT_EQ(row.label, rows[n].label);
+        EXPECT_EQ(row.location.keyPath, rows[n].key);
+        EXPECT_EQ(row.location.valueName, rows[n].value);
+        EXPECT_EQ(row.missing, rows[n].missing);
         EXPECT_EQ(row.valueLimit, 10000u);
-        EXPECT_TRUE(row.writtenByDefault);
+        EXPECT_EQ(row.writtenByDefault, rows[n].writtenByDefault) << "commands take Warcraft III's two unless told";
+        EXPECT_EQ(row.checkVersion, rows[n].checkVersion);
+        EXPECT_EQ(row.readByDiablo2, rows[n].readByDiablo2);
+        EXPECT_EQ(row.readsOverride, rows[n].readsOverride);
+        EXPECT_EQ(row.isOverride, rows[n].isOverride);
     }
     EXPECT_EQ(games.Listed(), 1) << "/list shows Warcraft III";
-    EXPECT_THROW(games.Row(2), std::out_of_range);
+    EXPECT_THROW(games.Row(5), std::out_of_range);
     EXPECT_THROW(games.Row(-1), std::out_of_range);
 }
 
@@ -33,8 +55,11 @@ TEST(ListTable, FindsAListByItsNumberOrAShortNameInAnyCase) {
         const wchar_t* typed;
         std::optional<int> found;
     } cases[] = {
-        {L"0", 0}, {L"1", 1}, {L"war3beta", 0}, {L"WAR3", 1}, {L"Warcraft3", 1}, {L"2", std::nullopt},
-        {L"-1", std::nullopt}, {L"01", std::nullopt}, {L"both", std::nullopt}, {L"", std::nullopt},
+        {L"0", 0}, {L"1", 1}, {L"war3beta", 0}, {L"WAR3", 1}, {L"Warcraft3", 1},
+        {L"2", 2}, {L"starcraft", 2}, {L"SC", 2}, {L"diablo", 2}, {L"warcraft2", 2},
+        {L"3", 3}, {L"diablo2", 3}, {L"D2", 3}, {L"4", 4}, {L"Override", 4},
+        {L"5", std::nullopt}, {L"-1", std::nullopt}, {L"01", std::nullopt}, {L"both", std::nullopt},
+        {L"", std::nullopt}, {L"diablo 2", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(games.Find(c.typed), c.found) << std::wstring(c.typed).size();

@@ -118,20 +118,21 @@ const std::string kHandWritten4Dump =
     "\"Odd\"=256:ff\n"
     "[-HKEY_CURRENT_USER\\Software\\Old]\n";
 
+// Not UTF-16, so its hex lists of text are code-page bytes, as regedit reads
+// them whatever the header says.
 const std::string kHandWritten5 =
     "Windows Registry Editor Version 5.00\r\n"
     "[HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\\Warcraft III Expansion Beta]\r\n"
-    "\"Battle.net Gateways\"=hex(7):36,00,30,00,30,00,30,00,00,00,30,00,30,00,00,00,\\\r\n"
-    "  61,00,00,00,31,00,00,00,\\\r\n"
-    "  1c,04,00,00,00,00\r\n"
+    "\"Battle.net Gateways\"=hex(7):36,30,30,30,00,30,30,00,\\\r\n"
+    "  61,00,31,00,dc,00,00\r\n"
     "\"Text\"=\"\xc3\x9c\x62\x65r\"\r\n"
-    "\"Plain\"=hex(1):41,00,00,00,42,00\r\n"
-    "\"Path\"=hex(2):25,00,00,00\r\n";
+    "\"Plain\"=hex(1):41,00,42,00\r\n"
+    "\"Path\"=hex(2):25,00\r\n";
 const std::string kHandWritten5Dump =
     "[HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\\Warcraft III Expansion Beta]\n"
-    "\"Battle.net Gateways\"=7:6000|00|a|1|<041C>||\n"
+    "\"Battle.net Gateways\"=7:6000|00|a|1|<00DC>||\n"
     "\"Text\"=1:<00DC>ber|\n"
-    "\"Plain\"=1:A|B\n"
+    "\"Plain\"=1:A|B|\n"
     "\"Path\"=2:%|\n";
 
 TEST(RegFile, ReadsRegeditsFormsAndHandWrittenFiles) {
@@ -201,8 +202,12 @@ TEST(RegFile, ReadsRegeditsFormsAndHandWrittenFiles) {
          "skipped line 4 under key 0 \"Start Page\": something after the string's closing quote\n"
          "skipped line 5 under key 0 \"b\": a hex list that is not two-digit bytes separated by commas\n"
          "skipped line 8 under key 0: expected a [key], a \"value\"= or @=\n"},
-        {"REGEDIT4 in UTF-16LE: hex(7) still in the code page",
-         Utf16File(L"REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"m\"=hex(7):e9,00,00\n"),
+        // The encoding tells, as regedit tells it, whatever the header line says.
+        {"REGEDIT4 in UTF-16LE: hex(7) in UTF-16",
+         Utf16File(L"REGEDIT4\n[HKEY_CURRENT_USER\\X]\n\"m\"=hex(7):e9,00,00,00,00,00\n"),
+         "[HKEY_CURRENT_USER\\X]\n\"m\"=7:<00E9>||\n"},
+        {"5.00 in the code page: hex(7) in the code page",
+         Bytes("Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\X]\r\n\"m\"=hex(7):e9,00,00\r\n"),
          "[HKEY_CURRENT_USER\\X]\n\"m\"=7:<00E9>||\n"},
     };
     for (const Case& c : cases) {

@@ -135,9 +135,12 @@ Expect NotSaved(NotSavedReason reason, const Value& stored) {
 
 const Row kRows[] = {
     // Nothing edited.
-    {"unedited values are rewritten byte for byte, as multi-strings",
+    {"unedited multi-strings are rewritten byte for byte; a list of another type keeps its type",
      {Binary(kAlpha), Multi(kTheirs)}, {Edit::None, Edit::None}, {}, {}, {},
-     {Saved(kAlpha), Saved(kTheirs)}},
+     {Left(Binary(kAlpha)), Saved(kTheirs)}},
+    {"an edited list of another type is written as a multi-string",
+     {Binary(kAlpha), Multi(kTheirs)}, {Edit::Add, Edit::None}, {}, {}, {},
+     {Saved(kAlphaMine), Saved(kTheirs)}},
     {"missing values are created, defaults and all",
      {kMissing, kMissing}, {Edit::None, Edit::None}, {}, {}, {},
      {Saved(kDefaults), Saved(kDefaults)}},
@@ -185,10 +188,10 @@ const Row kRows[] = {
      {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)},
      {{true, 0, Multi(kLater)}}, {{1, SavePlan::AskChanged}},
      {Left(Multi(kLater)), Saved(kAlphaMine)}},
-    {"the untouched value rewritten to the same bytes while a question is open is rewritten",
+    {"the untouched value rewritten to the same bytes of another type while a question is open keeps that type",
      {Multi(kAlpha), Multi(kAlpha)}, {Edit::None, Edit::Add}, {std::nullopt, Multi(kTheirs)},
      {{true, 0, Binary(kAlpha)}}, {{1, SavePlan::AskChanged}},
-     {Saved(kAlpha), Saved(kAlphaMine)}},
+     {Left(Binary(kAlpha)), Saved(kAlphaMine)}},
     {"an answer about one version is not taken for another",
      {Multi(kAlpha), Multi(kAlpha)}, {Edit::Add, Edit::Add}, {Multi(kTheirs), Multi(kTheirs)},
      {{true}, {true, 1, Multi(kLater)}, {true}},

@@ -46,7 +46,10 @@ TEST(SavePlan, DecidesEachSituation) {
         {"edited, decoded only in part", LoadResult::Partial, kOurs, kOurs, true, mine, SavePlan::AskPartial},
         {"edited, decoded only in part, changed elsewhere", LoadResult::Partial, kOurs, kTheirs, true, mine,
          SavePlan::AskChanged},
+        // A launcher's REG_BINARY keeps its type while it is not edited; edited, it becomes a multi-string.
         {"unedited, same bytes as another type", LoadResult::Loaded, kOursAsBinary, kOursAsBinary, false, ours,
+         SavePlan::Keep},
+        {"edited, stored as another type", LoadResult::Loaded, kOursAsBinary, kOursAsBinary, true, mine,
          SavePlan::Write},
         {"unchanged, edited", LoadResult::Loaded, kOurs, kOurs, true, mine, SavePlan::Write},
         {"still missing", LoadResult::Missing, kNone, kNone, false, defaults, SavePlan::Write},

@@ -6,6 +6,7 @@
 
 #include "reg_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -70,6 +71,23 @@ bool RegistrySandbox::KeyExists(const std::string& keyPath) const {
         return false;
     RegCloseKey(key);
     return true;
+}
+
+std::vector<std::string> RegistrySandbox::ValueNames(const std::string& keyPath) const {
+    std::vector<std::string> names;
+    HKEY key;
+    if (RegOpenKeyExA(m_root, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return names;
+    for (DWORD index = 0;; ++index) {
+        char name[256];
+        DWORD length = sizeof name;
+        if (RegEnumValueA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, length);
+    }
+    RegCloseKey(key);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void RegistrySandbox::DeleteValue(const std::string& keyPath, const std::string& valueName) {
@@ -137,6 +155,12 @@ std::optional<RawValue> RegistrySandbox::GetValue(const std::string& keyPath, co
 
 bool RegistrySandbox::KeyExists(const std::string& keyPath) const {
     return registry_standin::KeyExists(keyPath);
+}
+
+std::vector<std::string> RegistrySandbox::ValueNames(const std::string& keyPath) const {
+    std::vector<std::string> names = registry_standin::ValueNames(keyPath);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void RegistrySandbox::DeleteValue(const std::string& keyPath, const std::string& valueName) {

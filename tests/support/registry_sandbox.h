@@ -28,6 +28,8 @@ public:
                   const std::vector<BYTE>& bytes);
     std::optional<RawValue> GetValue(const std::string& keyPath, const std::string& valueName) const;
     bool KeyExists(const std::string& keyPath) const;
+    // The names of the key's values, spelled as stored, in order; none when the key is missing.
+    std::vector<std::string> ValueNames(const std::string& keyPath) const;
     void DeleteValue(const std::string& keyPath, const std::string& valueName);
     // The same for a list's value.
     void PutValue(const ListLocation& list, DWORD type, const std::vector<BYTE>& bytes) {

@@ -186,6 +186,7 @@ LONG Set(HKEY key, const char* valueName, DWORD type, const BYTE* data, DWORD si
     auto k = keys.find(key->path);
     if (k == keys.end())
         return ERROR_FILE_NOT_FOUND;
+    // A value of that name in another case is replaced and keeps its spelling, as the registry keeps it.
     k->second.values[valueName ? valueName : ""] = ValueOf(type, std::vector<BYTE>(data, data + size), unicode);
     if (TheStore().watcher)
         TheStore().watcher(Operation::SetValue, true);
@@ -321,6 +322,15 @@ std::optional<StoredValue> GetValue(const std::string& keyPath, const std::strin
 
 bool KeyExists(const std::string& keyPath) {
     return TheStore().keys.count(keyPath) != 0;
+}
+
+std::vector<std::string> ValueNames(const std::string& keyPath) {
+    std::vector<std::string> names;
+    const auto key = TheStore().keys.find(keyPath);
+    if (key != TheStore().keys.end())
+        for (const auto& [name, value] : key->second.values)
+            names.push_back(name);
+    return names;
 }
 
 int OpenKeyCount() {

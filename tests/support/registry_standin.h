@@ -35,6 +35,8 @@ void PutKey(const std::string& keyPath);
 void DeleteValue(const std::string& keyPath, const std::string& valueName);
 std::optional<StoredValue> GetValue(const std::string& keyPath, const std::string& valueName);
 bool KeyExists(const std::string& keyPath);
+// The key's value names as stored: the spelling of the first write, as the registry keeps it.
+std::vector<std::string> ValueNames(const std::string& keyPath);
 // Keys that are open now; a closed store leaves none.
 int OpenKeyCount();
 // The key refuses to be opened or created for writing, as a key whose security denies it.
