@@ -258,7 +258,7 @@ TEST_P(ExeCommandTest, ExitStatusOutputAndStoredBytes) {
     }
 }
 
-const std::string kUsageStart = "Quenlow edits the Battle.net gateway lists of Warcraft III.\r\n";
+const std::string kUsageStart = "Quenlow edits the Battle.net gateway lists of Warcraft III, StarCraft,\r\n";
 
 // What only the process shows: arguments through the real command line,
 // output through real handles, files through the system; the commands' own
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Warcraft III Expansion Beta: 1 gateway added, 0 already there.\r\n"
                 "Warcraft III: 0 gateways added, 1 already there.\r\n",
                 nullptr, {kTwoAndGamma, kGammaOnly}, "Gamma\tg.example\t1\r\n"},
-        CliCase{"Export", L"/export FILE", {kAlphas, kTwo}, 0, "Exported the gateways of both games.\r\n", nullptr,
+        CliCase{"Export", L"/export FILE", {kAlphas, kTwo}, 0, "Exported the gateways of \"Warcraft III Expansion Beta\" and \"Warcraft III\".\r\n", nullptr,
                 {kAlphas, kTwo}},
         // The system's reason in words (Wine's words here).
         CliCase{"ImportMissingFile", L"/import Z:\\nonexistent\\servers.reg", {kTwo, kTwo}, 2, "",
@@ -328,7 +328,7 @@ TEST_F(ExeCommandTest, UsageOnQuestionMark) {
         const ChildRun run = RunQuenlow(arguments);
         EXPECT_EQ(run.status, 0u);
         EXPECT_TRUE(run.out.starts_with(kUsageStart)) << run.out;
-        EXPECT_NE(run.out.find("Quenlow.exe /add NAME ADDRESS TIMEZONE [/game 0|1|both]"), std::string::npos);
+        EXPECT_NE(run.out.find("Quenlow.exe /add NAME ADDRESS TIMEZONE [/game LIST|both]"), std::string::npos);
         EXPECT_EQ(run.err, "");
     }
     EXPECT_FALSE(GameValue(0));

@@ -6,6 +6,7 @@
 #include "backup.h"
 #include "first_lists.h"
 #include "gateway_files.h"
+#include "gateway_model.h"
 #include "gateway_value.h"
 #include "run_regedit.h"
 #include "said.h"
@@ -204,6 +205,82 @@ TEST_F(Regedit, LinesRegeditPassesOverOrSkipsAreReadAsItReadsThem) {
         }
     }
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quenlow Test");
+}
+
+class AnswerNo : public SaveQuestions {
+public:
+    bool Replace(SavePlan, int, const StoredValue&) override { return false; }
+};
+
+// What Quenlow's import of the file stores, as a command saves it: the lists it changed and no other.
+void ImportWithQuenlow(const std::vector<unsigned char>& bytes, std::wstring& refusal) {
+    GatewayModel model(kSystemCodePage);
+    model.Load();
+    const MergeResult merged = model.Import(ReadImportFile(bytes, kSystemCodePage, model.Lists()), model.AllLists());
+    refusal = merged.refusal;
+    if (!merged.Merged())
+        return;
+    AnswerNo no;
+    SaveOptions options;
+    options.rewriteUntouched = false;
+    EXPECT_TRUE(model.Save(no, options).Complete());
+}
+
+// A version-5 file saved as ANSI, as a community's file often is: regedit
+// takes its hex(7) as code-page bytes whatever the header says, and so does
+// Quenlow, to the same bytes for every list. Where regedit stores garbage (the
+// same file with UTF-16 hex(7)), Quenlow stores nothing.
+TEST_F(Regedit, AVersion5FileSavedAsAnsiIsTakenAsRegeditTakesIt) {
+    const std::string file =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Battle.net\\Configuration]\r\n"
+        "\"Battle.net gateways\"=hex(7):31,30,30,30,00,30,31,00,72,2e,65,78,61,6d,70,6c,65,00,2d,31,00,\\\r\n"
+        "  dc,62,65,72,00,00\r\n"
+        "\"Diablo II Battle.net gateways\"=hex(7):31,30,30,32,00,30,30,00,64,2e,65,78,00,38,00,44,00,00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Blizzard Entertainment\\Warcraft III]\r\n"
+        "\"Battle.net Gateways\"=hex(7):36,30,30,30,00,30,30,00,77,2e,65,78,00,31,00,57,00,00\r\n";
+    const std::vector<unsigned char> bytes(file.begin(), file.end());
+    const std::wstring path = folder.Path() + L"\\ansi.reg";
+    WriteBytes(path, bytes);
+    ImportWithRegedit(path);
+    std::vector<std::optional<GameValue>> byRegedit;
+    for (int game = 0; game < ListTable::Games().Count(); ++game)
+        byRegedit.push_back(ReadGameValueAnsi(game));
+    ASSERT_TRUE(byRegedit[2]);
+    EXPECT_EQ(std::string(byRegedit[2]->bytes.begin(), byRegedit[2]->bytes.end()),
+              std::string("1000\0" "01\0r.example\0-1\0\xdc" "ber\0\0", 27));
+
+    Clean();
+    std::wstring refusal;
+    ImportWithQuenlow(bytes, refusal);
+    EXPECT_EQ(refusal, L"");
+    for (int game = 0; game < ListTable::Games().Count(); ++game) {
+        SCOPED_TRACE(game);
+        const std::optional<GameValue> byQuenlow = ReadGameValueAnsi(game);
+        ASSERT_EQ(byQuenlow.has_value(), byRegedit[game].has_value());
+        if (!byQuenlow)
+            continue;
+        EXPECT_EQ(byQuenlow->type, byRegedit[game]->type);
+        EXPECT_EQ(byQuenlow->bytes, byRegedit[game]->bytes);
+    }
+
+    // The same list as UTF-16 bytes in a file that is not UTF-16.
+    Clean();
+    const std::string garbled = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Battle.net\\Configuration]\r\n"
+                                "\"Battle.net gateways\"=hex(7):31,00,30,00,30,00,30,00,00,00,30,00,30,00,00,00,\\\r\n"
+                                "  61,00,00,00,31,00,00,00,41,00,00,00,00,00\r\n";
+    WriteBytes(path, std::vector<unsigned char>(garbled.begin(), garbled.end()));
+    ImportWithRegedit(path);
+    const std::optional<GameValue> garbage = ReadGameValueAnsi(2);
+    ASSERT_TRUE(garbage) << "regedit stores it";
+    EXPECT_EQ(std::string(garbage->bytes.begin(), garbage->bytes.begin() + 4), std::string("1\0" "0\0", 4))
+        << "a list of version 1, as the games read it";
+    Clean();
+    ImportWithQuenlow(std::vector<unsigned char>(garbled.begin(), garbled.end()), refusal);
+    EXPECT_NE(refusal.find(L"not laid out as a gateway list"), std::wstring::npos) << refusal;
+    EXPECT_FALSE(ReadGameValueAnsi(2));
+    EXPECT_FALSE(ReadGameValueAnsi(1)) << "nothing else was written either";
 }
 
 // A clock set back, or a change of time zone, once pruned the backup just written.

@@ -55,6 +55,19 @@ inline std::optional<GameValue> ReadGameValueWide(int game) {
     return value;
 }
 
+// A list's value as the games read it, through the ANSI functions; nothing when absent.
+inline std::optional<GameValue> ReadGameValueAnsi(int game) {
+    const ListLocation& location = ListTable::Games().Row(game).location;
+    GameValue value;
+    value.bytes.resize(kGatewayReadArea);
+    DWORD size = static_cast<DWORD>(value.bytes.size());
+    if (RegGetValueA(HKEY_CURRENT_USER, location.keyPath.c_str(), location.valueName.c_str(),
+                     RRF_RT_ANY | RRF_NOEXPAND, &value.type, value.bytes.data(), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    value.bytes.resize(size);
+    return value;
+}
+
 // Both games hold these multi-strings, read through the ANSI functions as the game reads them.
 inline void ExpectGamesStoredAs(const std::vector<std::vector<unsigned char>>& values) {
     for (int game = 0; game < static_cast<int>(values.size()); ++game) {

@@ -123,7 +123,7 @@ TEST_F(EditMenuTest, RevertToStoredAsksWhenThereAreEdits) {
         ui_test::ExpectBox box(answer);
         Choose(ID_EDIT_REVERT);
         ASSERT_EQ(box.count(), 1);
-        EXPECT_NE(box.text().find("Revert both lists"), std::string::npos) << box.text();
+        EXPECT_NE(box.text().find("Revert every list"), std::string::npos) << box.text();
         if (answer == ui_test::kPressEnter) {
             EXPECT_EQ(Count(), 3) << "No is the default, and keeps the edits";
             EXPECT_TRUE(dlg->IsModified());

@@ -42,7 +42,8 @@ TEST_P(GatewayAppTest, RunsTheMainDialogOnceAndReturnsFalse) {
     EXPECT_FALSE(registry.KeyExists("Software\\Local AppWizard-Generated Applications"));
     for (int game = 0; game < ListTable::Games().Count(); ++game) {
         const auto stored = registry.GetValue(GameList(game));
-        EXPECT_EQ(stored.has_value(), c.saves) << "game " << game;
+        // Saving writes Warcraft III's lists even unedited, and creates no other.
+        EXPECT_EQ(stored.has_value(), c.saves && ListTable::Games().Row(game).writtenByDefault) << "game " << game;
     }
 }
 

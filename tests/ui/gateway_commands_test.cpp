@@ -367,7 +367,7 @@ TEST_F(CommandTest, SaveAndExitWaitsForTheTurnInABox) {
 }
 
 TEST_F(CommandTest, SaveAndExitWritesBothGamesByteForByte) {
-    // Stored as another type, with headers of its own: written back the same, as a multi-string.
+    // Stored as another type, with headers of its own, as a launcher writes it: left as it is, type and all.
     const auto game0 = GatewayValue(NumberedGateways(0, 2), "1234", "99");
     registry.PutValue(GameList(0), REG_BINARY, game0);
     Open();
@@ -379,7 +379,7 @@ TEST_F(CommandTest, SaveAndExitWritesBothGamesByteForByte) {
 
     const auto stored0 = Stored(0);
     ASSERT_TRUE(stored0);
-    EXPECT_EQ(stored0->type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(stored0->type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(stored0->bytes, game0);
     const auto stored1 = Stored(1);
     ASSERT_TRUE(stored1);
@@ -511,7 +511,7 @@ TEST_P(SaveTest, DecidesForBothGamesBeforeWriting) {
     }
     EXPECT_EQ(answer.count(), box);
     EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_EQ(Stored(0)->type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(Stored(0)->type, static_cast<DWORD>(REG_BINARY)) << "not edited: left as stored";
     EXPECT_EQ(Stored(0)->bytes, game0);
     ASSERT_EQ(Stored(1).has_value(), c.afterwards.has_value());
     if (c.afterwards) {

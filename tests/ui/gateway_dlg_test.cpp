@@ -5,9 +5,28 @@
 #include "gateway_app.h"
 #include "quenlow_version.h"
 
+#include <commctrl.h>
+
 namespace {
 
-const std::vector<std::string> kGameNames{"Warcraft III Expansion Beta", "Warcraft III"};
+const std::vector<std::string> kGameNames{"Warcraft III Expansion Beta", "Warcraft III",
+                                          "StarCraft, Warcraft II and Diablo", "Diablo II",
+                                          "Override (Diablo, Diablo II, Warcraft II)"};
+
+const std::string kConfiguration = "Software\\Battle.net\\Configuration";
+
+// Whether a part of the status bar says this.
+bool StatusSays(HWND dialog, const std::string& said) {
+    const HWND status = GetDlgItem(dialog, IDC_STATUS);
+    const int parts = static_cast<int>(SendMessageA(status, SB_GETPARTS, 0, 0));
+    for (int part = 0; part < parts; ++part) {
+        char text[256] = {};
+        SendMessageA(status, SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+        if (said == text)
+            return true;
+    }
+    return false;
+}
 
 HICON AppIcon() {
     return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP_ICON));
@@ -31,7 +50,7 @@ TEST_F(StartUpTest, WithBothGamesMissingShowsAnEmptyFirstGameAndSaysWhy) {
     EXPECT_EQ(ShownFields(), Fields{});
     // A line in the window, not a box in the player's way.
     const std::string notice = Notice();
-    EXPECT_NE(notice.find("No gateways are stored for either game"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("No gateways are stored for any game"), std::string::npos) << notice;
     EXPECT_NE(notice.find("game's own prefix"), std::string::npos) << notice;
     EXPECT_TRUE(IsWindowVisible(Item(IDC_NOTICE)));
     // Loading alone writes nothing.
@@ -52,6 +71,68 @@ TEST_F(StartUpTest, WithBothGamesStoredShowsTheFirstGameWithNothingSelected) {
 
     SelectGame(1);
     EXPECT_EQ(Names(), NamesOf(NumberedGateways(1, 2)));
+}
+
+// The classic games' shared list, shown and saved as Warcraft III's are; the
+// lists beside it in its key are neither created nor touched.
+TEST_F(StartUpTest, TheSharedListOfTheClassicGamesIsShownAndSaved) {
+    const std::vector<CGateway> stored{{"Realm", "3", "r.example"}};
+    registry.PutValue(GameList(2), REG_MULTI_SZ, GatewayValue(stored, "1002", "00"));
+    Open();
+    EXPECT_EQ(ui_test::ItemTexts(hwnd, IDC_GAME), kGameNames);
+    EXPECT_EQ(Game(), 2) << "the first list that is stored";
+    EXPECT_EQ(Names(), NamesOf(stored));
+    EXPECT_FALSE(StatusSays(hwnd, "Not stored yet"));
+
+    // Diablo II's is not stored: the games' own four, and the status bar says so.
+    SelectGame(3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"U.S. West", "U.S. East", "Asia", "Europe"}));
+    EXPECT_TRUE(StatusSays(hwnd, "Not stored yet"));
+    SelectGame(4);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_NE(Notice().find("Diablo, Diablo II and Warcraft II read it instead of their own lists"), std::string::npos)
+        << Notice();
+    SelectGame(2);
+    EXPECT_EQ(Notice(), "");
+    AddGateway({"Added", "a.example", "-1"});
+    EXPECT_TRUE(StatusSays(hwnd, "Unsaved edits"));
+    EXPECT_FALSE(StatusSays(hwnd, "Not stored yet"));
+
+    ui_test::ExpectBox none(IDOK);
+    Click(IDC_SAVE_AND_EXIT);
+    EXPECT_EQ(none.count(), 0) << none.text();
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(registry.GetValue(GameList(2))->bytes,
+              GatewayValue({stored[0], {"Added", "-1", "a.example"}}, "1002", "00"));
+    EXPECT_EQ(registry.ValueNames(kConfiguration), std::vector<std::string>{"Battle.net gateways"});
+}
+
+// A save with no edits leaves Software\Battle.net as it was: not created when
+// missing, and every value in it, of any type, as stored.
+TEST_F(StartUpTest, ASaveWithoutEditsLeavesSoftwareBattleNetAsItWas) {
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        const std::vector<BYTE> binary = GatewayValue({{"Realm", "3", "r.example"}}, "1000", "01");
+        if (present) {
+            registry.PutValue(GameList(2), REG_BINARY, binary);
+            registry.PutValue(kConfiguration, "Battle.net Realms", REG_SZ, {'x', 0});
+        }
+        Open();
+        ui_test::ExpectBox none(IDOK);
+        Click(IDC_SAVE_AND_EXIT);
+        EXPECT_EQ(none.count(), 0) << none.text();
+        EXPECT_FALSE(IsWindow(hwnd));
+        EXPECT_TRUE(registry.KeyExists(kCompanyKey)) << "Warcraft III's lists are written, as ever";
+        if (!present) {
+            EXPECT_FALSE(registry.KeyExists("Software\\Battle.net"));
+            continue;
+        }
+        EXPECT_EQ(registry.ValueNames(kConfiguration),
+                  (std::vector<std::string>{"Battle.net Realms", "Battle.net gateways"}));
+        EXPECT_EQ(registry.GetValue(GameList(2))->type, static_cast<DWORD>(REG_BINARY));
+        EXPECT_EQ(registry.GetValue(GameList(2))->bytes, binary);
+        EXPECT_EQ(registry.GetValue(kConfiguration, "Battle.net Realms")->bytes, (std::vector<BYTE>{'x', 0}));
+    }
 }
 
 // Almost no install has the Expansion Beta; its empty list would hide the game's.
@@ -178,7 +259,7 @@ TEST_F(DialogTest, EditsOfOneGameStayWhileTheOtherIsShown) {
 
 class DropDownTest : public DialogTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(DropDownTest, IsFourEntriesTallWhateverTheNumberOfEntries) {
+TEST_P(DropDownTest, IsAsTallAsTheListsWhateverTheNumberOfEntries) {
     Open();
     HWND combo = Item(IDC_GAME);
     for (int i = 0; i < GetParam(); ++i)
@@ -199,7 +280,8 @@ TEST_P(DropDownTest, IsFourEntriesTallWhateverTheNumberOfEntries) {
     GetWindowRect(combo, &after);
     RECT dropped{};
     SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
-    EXPECT_EQ((after.bottom - after.top) + (dropped.bottom - dropped.top), 4 * entryHeight);
+    EXPECT_EQ((after.bottom - after.top) + (dropped.bottom - dropped.top),
+              (ListTable::Games().Count() + 2) * entryHeight);
     EXPECT_EQ(dropped.right - dropped.left, before.right - before.left);
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
