@@ -70,14 +70,12 @@ std::vector<std::wstring> GatewayModel::StatusParts(int nGame) const {
 
 std::wstring GatewayModel::NotStoredNotice(int nGame) const {
     const ListRow& row = List(nGame);
-    switch (row.missing) {
-    case MissingStart::OfficialGateways:
-        return Text(Msg::NotStoredOfficial, {Quoted(row)});
-    case MissingStart::Empty:
+    // Only the override's absence means something to the games: they read their own lists.
+    if (row.isOverride)
         return Text(Msg::NotStoredEmpty, {Quoted(row)});
-    default:
-        return Text(Msg::CliListMissing, {Quoted(row)});
-    }
+    if (row.missing == MissingStart::OfficialGateways)
+        return Text(Msg::NotStoredOfficial, {Quoted(row)});
+    return Text(Msg::CliListMissing, {Quoted(row)});
 }
 
 std::wstring GatewayModel::ListNotice(int nGame) const {
