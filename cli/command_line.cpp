@@ -39,7 +39,7 @@ Failure Refusal(const std::wstring& why) {
     return Failure(kExitRefused, Text(Msg::CliNothingWritten, {why}));
 }
 
-enum class Kind { Add, Set, Remove, Import, Export, List, Default, Help };
+enum class Kind { Add, Set, Remove, Import, Export, List, Default, Check, Repair, Help };
 
 struct CommandInfo {
     const wchar_t* name;
@@ -56,6 +56,8 @@ const CommandInfo kCommands[] = {
     {L"import", Kind::Import, 1, Msg::CliOperandFile, true, true},
     {L"export", Kind::Export, 1, Msg::CliOperandFile, true, false},
     {L"list", Kind::List, 0, Msg::CliOperandName, true, false},
+    {L"check", Kind::Check, 0, Msg::CliOperandName, true, false},
+    {L"repair", Kind::Repair, 0, Msg::CliOperandName, true, false},
     {L"?", Kind::Help, 0, Msg::CliOperandName, false, false},
 };
 // Its name is optional, and it also goes after /add and /set: Parse takes it apart.
@@ -273,6 +275,10 @@ public:
             return List(command);
         case Kind::Default:
             return command.defaultName ? MarkNamed(command) : ShowDefault(command);
+        case Kind::Check:
+            return CheckLists(command);
+        case Kind::Repair:
+            return RepairLists(command);
         default:
             Say(Usage(m_model.Lists()));
             return kExitDone;
@@ -560,6 +566,85 @@ private:
         // No byte-order mark, which a script would take for part of the first name.
         m_said += Wide(GatewaysToText(document.gateways.m_gateways));
         return kExitDone;
+    }
+
+    // The lists /check and /repair take, once loaded: the one /game names, or every stored one.
+    std::vector<int> Checked(const Command& command) {
+        std::vector<int> lists;
+        if (command.game) {
+            lists.push_back(Listed(Games(command, true)));
+            return lists;
+        }
+        for (int nGame = 0; nGame < m_model.Lists().Count(); ++nGame)
+            if (m_model.GetDocument(nGame).loaded != LoadResult::Missing)
+                lists.push_back(nGame);
+        if (lists.empty())
+            m_warnings.push_back(Text(Msg::NoListsNotice));
+        return lists;
+    }
+
+    // A value that is there but could not be read at all: nothing to check it on.
+    bool Unread(int nGame) const {
+        const GameDocument& document = m_model.GetDocument(nGame);
+        return !document.seen.Exists() && document.loaded == LoadResult::Unreadable;
+    }
+
+    // /check: a line a finding; 1 when there is any, or a list can't be read.
+    int CheckLists(const Command& command) {
+        m_model.Load();
+        bool found = false, repairable = false;
+        for (const int nGame : Checked(command)) {
+            if (Unread(nGame)) {
+                m_warnings.push_back(Text(Msg::CliListUnreadable, {Named(nGame)}));
+                found = true;
+                continue;
+            }
+            if (m_model.GetDocument(nGame).loaded == LoadResult::Missing) {
+                m_warnings.push_back(Text(Msg::CliCheckNotStored, {Named(nGame)}));
+                continue;
+            }
+            const std::vector<ListFinding> findings = m_model.ListFindings(nGame);
+            for (const ListFinding& finding : findings)
+                Say(Text(Msg::CliListFinding, {Named(nGame), DescribeListFinding(finding)}) + L"\n");
+            if (findings.empty())
+                Say(Text(Msg::CliCheckClean, {Named(nGame)}) + L"\n");
+            found = found || !findings.empty();
+            repairable = repairable || AnyRepairable(findings);
+        }
+        if (repairable)
+            m_warnings.push_back(Text(Msg::CliRepairHint));
+        return found ? kExitRefused : kExitDone;
+    }
+
+    // /repair: each list's repair, saved as every change is, under the turn and after a backup.
+    int RepairLists(const Command& command) {
+        const SaveTurn turn = m_model.TakeSaveTurn();
+        LoadInTurn(turn);
+        const std::vector<int> lists = Checked(command);
+        GameSet games = m_model.AllLists(false);
+        std::wstring said;
+        for (const int nGame : lists) {
+            if (Unread(nGame))
+                throw Refusal(Text(Msg::CliListUnreadable, {Named(nGame)}));
+            const RepairResult repair = m_model.Repair(nGame);
+            if (!repair.Done()) {
+                said += Text(Msg::CliNothingToRepair, {Named(nGame)}) + L"\n";
+                continue;
+            }
+            games[nGame] = true;
+            for (const ListFinding& finding : repair.repaired)
+                said += Text(Msg::CliRepaired, {Named(nGame), DescribeListFinding(finding)}) + L"\n";
+            if (const std::size_t left = m_model.ListFindings(nGame).size(); left > 0)
+                said += Text(Msg::CliRepairLeft,
+                             {Named(nGame), left == 1 ? Text(Msg::ListFindingCount1)
+                                                      : Text(Msg::ListFindingCountN, {std::to_wstring(left)})}) +
+                        L"\n";
+        }
+        Save(games);
+        Say(said);
+        // Checked again as saved: a repair the game would not take as repaired is no success.
+        const bool clean = std::none_of(lists.begin(), lists.end(), [&](int nGame) { return m_model.CanRepair(nGame); });
+        return clean ? kExitDone : kExitRefused;
     }
 
     // Refuses text of the gateway `name` that standard output would print as "?".

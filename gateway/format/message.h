@@ -314,6 +314,24 @@ enum class Msg {
     NotStoredEmpty,
     // %1 the gateway's name.
     ImportFieldsOutOfPlace,
+    // The list check in the window: the notice line's last line, %1 how many
+    // more findings; the Check List box, %1 the list.
+    ListNoticeMore,
+    ListCheckCaption,
+    ListCheckHeading,
+    ListCheckClean,
+    ListCheckRepairHint,
+    ListFindingCount1,
+    ListFindingCountN,  // %1 how many
+    ListRepaired,       // %1 the list, %2 how many findings
+    // /check and /repair: %1 the list, %2 a finding as one line.
+    CliListFinding,
+    CliCheckClean,
+    CliCheckNotStored,
+    CliRepairHint,
+    CliRepaired,
+    CliNothingToRepair,
+    CliRepairLeft,  // %1 the list, %2 how many findings
     // Not texts of the table: what a Message carries besides, worded by the model.
     Plain,        // Message::text as it stands: a path, a name, a number
     ByteCount,    // Message::number as players read a count of bytes: 10,000

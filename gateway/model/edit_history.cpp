@@ -23,7 +23,7 @@ const EditHistory::Steps& EditHistory::At(int nGame) const {
 
 void EditHistory::Record(int nGame, const GameDocument& document) {
     Steps& steps = At(nGame);
-    steps.undo.push_back({document.gateways, document.edited});
+    steps.undo.push_back({document.gateways, document.edited, document.loaded});
     // A key held down repeats a move thousands of times: the oldest steps go.
     if (steps.undo.size() > kUndoSteps)
         steps.undo.erase(steps.undo.begin());
@@ -45,9 +45,10 @@ bool EditHistory::Step(int nGame, bool undo, GameDocument& document, int& placeN
     Snapshot& step = from.back();
     placeNow = undo ? step.after : step.before;
     placeThen = undo ? step.before : step.after;
-    to.push_back({document.gateways, document.edited, step.before, step.after});
+    to.push_back({document.gateways, document.edited, document.loaded, step.before, step.after});
     document.gateways = std::move(step.gateways);
     document.edited = step.edited;
+    document.loaded = step.loaded;
     from.pop_back();
     return true;
 }

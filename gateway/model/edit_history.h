@@ -1,7 +1,7 @@
 #pragma once
 // Undo and redo of every change to a list, kept per list: the list as it was
-// before each change, whether it counted as edited then, and which gateway
-// the change was about. It ends at a save, at a load, and for a list that
+// before each change, whether it counted as edited then, how much of the
+// stored value it held, and which gateway the change was about. It ends at a save, at a load, and for a list that
 // follows a change made elsewhere.
 
 #include "gateway_doc.h"
@@ -35,6 +35,7 @@ private:
     struct Snapshot {
         CGameGateways gateways;
         bool edited;
+        LoadResult loaded;  // a repair may show the whole of a value the load read in part
         int before = -1;
         int after = -1;
     };

@@ -19,6 +19,7 @@
 struct GameDocument {
     CGameGateways gateways;  // the list shown
     // Until its load has finished a game counts as unreadable, so that it is never written unseen.
+    // Partial becomes Loaded when a repair puts every stored string in the list shown.
     LoadResult loaded = LoadResult::Unreadable;
     StoredValue seen;     // the stored value as loaded, or as last written here
     bool edited = false;  // changed here since then

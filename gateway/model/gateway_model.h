@@ -10,6 +10,7 @@
 #include "gateway_doc.h"
 #include "gateway_files.h"
 #include "gateways.h"
+#include "list_check.h"
 #include "list_table.h"
 #include "message.h"
 #include "save_lock.h"
@@ -110,6 +111,12 @@ struct FollowResult {
     bool selectionGone = false;
 };
 
+// What a repair of a list put right.
+struct RepairResult {
+    std::vector<ListFinding> repaired;  // the findings it put right, as the check gave them
+    bool Done() const { return !repaired.empty(); }
+};
+
 class GatewayModel {
 public:
     // `lists` must outlive the model.
@@ -203,6 +210,27 @@ public:
     std::wstring DescribeFindings(const std::vector<GatewayFindings>& found) const;
     // Each finding on its own, naming the line and the game: what a command refuses on.
     std::wstring DescribeFindingsByLine(const std::vector<GatewayFindings>& found) const;
+
+    // The list check (list_check.h), for the window and /check alike. A list
+    // not edited is checked on its stored bytes, an edited one as it would be
+    // stored; one neither stored nor edited has no findings. Its rules come
+    // from its row; the override's, from whether the override list is stored
+    // or will be by the save.
+    ListRules Rules(int nGame) const;
+    std::vector<ListFinding> ListFindings(int nGame) const;
+    // Repair List can act on it: Edit > Repair List is greyed otherwise.
+    bool CanRepair(int nGame) const;
+    // Repair List and /repair: an edit like any other, undone by Undo; nothing
+    // when nothing is repairable. A list read in part whose repair holds every
+    // stored string counts as read whole from then on, so that it may be saved.
+    RepairResult Repair(int nGame);
+    // The notice line's words for a list shown: one line a finding, the first
+    // few, and how many more; empty when there is none.
+    std::wstring FindingsNotice(int nGame) const;
+    // Edit > Check List's box: every finding of the list, or that there is none.
+    std::wstring DescribeListCheck(int nGame) const;
+    // What the notice line says after Repair List: what it did, and what is left.
+    std::wstring DescribeRepaired(int nGame, const RepairResult& result) const;
 
     // Undo and redo of every change to a list, kept per list (edit_history.h).
     bool CanUndo(int nGame) const { return m_history.CanUndo(nGame); }

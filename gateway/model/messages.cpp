@@ -255,6 +255,12 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"    prints it.\n"
      L"Quenlow.exe /list [/game LIST]\n"
      L"    prints a list's gateways, a line each: NAME<TAB>ADDRESS<TAB>TIMEZONE.\n"
+     L"Quenlow.exe /check [/game LIST]\n"
+     L"    prints what the game will do with a list, a line a finding; without\n"
+     L"    /game, every stored list. It exits 1 when there is any.\n"
+     L"Quenlow.exe /repair [/game LIST]\n"
+     L"    puts right what /check finds that can be without loss, as the window's\n"
+     L"    Edit > Repair List does, and saves it with a backup first.\n"
      L"Quenlow.exe /?\n"
      L"    prints this.\n"
      L"\n"
@@ -285,6 +291,7 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
      L"Exit status:\n"
      L"  0  done, or nothing to do\n"
      L"  1  refused or failed: nothing was written (/remove: no gateway of that name)\n"
+     L"     /check: there are findings\n"
      L"  2  a usage error, or a file that can't be read: nothing was written\n"
      L"  3  done, but what it did could not be written to standard output\n"
      L"\n"
@@ -449,6 +456,22 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::NotStoredEmpty, L"%1 is not stored, so the games read their own lists."},
     {Msg::ImportFieldsOutOfPlace,
      L"the list's strings are out of place: the gateway \"%1\" has an address where its timezone belongs"},
+    {Msg::ListNoticeMore, L"... and %1 more: Edit > Check List shows them all."},
+    {Msg::ListCheckCaption, L"Check List"},
+    {Msg::ListCheckHeading, L"What the game will do with %1:"},
+    {Msg::ListCheckClean, L"The game reads %1 as Quenlow shows it: nothing needs repairing."},
+    {Msg::ListCheckRepairHint,
+     L"Edit > Repair List puts right what it names; Undo takes that back, and nothing is saved until you save."},
+    {Msg::ListFindingCount1, L"1 finding"},
+    {Msg::ListFindingCountN, L"%1 findings"},
+    {Msg::ListRepaired, L"Repaired %1: %2 put right. Undo takes the repair back."},
+    {Msg::CliListFinding, L"%1: %2"},
+    {Msg::CliCheckClean, L"%1: the game reads it as it is stored."},
+    {Msg::CliCheckNotStored, L"%1 has no stored list of gateways: nothing to check."},
+    {Msg::CliRepairHint, L"/repair puts right each finding that Repair List would."},
+    {Msg::CliRepaired, L"Repaired %1: %2"},
+    {Msg::CliNothingToRepair, L"%1: nothing can be repaired without loss."},
+    {Msg::CliRepairLeft, L"%1 still has %2 that no repair puts right: /check names them."},
 };
 
 // A gap or a slip in the order would give one message another's words.
@@ -459,7 +482,7 @@ constexpr bool InOrder() {
     return true;
 }
 static_assert(InOrder(), "kTexts follows the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::ImportFieldsOutOfPlace) + 1 == std::size(kTexts), "every text of Msg has words");
+static_assert(static_cast<std::size_t>(Msg::CliRepairLeft) + 1 == std::size(kTexts), "every text of Msg has words");
 
 // One city text for each offset of the timezone's drop-down.
 constexpr std::size_t CityParts() {
