@@ -627,14 +627,13 @@ private:
             if (Unread(nGame))
                 throw Refusal(Text(Msg::CliListUnreadable, {Named(nGame)}));
             const RepairResult repair = m_model.Repair(nGame);
-            if (!repair.Done()) {
-                said += Text(Msg::CliNothingToRepair, {Named(nGame)}) + L"\n";
-                continue;
-            }
-            games[nGame] = true;
+            games[nGame] = repair.Done();
             for (const ListFinding& finding : repair.repaired)
                 said += Text(Msg::CliRepaired, {Named(nGame), DescribeListFinding(finding)}) + L"\n";
-            if (const std::size_t left = m_model.ListFindings(nGame).size(); left > 0)
+            const std::size_t left = m_model.ListFindings(nGame).size();
+            if (!repair.Done() && left == 0)
+                said += Text(Msg::CliNothingToRepair, {Named(nGame)}) + L"\n";
+            if (left > 0)
                 said += Text(Msg::CliRepairLeft,
                              {Named(nGame), left == 1 ? Text(Msg::ListFindingCount1)
                                                       : Text(Msg::ListFindingCountN, {std::to_wstring(left)})}) +

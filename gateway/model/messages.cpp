@@ -470,8 +470,8 @@ constexpr std::pair<Msg, const wchar_t*> kTexts[] = {
     {Msg::CliCheckNotStored, L"%1 has no stored list of gateways: nothing to check."},
     {Msg::CliRepairHint, L"/repair puts right each finding that Repair List would."},
     {Msg::CliRepaired, L"Repaired %1: %2"},
-    {Msg::CliNothingToRepair, L"%1: nothing can be repaired without loss."},
-    {Msg::CliRepairLeft, L"%1 still has %2 that no repair puts right: /check names them."},
+    {Msg::CliNothingToRepair, L"%1: nothing to repair."},
+    {Msg::CliRepairLeft, L"%1 has %2 that no repair puts right without loss: /check names them."},
 };
 
 // A gap or a slip in the order would give one message another's words.
