@@ -101,6 +101,8 @@ const MessageMap* CGatewayDlg::GetMessageMap() const {
         OnMessage<&CGatewayDlg::OnQueryEndSession>(WM_QUERYENDSESSION),
         OnMessage<&CGatewayDlg::OnAskEndSession>(CSessionEnd::WM_ASKENDSESSION),
         OnMessage<&CGatewayDlg::OnEndSession>(WM_ENDSESSION),
+        OnCommand<&CGatewayDlg::OnCheckList>(ID_EDIT_CHECK_LIST),
+        OnCommand<&CGatewayDlg::OnRepairList>(ID_EDIT_REPAIR_LIST),
     };
     static const std::array timezones = TimezoneEntries(std::make_index_sequence<kTimezoneChoiceCount>());
     static const MessageMap timezoneMap{CDialog::GetMessageMap(), timezones};
@@ -153,7 +155,7 @@ void CGatewayDlg::ChooseStartGame() {
     if (m_model.NothingStored())
         m_notice.Show(Notice::NoLists, GatewayModel::NoListsNotice(UnderWine()));
     else
-        m_notice.Show(Notice::Other, m_model.ListNotice(m_nGame));
+        ClearNotice();
 }
 
 void CGatewayDlg::WatchStoredValues() {
@@ -193,6 +195,8 @@ void CGatewayDlg::FollowStoredValues() {
     m_notice.ClearIf(Notice::Elsewhere);
     if (followed && !m_model.NothingStored())
         m_notice.ClearIf(Notice::NoLists);
+    if (m_notice.IsEmpty())
+        ClearNotice();
 }
 
 int CGatewayDlg::GetSelectedIndex() const {
@@ -308,10 +312,14 @@ bool CGatewayDlg::Done(const EditResult& result) {
 }
 
 void CGatewayDlg::ShowEditNotice(const std::wstring& text) {
-    if (text.empty())
-        m_notice.ClearIf(Notice::Command);
-    else
+    if (!text.empty())
         m_notice.Show(Notice::Command, text);
+    else if (m_notice.Shown() == Notice::Command)
+        ClearNotice();
+}
+
+void CGatewayDlg::ClearNotice() {
+    m_notice.Show(Notice::ListCheck, m_model.FindingsNotice(m_nGame));
 }
 
 bool CGatewayDlg::HasTypedGateway() const {
@@ -332,7 +340,7 @@ void CGatewayDlg::OnSysCommand(UINT nID, LPARAM /*lParam*/) {
 
 // The user picked a gateway in the list: what the notice said was about another.
 void CGatewayDlg::OnSelchangeGatewayList() {
-    m_notice.Clear();
+    ClearNotice();
     ShowSelectedGateway();
 }
 
@@ -365,7 +373,7 @@ void CGatewayDlg::OnChangeField() {
     if (m_bFilling)
         return;
     m_bFieldsTyped = true;
-    m_notice.Clear();
+    ClearNotice();
     ShowFieldsOwner();
 }
 
@@ -523,7 +531,7 @@ void CGatewayDlg::OnDropdownGame() {
 // The user chose the other game; the selected index carries over when it exists there.
 void CGatewayDlg::OnSelchangeGame() {
     m_nGame = static_cast<int>(SendDlgItemMessage(IDC_GAME, CB_GETCURSEL));
-    m_notice.Show(Notice::Other, m_model.ListNotice(m_nGame));
+    ClearNotice();
     RefreshGatewayList();
     ShowSelectedGateway();
 }

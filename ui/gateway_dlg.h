@@ -119,6 +119,8 @@ protected:
     void OnCopyGateway();
     void OnCopyAllGateways();
     void OnPasteGateways();
+    void OnCheckList();
+    void OnRepairList();
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
 
     // gateway_dlg_list.cpp
@@ -216,6 +218,9 @@ private:
     // A word about the last command on the notice line, or none: then a word
     // left by an earlier command goes, and any other stays.
     void ShowEditNotice(const std::wstring& text);
+    // The notice line without any other word: what the game will do with the
+    // list shown, or nothing.
+    void ClearNotice();
 
     // gateway_dlg_edit.cpp
     // Which commands of the Edit menu and the context menu can act now.

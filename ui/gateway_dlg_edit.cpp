@@ -6,6 +6,7 @@
 
 #include "clipboard.h"
 #include "gateway_text.h"
+#include "list_check_dlg.h"
 #include "messages.h"
 
 #include <optional>
@@ -48,6 +49,8 @@ CommandStates CGatewayDlg::GetCommandStates() const {
         {ID_GATEWAY_MOVE_BOTTOM, selected >= 0 && selected < count - 1},
         {ID_GATEWAY_USE_BY_DEFAULT, selected >= 0},
         {IDC_REMOVE, selected >= 0},
+        {ID_EDIT_CHECK_LIST, true},
+        {ID_EDIT_REPAIR_LIST, m_model.CanRepair(m_nGame)},
     };
 }
 
@@ -92,6 +95,8 @@ void CGatewayDlg::OnRedo() {
 }
 
 void CGatewayDlg::ShowStep(int selected, const std::wstring& notice) {
+    // What the last command did is undone, or done again: its word no longer holds.
+    m_notice.ClearIf(Notice::Command);
     RefreshGatewayList(selected);
     // The change made elsewhere is shown now, so no longer in question.
     if (!notice.empty())
@@ -185,4 +190,24 @@ void CGatewayDlg::OnPasteGateways() {
     }
     if (Done(m_model.Paste(m_nGame, *text)))
         RefreshGatewayList();
+}
+
+// Edit > Check List: every finding of the list shown, in a box to copy from.
+void CGatewayDlg::OnCheckList() {
+    CListCheckDlg box(m_model.DescribeListCheck(m_nGame));
+    box.DoModal();
+}
+
+// Edit > Repair List: an edit like any other, which Undo takes back.
+void CGatewayDlg::OnRepairList() {
+    const RepairResult repair = m_model.Repair(m_nGame);
+    if (!repair.Done()) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    RefreshGatewayList();
+    // A repaired field of the selected gateway shows as it is now, unless the player was typing.
+    if (!m_bFieldsTyped && GetSelectedIndex() >= 0)
+        ShowSelectedGateway();
+    ShowEditNotice(m_model.DescribeRepaired(m_nGame, repair));
 }

@@ -57,6 +57,9 @@ void CGatewayDlg::RefreshGatewayList(int selected, int top) {
     UpdateStatusBar();
     // Another gateway may be selected under the fields now.
     ShowFieldsOwner();
+    // The list shown, or what it holds, changed: so may what the game will do with it.
+    if (m_notice.IsEmpty() || m_notice.Shown() == Notice::ListCheck)
+        ClearNotice();
 }
 
 int CGatewayDlg::LastInView() const {

@@ -12,6 +12,7 @@ enum class Notice {
     NoLists,    // neither game has a list yet
     Elsewhere,  // the stored lists were changed by another program
     Command,    // what the last command found
+    ListCheck,  // what the game will do with the list shown: stands while no other word does
     Other,      // anything else; only a new word or a clear replaces it
 };
 

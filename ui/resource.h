@@ -8,6 +8,7 @@
 #define IDD_ABOUT 100
 #define IDS_ABOUT 101
 #define IDD_GATEWAY_DIALOG 102
+#define IDD_LIST_CHECK 103  // Edit > Check List's box
 #define IDI_APP_ICON 128
 
 #define IDC_GATEWAY_LIST 1000
@@ -30,6 +31,7 @@
 #define IDC_STATUS 1021          // the status bar, made at run time
 #define IDC_TIMEZONE_PICK 1022   // the timezone's drop-down of UTC offsets
 #define IDC_ABOUT_HELP 1023      // the About box's way to the help
+#define IDC_CHECK_TEXT 1024      // Check List's findings, read-only, to be copied
 
 #define ID_FILE_EXIT 32771
 #define ID_HELP_ABOUT 32775
@@ -54,6 +56,8 @@
 #define ID_GATEWAY_MOVE_TOP 32794
 #define ID_GATEWAY_MOVE_BOTTOM 32795
 #define ID_HELP_CONTENTS 32796  // "Quenlow Help": README.txt beside the program
+#define ID_EDIT_CHECK_LIST 32797
+#define ID_EDIT_REPAIR_LIST 32798
 // The timezone's drop-down, one command an entry from UTC-12 on: 32800 to 32826.
 #define ID_TIMEZONE_FIRST 32800
 

@@ -11,7 +11,7 @@
 namespace {
 
 // The notice line grows the window for each line it holds: the rest is in Check List.
-constexpr std::size_t kNoticeFindings = 3;
+constexpr std::size_t kNoticeFindings = 2;
 
 std::wstring FindingCount(std::size_t count) {
     return count == 1 ? Text(Msg::ListFindingCount1) : Text(Msg::ListFindingCountN, {std::to_wstring(count)});
@@ -81,6 +81,8 @@ RepairResult GatewayModel::Repair(int nGame) {
 
 std::wstring GatewayModel::FindingsNotice(int nGame) const {
     const std::vector<ListFinding> findings = ListFindings(nGame);
+    if (findings.empty())
+        return ListNotice(nGame);
     std::wstring text;
     for (std::size_t at = 0; at < findings.size() && at < kNoticeFindings; ++at)
         text += (text.empty() ? L"" : L"\n") + DescribeListFinding(findings[at]);

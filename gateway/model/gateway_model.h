@@ -225,7 +225,7 @@ public:
     // stored string counts as read whole from then on, so that it may be saved.
     RepairResult Repair(int nGame);
     // The notice line's words for a list shown: one line a finding, the first
-    // few, and how many more; empty when there is none.
+    // few, and how many more; for a list without findings, its ListNotice.
     std::wstring FindingsNotice(int nGame) const;
     // Edit > Check List's box: every finding of the list, or that there is none.
     std::wstring DescribeListCheck(int nGame) const;

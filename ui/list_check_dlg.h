@@ -1,0 +1,19 @@
+#pragma once
+// Edit > Check List's box: every finding of the list shown, as the model
+// words them, in a read-only field that can be selected and copied from.
+
+#include "dialog.h"
+
+#include <string>
+
+class CListCheckDlg : public CDialog {
+public:
+    // `text`'s lines end in "\n".
+    explicit CListCheckDlg(std::wstring text);
+    ~CListCheckDlg() override;
+
+    BOOL OnInitDialog() override;
+
+private:
+    std::wstring m_strText;
+};
