@@ -194,7 +194,7 @@ void CGatewayDlg::OnPasteGateways() {
 
 // Edit > Check List: every finding of the list shown, in a box to copy from.
 void CGatewayDlg::OnCheckList() {
-    CListCheckDlg box(m_model.DescribeListCheck(m_nGame));
+    CListCheckDlg box(m_model.DescribeListCheck(m_nGame), this);
     box.DoModal();
 }
 

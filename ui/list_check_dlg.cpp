@@ -4,8 +4,8 @@
 
 #include <utility>
 
-// No parent: the application's main window becomes the owner.
-CListCheckDlg::CListCheckDlg(std::wstring text) : CDialog(IDD_LIST_CHECK, nullptr), m_strText(std::move(text)) {}
+CListCheckDlg::CListCheckDlg(std::wstring text, CWnd* owner)
+    : CDialog(IDD_LIST_CHECK, owner), m_strText(std::move(text)) {}
 
 CListCheckDlg::~CListCheckDlg() = default;
 

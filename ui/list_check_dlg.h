@@ -8,8 +8,8 @@
 
 class CListCheckDlg : public CDialog {
 public:
-    // `text`'s lines end in "\n".
-    explicit CListCheckDlg(std::wstring text);
+    // `text`'s lines end in "\n"; `owner` is the window it is about.
+    CListCheckDlg(std::wstring text, CWnd* owner);
     ~CListCheckDlg() override;
 
     BOOL OnInitDialog() override;

@@ -86,8 +86,9 @@ TEST_F(CheckCommands, CheckPrintsALineAFindingAndExitsOneWhenThereIsAny) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        registry.DeleteValue(lists.Row(kWar3).location);
-        registry.DeleteValue(lists.Row(c.list).location);
+        for (const int stored : {kWar3, c.list})
+            if (Stored(stored))
+                registry.DeleteValue(lists.Row(stored).location);
         Put(c.list, c.stored);
         EXPECT_EQ(Run({L"/check", L"/game", std::to_wstring(c.list)}), c.status) << output.err;
         const std::vector<std::string> lines = Lines();

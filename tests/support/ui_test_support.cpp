@@ -303,6 +303,13 @@ void ExpectBox::Answer(HWND box) {
             if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) continue;
             if (first) m_buttons.push_back(GetDlgCtrlID(child));
             if (GetDlgCtrlID(child) == answer) button = child;
+        } else if (_stricmp(cls.c_str(), "Edit") == 0) {
+            if (first && m_field.empty()) {
+                m_field = WindowText(child);
+                DWORD start = 0, end = 0;
+                SendMessageA(child, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                m_fieldSelected = start == 0 && end == static_cast<DWORD>(GetWindowTextLengthA(child));
+            }
         } else if (_stricmp(cls.c_str(), "Static") == 0) {
             const LONG type = style & SS_TYPEMASK;
             if (type == SS_ICON) {

@@ -127,6 +127,9 @@ public:
     bool ownerEnabled() const { return m_ownerEnabled; }  // whether the owner took input meanwhile
     HICON icon() const { return m_icon; }                // e.g. LoadIconA(nullptr, IDI_ERROR)
     const std::vector<int>& buttons() const { return m_buttons; }  // ids, in creation order
+    // The first box's first edit control, when it has one: its text, and whether all of it is selected.
+    const std::string& field() const { return m_field; }
+    bool fieldSelected() const { return m_fieldSelected; }
     // The first text label of every box, in the order they appeared.
     const std::vector<std::string>& texts() const { return m_texts; }
     // Whether the first box had the button that was asked for (the command is
@@ -148,6 +151,8 @@ private:
     HICON m_icon = nullptr;
     std::vector<int> m_buttons;
     std::vector<std::string> m_texts;
+    std::string m_field;
+    bool m_fieldSelected = false;
     bool m_pressed = false;
     std::vector<HWND> m_answered;
 };

@@ -147,6 +147,13 @@ std::string DialogTest::Notice() const {
     return text;
 }
 
+std::string DialogTest::ListCheckNotice() const {
+    const std::wstring text = dlg->GetModel().FindingsNotice(Game());
+    char ansi[512] = {};
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, ansi, sizeof ansi, nullptr, nullptr);
+    return ansi;
+}
+
 int DialogTest::Count() const {
     return static_cast<int>(SendDlgItemMessageA(hwnd, IDC_GATEWAY_LIST, LB_GETCOUNT, 0, 0));
 }

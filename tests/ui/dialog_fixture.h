@@ -69,6 +69,8 @@ protected:
     int Game() const;                        // the selector's entry
     Fields ShownFields() const;
     std::string Notice() const;  // the line under the fields
+    // What the line says when no other word is on it: the list check of the game shown.
+    std::string ListCheckNotice() const;
     void Type(const Fields& fields) const;
     HWND Item(int id) const { return GetDlgItem(hwnd, id); }
     HWND Focus() const;  // the focused control of this thread

@@ -49,7 +49,8 @@ TEST_F(EditMenuTest, StandsBetweenFileAndHelpWithTheShortcutsShown) {
     EXPECT_EQ(texts, (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
                                                "Copy &All", "&Paste\tCtrl+V", "&Delete\tDel", "Select A&ll\tCtrl+A",
                                                "Mo&ve Up\tAlt+Up", "Move Dow&n\tAlt+Down", "Move to T&op\tAlt+Home",
-                                               "Move to Botto&m\tAlt+End", "Use &by Default", "Revert to &Stored"}));
+                                               "Move to Botto&m\tAlt+End", "Use &by Default", "Chec&k List...",
+                                               "Repa&ir List", "Revert to &Stored"}));
 }
 
 TEST_F(EditMenuTest, ItemsAreGreyedWhenTheyCantAct) {
@@ -59,22 +60,22 @@ TEST_F(EditMenuTest, ItemsAreGreyedWhenTheyCantAct) {
     // Nothing selected, nothing changed, nothing to paste; on the list, Cut and Select All never act.
     dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
     EXPECT_EQ(States(), (std::vector<bool>{false, false, false, true, true, false, false, false, false, false, false, false,
-                                           false, true}));
+                                           false, true, false, true}));
     SelectGateway(1);
     Type({"typed", "typed.example", "1"});
     Click(IDC_ADD);
     dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
     // Move Up, Move Down, Move to Top and Move to Bottom: the second of three moves either way.
     EXPECT_EQ(States(), (std::vector<bool>{true, false, false, true, true, false, true, false, true, true, true, true,
-                                           true, true}));
+                                           true, true, false, true}));
     Choose(ID_EDIT_UNDO);
     EXPECT_EQ(States(), (std::vector<bool>{false, true, false, true, true, false, true, false, true, false, true, false,
-                                           true, true}));
+                                           true, true, false, true}));
     // Another game has its own undo.
     SelectGame(1);
     dlg->GotoDlgCtrl(IDC_GATEWAY_LIST);
     EXPECT_EQ(States(), (std::vector<bool>{false, false, false, false, false, false, false, false, false, false, false,
-                                           false, false, true}));
+                                           false, false, true, false, true}));
 }
 
 // Ctrl+Z and Ctrl+Y in the list, and the menu's items, over the changes of each game.

@@ -156,7 +156,7 @@ TEST_P(UneditedTest, TheListFollowsAndTheSaveLeavesTheNewBytes) {
         [&] {
             EXPECT_EQ(Selected(), c.selectedAfterwards);
             EXPECT_EQ(ShownFields(), before) << "the fields are neither cleared nor refilled";
-            EXPECT_EQ(Notice(), "");
+            EXPECT_EQ(Notice(), ListCheckNotice()) << "no word but the list check's";
             return true;
         },
         // Typed fields, and those of a gateway now gone, count as a gateway not added: No saves without it.
@@ -328,12 +328,12 @@ TEST_F(LiveListTest, AnEditedListChangedBackLosesItsNoticeAndSavesUnasked) {
             Put(0, TheirValue(Theirs("theirs", 1)));
             return true;
         },
-        [&] { return !Notice().empty(); },
+        [&] { return Notice() != ListCheckNotice(); },
         [&] {
             Put(0, GatewayValue(NumberedGateways(0, 2)));
             return true;
         },
-        [&] { return Notice().empty(); },
+        [&] { return Notice() == ListCheckNotice(); },
         SaveAndExit(IDOK, asked),
     }));
 

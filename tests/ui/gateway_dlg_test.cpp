@@ -67,7 +67,7 @@ TEST_F(StartUpTest, WithBothGamesStoredShowsTheFirstGameWithNothingSelected) {
     EXPECT_EQ(Selected(), -1);
     EXPECT_EQ(ShownFields(), Fields{});
     EXPECT_EQ(Focus(), Item(IDC_GATEWAY_LIST));
-    EXPECT_EQ(Notice(), "");
+    EXPECT_EQ(Notice(), ListCheckNotice()) << "no word but what the game will do with the list";
 
     SelectGame(1);
     EXPECT_EQ(Names(), NamesOf(NumberedGateways(1, 2)));
@@ -149,7 +149,7 @@ TEST_F(StartUpTest, StartsOnTheGameThatAloneHasAStoredList) {
         Open();
         EXPECT_EQ(Game(), c.game) << c.stored0 << c.stored1;
         EXPECT_EQ(Names(), NamesOf(NumberedGateways(c.game, c.game == 1 ? 3 : 2))) << c.stored0 << c.stored1;
-        EXPECT_EQ(Notice(), "");
+        EXPECT_EQ(Notice(), ListCheckNotice());
         // Commands act on the game shown.
         Type({"n", "a", "t"});
         Click(IDC_ADD);

@@ -462,14 +462,16 @@ TEST_F(WindowTest, ANoticeGoesWhenTheSelectionChangesOrThePlayerTypes) {
     Type({"n", "n.example", "1"});
     Click(IDC_UPDATE);
     ASSERT_EQ(Notice().rfind("Select the gateway to update", 0), 0u) << Notice();
+    // The list check of the list shown stays: its timezones are no numbers.
+    ASSERT_NE(ListCheckNotice(), "");
     SelectGateway(1);
-    EXPECT_EQ(Notice(), "");
+    EXPECT_EQ(Notice(), ListCheckNotice());
 
     dlg->SetDlgItemText(IDC_NAME, L"");
     Click(IDC_ADD);
-    ASSERT_NE(Notice(), "");
+    ASSERT_NE(Notice(), ListCheckNotice());
     dlg->SetDlgItemText(IDC_NAME, L"x");
-    EXPECT_EQ(Notice(), "") << "typing";
+    EXPECT_EQ(Notice(), ListCheckNotice()) << "typing";
 }
 
 // With 214 gateways Add's gateway goes out of view: the list scrolls to it, the selection stays.
