@@ -642,7 +642,8 @@ private:
         Save(games);
         Say(said);
         // Checked again as saved: a repair the game would not take as repaired is no success.
-        const bool clean = std::none_of(lists.begin(), lists.end(), [&](int nGame) { return m_model.CanRepair(nGame); });
+        const bool clean =
+            std::none_of(lists.begin(), lists.end(), [&](int nGame) { return m_model.CanRepair(nGame); });
         return clean ? kExitDone : kExitRefused;
     }
 

@@ -28,9 +28,8 @@ TEST_F(ListCheckWindowTest, AOneCharacterMarkIsToldRepairedUndoneAndLeftAsStored
     registry.PutValue(GameList(1), REG_MULTI_SZ, stored);
     Open();
     ASSERT_EQ(Game(), 1);
-    EXPECT_EQ(Notice().rfind("The second header \"1\", which marks the gateway the game starts on, is one character", 0),
-              0u)
-        << Notice();
+    const std::string told = "The second header \"1\", which marks the gateway the game starts on, is one character";
+    EXPECT_EQ(Notice().rfind(told, 0), 0u) << Notice();
     EXPECT_NE(Notice().find("Repair List makes it \"01\"."), std::string::npos) << Notice();
     EXPECT_FALSE(dlg->IsModified()) << "shown, not repaired";
 
@@ -42,8 +41,8 @@ TEST_F(ListCheckWindowTest, AOneCharacterMarkIsToldRepairedUndoneAndLeftAsStored
         EXPECT_EQ(box.caption(), "Check List");
         EXPECT_EQ(box.owner(), hwnd);
         EXPECT_EQ(box.buttons(), std::vector<int>{IDOK});
-        EXPECT_EQ(box.field().rfind("What the game will do with \"Warcraft III\":\r\n\r\nThe second header \"1\"", 0), 0u)
-            << box.field();
+        const std::string heading = "What the game will do with \"Warcraft III\":\r\n\r\n";
+        EXPECT_EQ(box.field().rfind(heading + told, 0), 0u) << box.field();
         EXPECT_NE(box.field().find("Edit > Repair List puts right"), std::string::npos) << box.field();
         EXPECT_TRUE(box.fieldSelected());
     }
