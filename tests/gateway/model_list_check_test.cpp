@@ -92,6 +92,27 @@ TEST_F(ModelCheck, RulesComeFromTheTableAndTheOverridesDocument) {
     EXPECT_TRUE(model.ListFindings(kClassic)[1].repairable);
 }
 
+// The games' own rows: Warcraft III's two at the defaults, then what the classic games do.
+TEST(ListCheckRules, TheGamesRowsCarryTheirGamesRules) {
+    const GatewayModel games(Latin1CodePage());
+    const struct {
+        bool checkVersion, readByDiablo2;
+        OverrideRole role;
+    } expected[] = {{false, false, OverrideRole::None},
+                    {false, false, OverrideRole::None},
+                    {true, false, OverrideRole::ReadFirst},
+                    {true, true, OverrideRole::ReadFirst},
+                    {true, true, OverrideRole::Override}};
+    ASSERT_EQ(games.Lists().Count(), 5);
+    for (int nGame = 0; nGame < 5; ++nGame) {
+        const ListRules rules = games.Rules(nGame);
+        EXPECT_EQ(rules.checkVersion, expected[nGame].checkVersion) << nGame;
+        EXPECT_EQ(rules.readByDiablo2, expected[nGame].readByDiablo2) << nGame;
+        EXPECT_EQ(rules.overrideRole, expected[nGame].role) << nGame;
+        EXPECT_EQ(rules.readLimit, kGatewayValueLimit) << nGame;
+    }
+}
+
 TEST_F(ModelCheck, RepairIsAnEditThatUndoTakesBackAndClosingAsksAbout) {
     Put(kWar3, kMarkOne);
     model.Load();
