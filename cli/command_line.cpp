@@ -503,8 +503,8 @@ private:
     }
 
     int Import(const Command& command) {
-        const GameSet games = Games(command, false);
         const ImportFile file = ReadImport(command.operands[0]);
+        const GameSet games = command.game ? Games(command, false) : m_model.ImportLists(file, Games(command, false));
         const SaveTurn turn = m_model.TakeSaveTurn();
         LoadInTurn(turn);
         const MergeResult merge = m_model.Import(file, games);

@@ -68,11 +68,15 @@ MergeResult GatewayModel::Import(const ImportFile& file, const GameSet& games) {
     return result;
 }
 
+GameSet GatewayModel::ImportLists(const ImportFile& file, const GameSet& forText) const {
+    // A .reg file names its lists, and regedit takes each of them.
+    return file.isReg ? AllLists(true) : forText;
+}
+
 MergeResult GatewayModel::ImportShown(const ImportFile& file, int nShown) {
-    // A .reg file names its lists; a text file's gateways go into the one shown.
-    GameSet games = AllLists(file.isReg);
-    games.at(static_cast<std::size_t>(nShown)) = true;
-    return Import(file, games);
+    GameSet shown = AllLists(false);
+    shown.at(static_cast<std::size_t>(nShown)) = true;
+    return Import(file, ImportLists(file, shown));
 }
 
 std::optional<std::wstring> GatewayModel::Restore(const ImportFile& file, std::wstring& summary) {

@@ -252,6 +252,9 @@ public:
     // refusal nothing changed; otherwise `findings` holds what the soft checks
     // found with the gateways added: warnings, as regedit takes the file.
     MergeResult Import(const ImportFile& file, const GameSet& games);
+    // The lists an import goes into when none is named: every list a .reg
+    // file holds, and a text file's gateways into `forText`.
+    GameSet ImportLists(const ImportFile& file, const GameSet& forText) const;
     // The same as File > Import takes a file: a .reg file's lists into their
     // rows, a text file's gateways into the list shown.
     MergeResult ImportShown(const ImportFile& file, int nShown);

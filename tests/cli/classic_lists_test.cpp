@@ -346,7 +346,8 @@ TEST_F(ClassicLists, AFileThatDeletesTheKeyAndSetsAStartPageMergesOnlyItsGateway
          "\"Preferred Realm\"=\"Private\"\r\n\r\n"
          "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main]\r\n"
          "\"Start Page\"=\"http://realm.example/\"\r\n");
-    EXPECT_EQ(Run({L"/import", L"launcher.reg", L"/game", L"diablo2"}), kExitDone) << output.err;
+    // As a script runs it: no list named, so every list the file holds, as regedit takes it.
+    EXPECT_EQ(Run({L"/import", L"launcher.reg"}), kExitDone) << output.err;
     EXPECT_EQ(output.out, "Diablo II: 1 gateway added, 0 already there.\r\n"
                           "The file's other keys and values (4) were ignored.\r\n");
     EXPECT_EQ(Stored(kDiablo2), List({"1002", "01"}, {"r.example", "3", "Realm", "p.example", "-1", "Private"}));

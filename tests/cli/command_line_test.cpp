@@ -601,7 +601,7 @@ TEST_F(CommandLineTest, UsageWhateverElseIsAsked) {
             << output.out;
         EXPECT_NE(output.out.find("  4  Override (Diablo, Diablo II, Warcraft II)\r\n       override\r\n"),
                   std::string::npos);
-        EXPECT_NE(output.out.find("the commands that write take lists 0 and 1;"), std::string::npos);
+        EXPECT_NE(output.out.find("the commands that write take lists 0 and 1,"), std::string::npos);
         std::size_t widest = 0;
         for (std::size_t at = 0, end; (end = output.out.find("\r\n", at)) != std::string::npos; at = end + 2)
             widest = std::max(widest, end - at);
