@@ -136,6 +136,7 @@ BOOL CGatewayDlg::OnInitDialog() {
     DragAcceptFiles(m_hWnd, TRUE);
     TakeOverDpiChanges(m_hWnd);
     BuildLayout();
+    OpenInsideWorkArea();
     RestorePlace();
     SetAccelerators(LoadAcceleratorsW(ResourceInstance(), MAKEINTRESOURCEW(IDR_MAIN_ACCELERATORS)));
 

@@ -18,6 +18,7 @@
 #include "gateway_model.h"
 #include "gateways.h"
 #include "key_watch.h"
+#include "list_columns.h"
 #include "notice_line.h"
 #include "resource.h"
 #include "session_end.h"
@@ -146,6 +147,7 @@ protected:
     std::unique_ptr<SaveLock> m_saveLock;
     GatewayModel m_model;
     CGatewayList m_list;
+    CListHeader m_header;
     int m_nGame = 0;
     HICON m_hIcon = nullptr;
     HICON m_hSmallIcon = nullptr;
@@ -166,8 +168,14 @@ protected:
     std::optional<std::wstring> m_strPlaceFile;
     std::optional<WindowPlace> m_savedPlace;  // what the file held at the start
     CDialogLayout m_layout;
-    SIZE m_minTrack{};          // the window's smallest size: the template's, with the status bar
+    SIZE m_minTrack{};          // the window's size for the template, with the status bar
+    SIZE m_floorTrack{};        // and the smallest the layout shrinks to, on a screen too small for that
     int m_columns[3] = {};      // right edges of the name, address and timezone columns in the list
+    int m_nColumnsRow = 0;      // the row's width they were laid out for
+    // The name's and the address's widths as the player made them, at the DPI now.
+    std::optional<list_columns::Chosen> m_chosenColumns;
+    bool m_bLayingColumns = false;  // the header's widths being set from them
+    int m_nLeastColumn = 0;     // no chosen column is narrower
     int m_nTimezoneWidth = 0;   // the timezone column's width, in the list's font
     int m_nTextHeight = 0;      // a line of the list's font
     int m_nWidestCharacter = 0; // no character of the list's font is wider
@@ -234,6 +242,16 @@ private:
     // gateway_dlg_list.cpp
     // The header's titles and the columns' widths for the list's width now.
     void LayoutColumns();
+    // Where the rows start in the list's window (and so in the header): its border.
+    int RowsInset() const;
+    // The player made the name's (0) or the address's (1) column this wide.
+    void ChooseColumn(int column, int width);
+    // The width that shows the column's widest text whole.
+    int FitColumn(int column) const;
+    // A marked row's name as drawn, in bold with the mark after it, in the font selected.
+    int MarkedNameWidth(HDC dc, const std::wstring& name) const;
+    // The cell at a point of the list, with its text when the row shows it cut.
+    std::optional<ListCell> CellAt(POINT point) const;
     // Whether the gateway in this row is drawn apart (bold, and the mark after its name).
     bool IsRowMarked(int index) const;
     // Draws the mark at the end of the name's cell; returns where the name's room ends.
@@ -255,6 +273,12 @@ private:
     // controls follow, and the columns. Makes the header and the status bar
     // the first time.
     void BuildLayout();
+    // How far the layout may shrink below the template, at the DPI now; returns the first stage's.
+    SIZE AllowShrinking();
+    // The window's smallest size on that monitor: the template's where it fits, else what fits.
+    SIZE SmallestWindow(HMONITOR monitor) const;
+    // At the start: no larger than the work area, and inside it.
+    void OpenInsideWorkArea();
     void RestorePlace();
     void SavePlace() const;
     // The status bar's parts for the shown game.

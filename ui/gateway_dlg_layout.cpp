@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -20,25 +21,35 @@ namespace {
 
 // The main window's controls and how each follows the window: the list and
 // its frame take the growth, the "Add Server" box keeps its size beside them,
-// the buttons stay at the bottom and the notice takes the height between.
+// the buttons keep theirs at the bottom and the notice takes the height
+// between. On a screen too small for the template, the list narrows first,
+// Remove with it, then the box, its fields and the buttons in it share the rest.
 constexpr LayoutEntry kLayout[] = {
     {IDC_CURRENT_SERVERS, kSizeX | kSizeY},
     {IDC_GATEWAY_LIST, kSizeX | kSizeY},
-    {IDC_REMOVE, kMoveY | kSizeX},
-    {IDC_ADD_SERVER, kMoveX},
+    {IDC_REMOVE, kMoveY | kNarrowX},
+    {IDC_ADD_SERVER, kMoveX, {0, 1}},
     {IDC_NAME_LABEL, kMoveX},
-    {IDC_NAME, kMoveX},
+    {IDC_NAME, kMoveX, {0, 1}},
     {IDC_ADDRESS_LABEL, kMoveX},
-    {IDC_ADDRESS, kMoveX},
+    {IDC_ADDRESS, kMoveX, {0, 1}},
     {IDC_TIMEZONE_LABEL, kMoveX},
-    {IDC_TIMEZONE, kMoveX},
-    {IDC_TIMEZONE_PICK, kMoveX},
-    {IDC_CLEAR_FIELDS, kMoveX},
-    {IDC_ADD, kMoveX},
-    {IDC_UPDATE, kMoveX},
-    {IDC_NOTICE, kMoveX | kSizeY},
-    {IDC_SAVE_AND_EXIT, kMoveX | kMoveY},
+    {IDC_TIMEZONE, kMoveX, {0, 1}},
+    {IDC_TIMEZONE_PICK, kMoveX, {1, 1}},
+    {IDC_CLEAR_FIELDS, kMoveX, {0, 1, 3}},
+    {IDC_ADD, kMoveX, {1, 2, 3}},
+    {IDC_UPDATE, kMoveX, {2, 3, 3}},
+    {IDC_NOTICE, kMoveX | kSizeY, {0, 1}},
+    {IDC_SAVE_AND_EXIT, kMoveX | kMoveY, {0, 1}},
 };
+
+RECT WorkAreaOf(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!monitor || !::GetMonitorInfoW(monitor, &info))
+        return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    return info.rcWork;
+}
 
 }  // namespace
 
@@ -61,9 +72,9 @@ void CGatewayDlg::BuildLayout() {
         ::SendMessageW(status, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         ::SendMessageW(status, WM_SIZE, 0, 0);
     }
-    // The controls stand where the smallest size has them: the table counts from there.
+    // The controls stand where the template has them: the table counts from there.
     if (m_layout.MinimumClient().cx == 0) {
-        m_layout.Init(m_hWnd, kLayout, GetDpi());
+        m_layout.Init(m_hWnd, kLayout, GetDpi(), TemplateClientSize(m_hWnd, m_templateId));
         m_layout.Add(GetDlgItem(IDC_GATEWAY_HEADER), kSizeX);
         m_layout.Add(status, kOwnPlace);
     } else {
@@ -81,17 +92,20 @@ void CGatewayDlg::BuildLayout() {
         if (missing > 0)
             m_layout.ExtendMinimum({0, missing});
     }
+    const SIZE shrink = AllowShrinking();
 
-    // The window's frame and menu bar as they are now, around the smallest client.
+    // The window's frame and menu bar as they are now, around the template's client and the smallest.
     RECT window{}, client{};
     ::GetWindowRect(m_hWnd, &window);
     GetClientRect(&client);
-    const SIZE smallest = m_layout.MinimumClient();
-    m_minTrack = {window.right - window.left - client.right + smallest.cx,
-                  window.bottom - window.top - client.bottom + smallest.cy};
+    const SIZE frame{window.right - window.left - client.right, window.bottom - window.top - client.bottom};
+    const SIZE full = m_layout.MinimumClient(), smallest = m_layout.SmallestClient();
+    m_minTrack = {frame.cx + full.cx, frame.cy + full.cy};
+    m_floorTrack = {frame.cx + smallest.cx, frame.cy + smallest.cy};
+    // The notice's room at the smallest size: what the template gives it, less what shrinking may take.
     RECT notice{};
     ::GetClientRect(GetDlgItem(IDC_NOTICE), &notice);
-    m_notice.SetSmallestRoom(notice.bottom);
+    m_notice.SetSmallestRoom(notice.bottom - shrink.cy);
     m_notice.Refit();
     // The status bar's parts, once it shows any, are laid out again in its font.
     if (!m_statusParts.empty()) {
@@ -99,11 +113,77 @@ void CGatewayDlg::BuildLayout() {
         UpdateStatusBar();
     }
     // Grown when the status bar needs more room than the template left it.
-    if (window.right - window.left < m_minTrack.cx || window.bottom - window.top < m_minTrack.cy)
-        SetWindowPos(nullptr, 0, 0, std::max<LONG>(window.right - window.left, m_minTrack.cx),
-                     std::max<LONG>(window.bottom - window.top, m_minTrack.cy),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE least = SmallestWindow(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST));
+    if (window.right - window.left < least.cx || window.bottom - window.top < least.cy)
+        SetWindowPos(nullptr, 0, 0, std::max<LONG>(window.right - window.left, least.cx),
+                     std::max<LONG>(window.bottom - window.top, least.cy), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     LayoutColumns();
+}
+
+SIZE CGatewayDlg::AllowShrinking() {
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    const HWND notice = GetDlgItem(IDC_NOTICE);
+    RECT listRect{}, noticeRect{}, name{};
+    ::GetWindowRect(list, &listRect);
+    ::GetWindowRect(notice, &noticeRect);
+    ::GetWindowRect(GetDlgItem(IDC_NAME), &name);
+    int spareInButtons = 0, line = 0;
+    if (const HDC dc = ::GetDC(m_hWnd)) {
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        line = metrics.tmHeight;
+        // A button keeps its text and a character's room on each side.
+        spareInButtons = INT_MAX;
+        for (const int id : {IDC_CLEAR_FIELDS, IDC_ADD, IDC_UPDATE}) {
+            const std::wstring title = GetDlgItemText(id);
+            RECT text{};
+            ::DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text, DT_CALCRECT | DT_SINGLELINE);
+            RECT button{};
+            ::GetWindowRect(GetDlgItem(id), &button);
+            spareInButtons = std::min<int>(spareInButtons, button.right - button.left - text.right -
+                                                               2 * metrics.tmAveCharWidth);
+        }
+        ::SelectObject(dc, old);
+        ::ReleaseDC(m_hWnd, dc);
+    }
+    // First the list, down to half its width, and the notice, down to two lines;
+    // then the fields, down to half theirs, as far as the buttons' texts let them.
+    const SIZE first{(listRect.right - listRect.left) / 2,
+                     std::max<LONG>(noticeRect.bottom - noticeRect.top - 2 * line, 0)};
+    const int second = std::clamp<int>(3 * spareInButtons, 0, (name.right - name.left) / 2);
+    m_layout.AllowShrinking(first, second);
+    return first;
+}
+
+SIZE CGatewayDlg::SmallestWindow(HMONITOR monitor) const {
+    const RECT work = WorkAreaOf(monitor);
+    const LONG workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+    // The template's size where the screen has room for it; else what fits, as far as the layout shrinks.
+    SIZE least{std::clamp(workWidth, m_floorTrack.cx, std::max(m_floorTrack.cx, m_minTrack.cx)),
+               std::clamp(workHeight, m_floorTrack.cy, std::max(m_floorTrack.cy, m_minTrack.cy))};
+    // Taller while the notice needs it, as far as the screen lets it.
+    if (m_notice.ExtraHeight() > 0)
+        least.cy = std::max<LONG>(least.cy, std::min<LONG>(m_floorTrack.cy + m_notice.ExtraHeight(), workHeight));
+    return least;
+}
+
+void CGatewayDlg::OpenInsideWorkArea() {
+    RECT window{};
+    ::GetWindowRect(m_hWnd, &window);
+    const HMONITOR monitor = ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST);
+    const RECT work = WorkAreaOf(monitor);
+    const SIZE least = SmallestWindow(monitor);
+    const LONG width = std::max(std::min(window.right - window.left, work.right - work.left), least.cx);
+    const LONG height = std::max(std::min(window.bottom - window.top, work.bottom - work.top), least.cy);
+    const LONG left = std::max(std::min(window.left, work.right - width), work.left);
+    const LONG top = std::max(std::min(window.top, work.bottom - height), work.top);
+    if (left != window.left || top != window.top || width != window.right - window.left ||
+        height != window.bottom - window.top)
+        SetWindowPos(nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The system may have made the window smaller than its template before it could say so.
+    if (m_layout.Apply())
+        LayoutColumns();
 }
 
 // The window moved to a monitor of another DPI, or the DPI changed: the
@@ -112,12 +192,17 @@ void CGatewayDlg::BuildLayout() {
 LRESULT CGatewayDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     const UINT dpi = HIWORD(wParam);
     const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+    const UINT from = GetDpi();
     SetFontForDpi(dpi);
+    if (m_chosenColumns)
+        m_chosenColumns = list_columns::Chosen{ScaleForDpi(m_chosenColumns->name, dpi, from),
+                                               ScaleForDpi(m_chosenColumns->address, dpi, from)};
     m_layout.ScaleTo(dpi);
     BuildLayout();
-    SetWindowPos(nullptr, suggested.left, suggested.top, std::max<LONG>(suggested.right - suggested.left, m_minTrack.cx),
-                 std::max<LONG>(suggested.bottom - suggested.top, m_minTrack.cy + m_notice.ExtraHeight()),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // No smaller than the smallest size on the monitor it goes to.
+    const SIZE least = SmallestWindow(::MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
+    SetWindowPos(nullptr, suggested.left, suggested.top, std::max<LONG>(suggested.right - suggested.left, least.cx),
+                 std::max<LONG>(suggested.bottom - suggested.top, least.cy), SWP_NOZORDER | SWP_NOACTIVATE);
     // Also at the same size, when no WM_SIZE came.
     if (m_layout.Apply())
         LayoutColumns();
@@ -134,13 +219,14 @@ void CGatewayDlg::OnSize(UINT type, LPARAM /*size*/) {
     LayoutColumns();
 }
 
-// Never smaller than the template, nor than the notice shown needs.
+// Never smaller than the template where the screen has room for it, nor
+// than the notice shown needs; on a smaller screen, as small as fits it.
 LRESULT CGatewayDlg::OnGetMinMaxInfo(WPARAM /*wParam*/, LPARAM lParam) {
     Default();
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
     if (m_minTrack.cx > 0) {
-        info->ptMinTrackSize.x = m_minTrack.cx;
-        info->ptMinTrackSize.y = m_minTrack.cy + m_notice.ExtraHeight();
+        const SIZE least = SmallestWindow(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST));
+        info->ptMinTrackSize = {least.cx, least.cy};
     }
     return 0;
 }
@@ -190,7 +276,14 @@ void CGatewayDlg::RestorePlace() {
     if (!place)
         return;
     m_savedPlace = place;
-    const std::optional<RECT> fitted = FitPlaceToScreens(place->rect, m_minTrack);
+    // The columns as the player left them, wherever the window goes.
+    if (place->columns) {
+        m_chosenColumns = list_columns::Chosen{ScaleForDpi(place->columns->name, GetDpi(), USER_DEFAULT_SCREEN_DPI),
+                                               ScaleForDpi(place->columns->address, GetDpi(), USER_DEFAULT_SCREEN_DPI)};
+        LayoutColumns();
+    }
+    const std::optional<RECT> fitted =
+        FitPlaceToScreens(place->rect, SmallestWindow(::MonitorFromRect(&place->rect, MONITOR_DEFAULTTONEAREST)));
     if (!fitted)
         return;
     const RECT rect = *fitted;
@@ -222,12 +315,17 @@ void CGatewayDlg::SavePlace() const {
     placement.length = sizeof placement;
     if (!::GetWindowPlacement(m_hWnd, &placement))
         return;
-    const WindowPlace place{placement.rcNormalPosition, placement.showCmd == SW_SHOWMAXIMIZED};
+    WindowPlace place{placement.rcNormalPosition, placement.showCmd == SW_SHOWMAXIMIZED};
+    // Kept at 96 DPI, so that they open as wide for the text at another.
+    if (m_chosenColumns)
+        place.columns = window_place::Columns{ScaleForDpi(m_chosenColumns->name, USER_DEFAULT_SCREEN_DPI, GetDpi()),
+                                              ScaleForDpi(m_chosenColumns->address, USER_DEFAULT_SCREEN_DPI, GetDpi())};
     // One that no screen shows would only be refused next time.
     if (!IsPlaceVisible(place.rect))
         return;
     // Unchanged, it is not written again: most runs end where they began.
-    if (m_savedPlace && EqualRect(&m_savedPlace->rect, &place.rect) && m_savedPlace->maximized == place.maximized)
+    if (m_savedPlace && EqualRect(&m_savedPlace->rect, &place.rect) && m_savedPlace->maximized == place.maximized &&
+        m_savedPlace->columns == place.columns)
         return;
     // A failure costs only the size next time: nothing to tell the player.
     WriteWindowPlace(*m_strPlaceFile, place);

@@ -4,6 +4,7 @@
 
 #include "ansi_text.h"
 #include "dpi.h"
+#include "list_columns.h"
 #include "messages.h"
 
 #include <commctrl.h>
@@ -49,10 +50,11 @@ void CGatewayDlg::RefreshGatewayList(int selected, int top) {
         ::SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::min(top, std::max(count - 1, 0))), 0);
     ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+    m_list.ForgetTip();
     // The scroll bar comes and goes with the rows: the columns share what it leaves.
     RECT client{};
     ::GetClientRect(list, &client);
-    if (client.right != m_columns[2])
+    if (client.right != m_nColumnsRow)
         LayoutColumns();
     UpdateStatusBar();
     // Another gateway may be selected under the fields now.
@@ -78,27 +80,113 @@ void CGatewayDlg::LayoutColumns() {
     const HWND header = GetDlgItem(IDC_GATEWAY_HEADER);
     RECT client{};
     ::GetClientRect(list, &client);
-    // The header spans the list's border and scroll bar too; the columns only its rows.
-    const int width = static_cast<int>(client.right);
-    const int timezone = m_nTimezoneWidth;
-    // The name keeps at least half; the address takes most of what is left.
-    const int name = std::max(width / 2, (width - timezone) * 3 / 5);
-    const int address = std::max(0, width - name - timezone);
-    m_columns[0] = name;
-    m_columns[1] = name + address;
-    m_columns[2] = width;
+    const int row = static_cast<int>(client.right);
+    const list_columns::Widths widths = list_columns::Lay(row, m_nTimezoneWidth, m_nLeastColumn, m_chosenColumns);
+    m_nColumnsRow = row;
+    m_columns[0] = widths.name;
+    m_columns[1] = widths.name + widths.address;
+    m_columns[2] = widths.name + widths.address + widths.timezone;
     if (header) {
+        // The header spans the list's border and scroll bar too; the columns only its rows.
         RECT headerRect{};
         ::GetWindowRect(header, &headerRect);
-        const int widths[] = {name + 1, address, static_cast<int>(headerRect.right - headerRect.left) - name - 1 - address};
+        const int inset = RowsInset();
+        const int items[] = {inset + widths.name, widths.address,
+                             static_cast<int>(headerRect.right - headerRect.left) - inset - row + widths.timezone};
+        m_bLayingColumns = true;
         for (int column = 0; column < 3; ++column) {
             HDITEMW item{};
             item.mask = HDI_WIDTH;
-            item.cxy = widths[column];
+            item.cxy = items[column];
             ::SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
         }
+        m_bLayingColumns = false;
     }
+    m_list.ForgetTip();
     ::InvalidateRect(list, nullptr, TRUE);
+}
+
+int CGatewayDlg::RowsInset() const {
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    RECT window{};
+    ::GetWindowRect(list, &window);
+    POINT origin{};
+    ::ClientToScreen(list, &origin);
+    return static_cast<int>(origin.x - window.left);
+}
+
+void CGatewayDlg::ChooseColumn(int column, int width) {
+    if (column < 0 || column > 1)
+        return;
+    list_columns::Chosen chosen = m_chosenColumns.value_or(list_columns::Chosen{m_columns[0], m_columns[1] - m_columns[0]});
+    (column == 0 ? chosen.name : chosen.address) = width;
+    // What the row shows of it is what is kept.
+    const list_columns::Widths shown = list_columns::Lay(m_nColumnsRow, m_nTimezoneWidth, m_nLeastColumn, chosen);
+    m_chosenColumns = list_columns::Chosen{shown.name, shown.address};
+    LayoutColumns();
+}
+
+int CGatewayDlg::FitColumn(int column) const {
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    const CGameGateways& gateways = GetCurrentGateways();
+    int widest = 0;
+    if (const HDC dc = ::GetDC(list)) {
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+        for (std::size_t i = 0; i < gateways.m_gateways.size(); ++i) {
+            const CGateway& gateway = gateways.m_gateways[i];
+            const std::wstring text = m_model.ToWide(column == 0 ? gateway.m_strName : gateway.m_strAddress);
+            if (column == 0 && IsRowMarked(static_cast<int>(i)))
+                widest = std::max(widest, MarkedNameWidth(dc, text));
+            else
+                widest = std::max(widest, TextWidth(dc, text));
+        }
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list, dc);
+    }
+    return widest + 2 * m_nCellPad;
+}
+
+int CGatewayDlg::MarkedNameWidth(HDC dc, const std::wstring& name) const {
+    // Drawn bold, with a space and the mark after it.
+    LOGFONTW font{};
+    ::GetObjectW(::GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+    font.lfWeight = FW_BOLD;
+    const HFONT bold = ::CreateFontIndirectW(&font);
+    const HGDIOBJ old = bold ? ::SelectObject(dc, bold) : nullptr;
+    const int width = TextWidth(dc, name + L" " + Text(Msg::DefaultMark));
+    if (bold) {
+        ::SelectObject(dc, old);
+        ::DeleteObject(bold);
+    }
+    return width;
+}
+
+std::optional<ListCell> CGatewayDlg::CellAt(POINT point) const {
+    const HWND list = GetDlgItem(IDC_GATEWAY_LIST);
+    const LRESULT hit = ::SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+    const int index = LOWORD(hit);
+    const CGameGateways& gateways = GetCurrentGateways();
+    if (HIWORD(hit) != 0 || index >= gateways.GetGatewayCount() || point.x < 0 || point.x >= m_columns[2])
+        return std::nullopt;
+    const int column = point.x < m_columns[0] ? 0 : point.x < m_columns[1] ? 1 : 2;
+    RECT rect{};
+    ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+    rect.left = column == 0 ? 0 : m_columns[column - 1];
+    rect.right = m_columns[column];
+    const CGateway& gateway = gateways.m_gateways[static_cast<std::size_t>(index)];
+    const std::string* texts[] = {&gateway.m_strName, &gateway.m_strAddress, &gateway.m_strTimezone};
+    std::wstring text = m_model.ToWide(*texts[column]);
+    int width = 0;
+    if (const HDC dc = ::GetDC(list)) {
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+        width = column == 0 && IsRowMarked(index) ? MarkedNameWidth(dc, text) : TextWidth(dc, text);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list, dc);
+    }
+    // As the row draws it: whole when it fits between the pads.
+    if (width <= rect.right - rect.left - 2 * m_nCellPad)
+        text.clear();
+    return ListCell{rect, std::move(text)};
 }
 
 bool CGatewayDlg::IsRowMarked(int index) const {
@@ -193,14 +281,31 @@ void CGatewayDlg::DrawTimezonePick(const DRAWITEMSTRUCT& item) const {
     ::DrawFrameControl(item.hDC, &rect, DFC_SCROLL, state);
 }
 
-// The header's dividers stay where the window puts them.
+// The header's dividers: dragged, the list follows at once; double-clicked,
+// the column fits its widest text. The timezone's takes what the others leave.
 LRESULT CGatewayDlg::OnNotify(WPARAM wParam, LPARAM lParam) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (static_cast<int>(wParam) == IDC_GATEWAY_HEADER &&
-        (header->code == HDN_BEGINTRACKW || header->code == HDN_BEGINTRACKA || header->code == HDN_DIVIDERDBLCLICKW ||
-         header->code == HDN_DIVIDERDBLCLICKA))
+    const auto* notice = reinterpret_cast<const NMHEADERW*>(lParam);
+    if (static_cast<int>(wParam) != IDC_GATEWAY_HEADER)
+        return Default();
+    // The A and W forms differ only in the texts, which none of these reads.
+    switch (notice->hdr.code) {
+    case HDN_BEGINTRACKW:
+    case HDN_BEGINTRACKA:
+        return notice->iItem >= 2;
+    case HDN_ITEMCHANGINGW:
+    case HDN_ITEMCHANGINGA:
+        if (m_bLayingColumns || !notice->pitem || !(notice->pitem->mask & HDI_WIDTH))
+            return FALSE;
+        // Laid out here, as far as the row has room, instead of as the header would.
+        ChooseColumn(notice->iItem, notice->pitem->cxy - (notice->iItem == 0 ? RowsInset() : 0));
         return TRUE;
-    return Default();
+    case HDN_DIVIDERDBLCLICKW:
+    case HDN_DIVIDERDBLCLICKA:
+        ChooseColumn(notice->iItem, FitColumn(notice->iItem));
+        return 0;
+    default:
+        return Default();
+    }
 }
 
 void CGatewayDlg::BuildListHeader() {
@@ -218,11 +323,16 @@ void CGatewayDlg::BuildListHeader() {
         listRect.top = std::min(listRect.top, headerRect.top);
     } else {
         // The column titles take the top of the list's place.
-        header = CreateWindowExW(0, WC_HEADERW, nullptr, WS_CHILD | WS_VISIBLE | HDS_HORZ, listRect.left,
-                                 listRect.top, listRect.right - listRect.left, 0, m_hWnd,
+        // No buttons: the titles sort nothing, the list's order is the game's.
+        header = CreateWindowExW(0, WC_HEADERW, nullptr, WS_CHILD | WS_VISIBLE | HDS_HORZ | HDS_FULLDRAG,
+                                 listRect.left, listRect.top, listRect.right - listRect.left, 0, m_hWnd,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_GATEWAY_HEADER)),
                                  ResourceInstance(), nullptr);
+        if (header)
+            m_header.Subclass(header);
+        m_list.SetCells([this](POINT point) { return CellAt(point); });
     }
+    m_list.SetTipFont(font);
     if (header) {
         ::SendMessageW(header, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         RECT bounds = listRect;
@@ -259,4 +369,11 @@ void CGatewayDlg::BuildListHeader() {
         m_nWidestCharacter = metrics.tmMaxCharWidth;
     }
     m_nCellPad = ScaleForDpi(::MulDiv(4, static_cast<int>(LOWORD(GetDialogBaseUnits())), 8), GetDpi(), SystemDpi());
+    // A column narrowed as far as it goes still shows that it holds something.
+    if (const HDC dc = ::GetDC(list)) {
+        const HGDIOBJ old = ::SelectObject(dc, font);
+        m_nLeastColumn = TextWidth(dc, L"...") + 2 * m_nCellPad;
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list, dc);
+    }
 }

@@ -2,11 +2,15 @@
 
 #include "resource.h"
 
+#include <windowsx.h>
+
 namespace {
 
 bool IsDown(int key) {
     return GetKeyState(key) < 0;
 }
+
+constexpr UINT_PTR kCellTool = 1;
 
 }  // namespace
 
@@ -19,6 +23,9 @@ const MessageMap* CGatewayList::GetMessageMap() const {
         OnMessage<&CGatewayList::OnChar>(WM_CHAR),
         OnMessage<&CGatewayList::OnContextMenu>(WM_CONTEXTMENU),
         OnMessage<&CGatewayList::OnRButtonDown>(WM_RBUTTONDOWN),
+        OnMessage<&CGatewayList::OnMouseMove>(WM_MOUSEMOVE),
+        OnMessage<&CGatewayList::OnVScroll>(WM_VSCROLL),
+        OnMessage<&CGatewayList::OnMouseWheel>(WM_MOUSEWHEEL),
     };
     static const MessageMap map{CWnd::GetMessageMap(), entries};
     return &map;
@@ -141,4 +148,105 @@ void CGatewayList::ShowContextMenu(POINT point, bool keyed) {
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, ::GetParent(m_hWnd),
                    nullptr);
     DestroyMenu(menu);
+}
+
+void CGatewayList::SetCells(std::function<std::optional<ListCell>(POINT)> cellAt) {
+    m_cellAt = std::move(cellAt);
+    if (m_hTip)
+        return;
+    // Its owner is the dialog, which it follows; the list hands it the pointer's moves itself.
+    m_hTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, ::GetParent(m_hWnd), nullptr,
+                             ::GetModuleHandleW(nullptr), nullptr);
+    if (!m_hTip)
+        return;
+    wchar_t none[] = L"";
+    TTTOOLINFOW tool = Tool({}, none);
+    ::SendMessageW(m_hTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CGatewayList::SetTipFont(HFONT font) const {
+    if (m_hTip)
+        ::SendMessageW(m_hTip, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+TTTOOLINFOW CGatewayList::Tool(const RECT& rect, wchar_t* text) const {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_hWnd;
+    tool.uId = kCellTool;
+    tool.rect = rect;
+    tool.lpszText = text;
+    return tool;
+}
+
+void CGatewayList::ForgetTip() {
+    m_tipCell.reset();
+    if (!m_hTip)
+        return;
+    ::SendMessageW(m_hTip, TTM_POP, 0, 0);
+    TTTOOLINFOW tool = Tool({}, nullptr);
+    ::SendMessageW(m_hTip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The tip's tool covers the cell under the pointer while its text is cut, and
+// nothing otherwise; entering another cell takes the tip down, and the new
+// one's comes when the pointer rests there.
+void CGatewayList::OnMouseMove(UINT keys, LPARAM point) {
+    if (m_hTip && m_cellAt) {
+        const POINT at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+        if (!m_tipCell || !::PtInRect(&*m_tipCell, at)) {
+            ForgetTip();
+            std::optional<ListCell> cell = m_cellAt(at);
+            // Outside every cell: asked again at the next move.
+            m_tipCell = cell ? cell->rect : RECT{at.x, at.y, at.x + 1, at.y + 1};
+            if (cell && !cell->cutText.empty()) {
+                TTTOOLINFOW tool = Tool(cell->rect, cell->cutText.data());
+                ::SendMessageW(m_hTip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+                ::SendMessageW(m_hTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+            }
+        }
+        MSG message{m_hWnd, WM_MOUSEMOVE, keys, point, 0, {}};
+        ::SendMessageW(m_hTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+    }
+    Default();
+}
+
+// Scrolled, other rows are under the pointer.
+void CGatewayList::OnVScroll(UINT /*code*/, LPARAM /*scrollBar*/) {
+    ForgetTip();
+    Default();
+}
+
+void CGatewayList::OnMouseWheel(UINT /*keys*/, LPARAM /*point*/) {
+    ForgetTip();
+    Default();
+}
+
+const MessageMap* CListHeader::GetMessageMap() const {
+    static const MessageMapEntry entries[] = {
+        OnMessage<&CListHeader::OnMouseMove>(WM_MOUSEMOVE),
+        OnMessage<&CListHeader::OnSetCursor>(WM_SETCURSOR),
+    };
+    static const MessageMap map{CWnd::GetMessageMap(), entries};
+    return &map;
+}
+
+// Only a divider being dragged, which holds the capture, follows the pointer.
+void CListHeader::OnMouseMove(UINT /*keys*/, LPARAM /*point*/) {
+    if (::GetCapture() == m_hWnd)
+        Default();
+}
+
+LRESULT CListHeader::OnSetCursor(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    HDHITTESTINFO hit{};
+    ::GetCursorPos(&hit.pt);
+    ::ScreenToClient(m_hWnd, &hit.pt);
+    const int item = static_cast<int>(SendMessage(HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const int last = static_cast<int>(SendMessage(HDM_GETITEMCOUNT)) - 1;
+    if (::GetCapture() != m_hWnd && item >= 0 && item == last && (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN))) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        return TRUE;
+    }
+    return Default();
 }

@@ -49,14 +49,14 @@ std::optional<WindowPlace> ReadWindowPlace(const std::wstring& path) {
         window_place::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!place)
         return std::nullopt;
-    return WindowPlace{ToRect(place->rect), place->maximized};
+    return WindowPlace{ToRect(place->rect), place->maximized, place->columns};
 }
 
 bool WriteWindowPlace(const std::wstring& path, const WindowPlace& place) {
     const std::size_t slash = path.find_last_of(L'\\');
     if (slash != std::wstring::npos)
         CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
-    const std::string text = window_place::Format({FromRect(place.rect), place.maximized});
+    const std::string text = window_place::Format({FromRect(place.rect), place.maximized, place.columns});
     return !WriteWholeFile(path, std::vector<unsigned char>(text.begin(), text.end()));
 }
 

@@ -2,6 +2,8 @@
 // The main window's size and place, kept per user in a small file between
 // runs (the program keeps nothing of its own in the registry).
 
+#include "window_place_rule.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -10,6 +12,7 @@
 struct WindowPlace {
     RECT rect;  // as GetWindowPlacement gives it, when not maximised
     bool maximized;
+    std::optional<window_place::Columns> columns = {};  // the list's, at 96 DPI, once the player chose them
 };
 
 // %APPDATA%\Quenlow\Window.txt, or nothing when the system names no such folder.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,9 +21,16 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// The list's first two columns as the player made them, in pixels at 96 DPI.
+struct Columns {
+    int name, address;
+    bool operator==(const Columns&) const = default;
+};
+
 struct Place {
     Rect rect;  // the window's place when not maximised
     bool maximized;
+    std::optional<Columns> columns = {};  // nothing until the player widens or narrows one
     bool operator==(const Place&) const = default;
 };
 
@@ -38,39 +46,49 @@ inline int Clamped(long long value) {
     return static_cast<int>(std::clamp<long long>(value, -kCoordinateLimit, kCoordinateLimit));
 }
 
-// "left top right bottom maximized": five whole numbers, the last 0 or 1,
-// with spaces between and after; nothing when the text is anything else, or
-// the rectangle is empty once clamped.
+// "left top right bottom maximized [name address]": five whole numbers, the
+// fifth 0 or 1, then the two columns' widths once the player chose them
+// (files written before there were any have none), with spaces between and
+// after; nothing when the text is anything else, or the rectangle is empty
+// once clamped. The widths are clamped to 0 and up.
 inline std::optional<Place> Parse(std::string_view text) {
-    long long numbers[5];
+    long long numbers[7];
+    std::size_t count = 0;
     const char* at = text.data();
     const char* const end = text.data() + text.size();
     auto skipSpace = [&] {
         while (at != end && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n'))
             ++at;
     };
-    for (long long& number : numbers) {
-        skipSpace();
-        const std::from_chars_result read = std::from_chars(at, end, number);
+    for (skipSpace(); at != end; skipSpace()) {
+        if (count == std::size(numbers))
+            return std::nullopt;
+        const std::from_chars_result read = std::from_chars(at, end, numbers[count]);
         if (read.ec != std::errc() || read.ptr == at)
             return std::nullopt;
         at = read.ptr;
         if (at != end && *at != ' ' && *at != '\t' && *at != '\r' && *at != '\n')
             return std::nullopt;
+        ++count;
     }
-    skipSpace();
-    if (at != end || (numbers[4] != 0 && numbers[4] != 1))
+    if ((count != 5 && count != 7) || (numbers[4] != 0 && numbers[4] != 1))
         return std::nullopt;
     const Rect rect{Clamped(numbers[0]), Clamped(numbers[1]), Clamped(numbers[2]), Clamped(numbers[3])};
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return std::nullopt;
-    return Place{rect, numbers[4] == 1};
+    std::optional<Columns> columns;
+    if (count == 7)
+        columns = Columns{std::max(Clamped(numbers[5]), 0), std::max(Clamped(numbers[6]), 0)};
+    return Place{rect, numbers[4] == 1, columns};
 }
 
 inline std::string Format(const Place& place) {
     const Rect& r = place.rect;
-    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
-           std::to_string(r.bottom) + " " + (place.maximized ? "1" : "0") + "\r\n";
+    std::string text = std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                       std::to_string(r.bottom) + " " + (place.maximized ? "1" : "0");
+    if (place.columns)
+        text += " " + std::to_string(place.columns->name) + " " + std::to_string(place.columns->address);
+    return text + "\r\n";
 }
 
 // Whether a work area shows enough of the window's caption to take hold of it
