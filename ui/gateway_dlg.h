@@ -244,8 +244,8 @@ private:
     void LayoutColumns();
     // Where the rows start in the list's window (and so in the header): its border.
     int RowsInset() const;
-    // The player made the name's (0) or the address's (1) column this wide.
-    void ChooseColumn(int column, int width);
+    // The player made the name's (0) or the address's (1) column this wide, by a drag or a fit.
+    void ChooseColumn(int column, int width, bool fitted);
     // The width that shows the column's widest text whole.
     int FitColumn(int column) const;
     // A marked row's name as drawn, in bold with the mark after it, in the font selected.

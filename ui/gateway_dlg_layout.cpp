@@ -276,10 +276,11 @@ void CGatewayDlg::RestorePlace() {
     if (!place)
         return;
     m_savedPlace = place;
-    // The columns as the player left them, wherever the window goes.
-    if (place->columns) {
-        m_chosenColumns = list_columns::Chosen{ScaleForDpi(place->columns->name, GetDpi(), USER_DEFAULT_SCREEN_DPI),
-                                               ScaleForDpi(place->columns->address, GetDpi(), USER_DEFAULT_SCREEN_DPI)};
+    // The columns as the player left them, as wide for the text at another DPI.
+    if (const std::optional<window_place::Columns>& columns = place->columns) {
+        const UINT from = static_cast<UINT>(columns->dpi);
+        m_chosenColumns = list_columns::Chosen{ScaleForDpi(columns->name, GetDpi(), from),
+                                               ScaleForDpi(columns->address, GetDpi(), from)};
         LayoutColumns();
     }
     const std::optional<RECT> fitted =
@@ -316,10 +317,9 @@ void CGatewayDlg::SavePlace() const {
     if (!::GetWindowPlacement(m_hWnd, &placement))
         return;
     WindowPlace place{placement.rcNormalPosition, placement.showCmd == SW_SHOWMAXIMIZED};
-    // Kept at 96 DPI, so that they open as wide for the text at another.
     if (m_chosenColumns)
-        place.columns = window_place::Columns{ScaleForDpi(m_chosenColumns->name, USER_DEFAULT_SCREEN_DPI, GetDpi()),
-                                              ScaleForDpi(m_chosenColumns->address, USER_DEFAULT_SCREEN_DPI, GetDpi())};
+        place.columns =
+            window_place::Columns{m_chosenColumns->name, m_chosenColumns->address, static_cast<int>(GetDpi())};
     // One that no screen shows would only be refused next time.
     if (!IsPlaceVisible(place.rect))
         return;

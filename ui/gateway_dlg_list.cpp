@@ -115,11 +115,14 @@ int CGatewayDlg::RowsInset() const {
     return static_cast<int>(origin.x - window.left);
 }
 
-void CGatewayDlg::ChooseColumn(int column, int width) {
+void CGatewayDlg::ChooseColumn(int column, int width, bool fitted) {
     if (column < 0 || column > 1)
         return;
     list_columns::Chosen chosen = m_chosenColumns.value_or(list_columns::Chosen{m_columns[0], m_columns[1] - m_columns[0]});
     (column == 0 ? chosen.name : chosen.address) = width;
+    // Fitted, the address may take its room from the name too; dragged, its divider stops where the row ends.
+    if (fitted && column == 1)
+        chosen.name = std::max(m_nLeastColumn, std::min(chosen.name, m_nColumnsRow - m_nTimezoneWidth - width));
     // What the row shows of it is what is kept.
     const list_columns::Widths shown = list_columns::Lay(m_nColumnsRow, m_nTimezoneWidth, m_nLeastColumn, chosen);
     m_chosenColumns = list_columns::Chosen{shown.name, shown.address};
@@ -297,11 +300,11 @@ LRESULT CGatewayDlg::OnNotify(WPARAM wParam, LPARAM lParam) {
         if (m_bLayingColumns || !notice->pitem || !(notice->pitem->mask & HDI_WIDTH))
             return FALSE;
         // Laid out here, as far as the row has room, instead of as the header would.
-        ChooseColumn(notice->iItem, notice->pitem->cxy - (notice->iItem == 0 ? RowsInset() : 0));
+        ChooseColumn(notice->iItem, notice->pitem->cxy - (notice->iItem == 0 ? RowsInset() : 0), false);
         return TRUE;
     case HDN_DIVIDERDBLCLICKW:
     case HDN_DIVIDERDBLCLICKA:
-        ChooseColumn(notice->iItem, FitColumn(notice->iItem));
+        ChooseColumn(notice->iItem, FitColumn(notice->iItem), true);
         return 0;
     default:
         return Default();

@@ -12,7 +12,7 @@
 struct WindowPlace {
     RECT rect;  // as GetWindowPlacement gives it, when not maximised
     bool maximized;
-    std::optional<window_place::Columns> columns = {};  // the list's, at 96 DPI, once the player chose them
+    std::optional<window_place::Columns> columns = {};  // the list's, once the player chose them
 };
 
 // %APPDATA%\Quenlow\Window.txt, or nothing when the system names no such folder.

@@ -21,11 +21,15 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// The list's first two columns as the player made them, in pixels at 96 DPI.
+// The list's first two columns as the player made them, in pixels at that DPI.
 struct Columns {
     int name, address;
+    int dpi;
     bool operator==(const Columns&) const = default;
 };
+
+// Beyond what any screen is set to, either way.
+inline constexpr int kLeastDpi = 48, kMostDpi = 1920;
 
 struct Place {
     Rect rect;  // the window's place when not maximised
@@ -46,13 +50,14 @@ inline int Clamped(long long value) {
     return static_cast<int>(std::clamp<long long>(value, -kCoordinateLimit, kCoordinateLimit));
 }
 
-// "left top right bottom maximized [name address]": five whole numbers, the
-// fifth 0 or 1, then the two columns' widths once the player chose them
-// (files written before there were any have none), with spaces between and
-// after; nothing when the text is anything else, or the rectangle is empty
-// once clamped. The widths are clamped to 0 and up.
+// "left top right bottom maximized [name address dpi]": five whole numbers,
+// the fifth 0 or 1, then the two columns' widths and the DPI they are for,
+// once the player chose them (files written before there were any have
+// none), with spaces between and after; nothing when the text is anything
+// else, or the rectangle is empty once clamped. The widths are clamped to 0
+// and up, the DPI to what screens are set to.
 inline std::optional<Place> Parse(std::string_view text) {
-    long long numbers[7];
+    long long numbers[8];
     std::size_t count = 0;
     const char* at = text.data();
     const char* const end = text.data() + text.size();
@@ -71,14 +76,15 @@ inline std::optional<Place> Parse(std::string_view text) {
             return std::nullopt;
         ++count;
     }
-    if ((count != 5 && count != 7) || (numbers[4] != 0 && numbers[4] != 1))
+    if ((count != 5 && count != 8) || (numbers[4] != 0 && numbers[4] != 1))
         return std::nullopt;
     const Rect rect{Clamped(numbers[0]), Clamped(numbers[1]), Clamped(numbers[2]), Clamped(numbers[3])};
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return std::nullopt;
     std::optional<Columns> columns;
-    if (count == 7)
-        columns = Columns{std::max(Clamped(numbers[5]), 0), std::max(Clamped(numbers[6]), 0)};
+    if (count == 8)
+        columns = Columns{std::max(Clamped(numbers[5]), 0), std::max(Clamped(numbers[6]), 0),
+                          static_cast<int>(std::clamp<long long>(numbers[7], kLeastDpi, kMostDpi))};
     return Place{rect, numbers[4] == 1, columns};
 }
 
@@ -87,7 +93,8 @@ inline std::string Format(const Place& place) {
     std::string text = std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
                        std::to_string(r.bottom) + " " + (place.maximized ? "1" : "0");
     if (place.columns)
-        text += " " + std::to_string(place.columns->name) + " " + std::to_string(place.columns->address);
+        text += " " + std::to_string(place.columns->name) + " " + std::to_string(place.columns->address) + " " +
+                std::to_string(place.columns->dpi);
     return text + "\r\n";
 }
 

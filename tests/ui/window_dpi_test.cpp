@@ -172,4 +172,78 @@ TEST_F(DpiTest, EverythingMeasuredInPixelsFollowsTheDpiAndComesBack) {
     }
 }
 
+// Moved to a monitor at twice the DPI and more, where the template no longer
+// fits the screen: the smallest size is what fits, the list giving its width
+// first, then the fields, whose buttons still show their texts; back at the
+// first DPI, the template's smallest size again.
+TEST_F(DpiTest, WhereTheTemplateNoLongerFitsTheSmallestSizeIsWhatFits) {
+    Store(0, NumberedGateways(0, 3));
+    Open();
+    const HDC screen = GetDC(nullptr);
+    const UINT first = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT work = monitor.rcWork;
+    auto smallest = [&] {
+        SetWindowPos(hwnd, nullptr, work.left, work.top, 10, 10, SWP_NOZORDER);
+        ui_test::PumpMessages(hwnd);
+        return Measure();
+    };
+    const Shape before = smallest();
+    auto scaled = [&](int pixels, UINT dpi) { return MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(first)); };
+    const int list = Width(before.controls.at(IDC_GATEWAY_LIST)), box = Width(before.controls.at(IDC_ADD_SERVER));
+    bool fieldsGave = false;
+
+    for (const UINT dpi : {first * 2, first * 9 / 4}) {
+        SCOPED_TRACE(dpi);
+        ASSERT_GT(scaled(before.smallest.x, dpi), Width(work)) << "the template would fit: nothing to try";
+        RECT suggested{};
+        ChangeDpi(dpi, first, &suggested);
+        const Shape after = smallest();
+        EXPECT_EQ(Width(after.window), after.smallest.x);
+        EXPECT_EQ(Height(after.window), after.smallest.y);
+        EXPECT_LE(Width(after.window), Width(work));
+        EXPECT_LE(Height(after.window), Height(work));
+        ExpectNothingOverlaps();
+        // The list first, down to half its width; only then the fields.
+        const int listNow = Width(after.controls.at(IDC_GATEWAY_LIST));
+        const int boxNow = Width(after.controls.at(IDC_ADD_SERVER));
+        EXPECT_LT(listNow, scaled(list, dpi) - 2) << "the list narrows";
+        const bool gave = boxNow < scaled(box, dpi) - 2;
+        if (gave) {
+            EXPECT_LE(listNow, scaled(list, dpi) / 2 + 3) << "the fields narrow while the list can";
+        } else {
+            ExpectScaled(boxNow, box, dpi, first, 2, "the box keeps its width");
+        }
+        fieldsGave = fieldsGave || gave;
+        // Each button still shows its text.
+        for (const int id : {IDC_CLEAR_FIELDS, IDC_ADD, IDC_UPDATE, IDC_REMOVE, IDC_SAVE_AND_EXIT}) {
+            const HWND button = Item(id);
+            wchar_t title[64] = {};
+            GetWindowTextW(button, title, 64);
+            const HDC dc = GetDC(button);
+            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0)));
+            RECT text{};
+            DrawTextW(dc, title, -1, &text, DT_CALCRECT | DT_SINGLELINE);
+            SelectObject(dc, old);
+            ReleaseDC(button, dc);
+            EXPECT_GT(Width(after.controls.at(id)), text.right) << "button " << id;
+        }
+
+        SetWindowPos(hwnd, nullptr, work.left, work.top, Width(suggested), Height(suggested), SWP_NOZORDER);
+        ChangeDpi(first, dpi, &suggested);
+        const Shape back = smallest();
+        EXPECT_EQ(back.smallest.x, before.smallest.x);
+        EXPECT_EQ(back.smallest.y, before.smallest.y);
+        for (const auto& [id, rect] : before.controls)
+            EXPECT_TRUE(back.controls.at(id) == rect) << "control " << id;
+    }
+    // Where the list's half is not enough, as at 216 DPI on a 1280 pixel wide screen.
+    if (scaled(before.smallest.x, first * 9 / 4) - scaled(list, first * 9 / 4) / 2 > Width(work)) {
+        EXPECT_TRUE(fieldsGave) << "the fields never narrowed";
+    }
+}
+
 }  // namespace

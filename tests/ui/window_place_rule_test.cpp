@@ -27,8 +27,9 @@ const ParseCase kParseCases[] = {
     {"20 30 940 530 0\r\n", Place{{20, 30, 940, 530}, false}},
     {"  -1280 0 -10 700 1", Place{{-1280, 0, -10, 700}, true}},
     // The columns' widths, once the player chose them; a file from before has none.
-    {"20 30 940 530 0 180 120\r\n", Place{{20, 30, 940, 530}, false, window_place::Columns{180, 120}}},
-    {"20 30 940 530 1 -5 99999999999", Place{{20, 30, 940, 530}, true, window_place::Columns{0, kLimit}}},
+    {"20 30 940 530 0 180 120 144\r\n", Place{{20, 30, 940, 530}, false, window_place::Columns{180, 120, 144}}},
+    {"20 30 940 530 1 -5 99999999999 0", Place{{20, 30, 940, 530}, true, window_place::Columns{0, kLimit, 48}}},
+    {"20 30 940 530 0 180 120 99999999999", Place{{20, 30, 940, 530}, false, window_place::Columns{180, 120, 1920}}},
     // The extremes are clamped, so that nothing computed from them overflows.
     {"-2147483648 0 2147483647 500 0", Place{{-kLimit, 0, kLimit, 500}, false}},
     {"-99999999999 -99999999999 99999999999 99999999999 0", Place{{-kLimit, -kLimit, kLimit, kLimit}, false}},
@@ -40,8 +41,9 @@ const ParseCase kParseCases[] = {
     {"20 30 940 530 2", std::nullopt},
     {"20 30 940 530", std::nullopt},
     {"20 30 940 530 0 7", std::nullopt},
-    {"20 30 940 530 0 180 120 7", std::nullopt},
-    {"20 30 940 530 0 180 12x", std::nullopt},
+    {"20 30 940 530 0 180 120", std::nullopt},
+    {"20 30 940 530 0 180 120 96 7", std::nullopt},
+    {"20 30 940 530 0 180 120 9x", std::nullopt},
     {"20 30 940 530 0x", std::nullopt},
     {"20,30,940,530,0", std::nullopt},
     {"+20 30 940 530 0", std::nullopt},
@@ -50,7 +52,7 @@ const ParseCase kParseCases[] = {
     {"", std::nullopt},
 };
 
-TEST(WindowPlaceRule, TheFileHoldsFiveOrSevenNumbersClampedOrNothing) {
+TEST(WindowPlaceRule, TheFileHoldsFiveOrEightNumbersClampedOrNothing) {
     for (const ParseCase& c : kParseCases) {
         SCOPED_TRACE(c.text);
         const std::optional<Place> place = window_place::Parse(c.text);

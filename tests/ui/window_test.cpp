@@ -4,6 +4,7 @@
 
 #include "dialog_fixture.h"
 
+#include "dialog_layout.h"
 #include "file_io.h"
 #include "window_place.h"
 
@@ -11,6 +12,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -221,6 +225,74 @@ TEST_F(WindowTest, GrowsToTwiceItsSizeAndOpensAgainAtThatSize) {
     GetWindowRect(hwnd, &place);
     EXPECT_EQ(place.left, 20);
     EXPECT_EQ(place.top, 30);
+    ExpectNothingOverlaps();
+}
+
+// Maximised, the list takes the room; the buttons keep the size they have at the smallest.
+TEST_F(WindowTest, MaximisedTheListTakesTheRoomAndTheButtonsKeepTheirSize) {
+    Store(0, NumberedGateways(0, 3));
+    Open();
+    const int buttons[] = {IDC_REMOVE, IDC_SAVE_AND_EXIT, IDC_CLEAR_FIELDS, IDC_ADD, IDC_UPDATE};
+    std::vector<SIZE> before;
+    for (const int id : buttons)
+        before.push_back(SizeOf(Item(id)));
+    const RECT list = Client(IDC_GATEWAY_LIST);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+
+    ShowWindow(hwnd, SW_MAXIMIZE);
+    ui_test::PumpMessages(hwnd);
+    ASSERT_TRUE(IsZoomed(hwnd));
+    RECT zoomed{};
+    GetClientRect(hwnd, &zoomed);
+    ASSERT_GT(zoomed.right, client.right + 100) << "the screen leaves no room to grow";
+    const RECT grownList = Client(IDC_GATEWAY_LIST);
+    EXPECT_EQ(grownList.right - grownList.left, list.right - list.left + zoomed.right - client.right);
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        SCOPED_TRACE(buttons[i]);
+        EXPECT_EQ(SizeOf(Item(buttons[i])).cx, before[i].cx);
+        EXPECT_EQ(SizeOf(Item(buttons[i])).cy, before[i].cy);
+    }
+    EXPECT_EQ(Client(IDC_REMOVE).left, grownList.left) << "Remove stays under the list";
+    ExpectNothingOverlaps();
+}
+
+// Inside the work area at every DPI. Where the template doesn't fit (also run
+// at 192 DPI on a 1280x800 screen, which QUENLOW_TEST_SCREEN names), the
+// window is as large as the work area, and its smallest size fits it too.
+TEST_F(WindowTest, OpensInsideTheWorkAreaAndGoesNoSmallerThanFitsIt) {
+    Store(0, NumberedGateways(0, 3));
+    Open();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT work = monitor.rcWork;
+    RECT window{}, client{};
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    const SIZE asked = TemplateClientSize(hwnd, IDD_GATEWAY_DIALOG);
+    const bool fits = asked.cx + (window.right - window.left - client.right) <= work.right - work.left;
+    if (const char* screen = std::getenv("QUENLOW_TEST_SCREEN")) {
+        EXPECT_EQ(std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN)),
+                  screen);
+        EXPECT_FALSE(fits) << "the template fits this screen: nothing to try";
+    }
+    RECT inside{};
+    EXPECT_TRUE(IntersectRect(&inside, &window, &work) && EqualRect(&inside, &window))
+        << window.left << "," << window.top << " " << window.right << "," << window.bottom;
+    if (!fits) {
+        EXPECT_EQ(window.right - window.left, work.right - work.left) << "as wide as there is room for";
+    }
+    ExpectNothingOverlaps();
+
+    SetWindowPos(hwnd, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
+    ui_test::PumpMessages(hwnd);
+    const SIZE smallest = SizeOf(hwnd);
+    EXPECT_LE(smallest.cx, work.right - work.left);
+    EXPECT_LE(smallest.cy, work.bottom - work.top);
+    if (fits) {
+        EXPECT_EQ(smallest.cx, window.right - window.left) << "the template's size where it fits";
+    }
     ExpectNothingOverlaps();
 }
 
