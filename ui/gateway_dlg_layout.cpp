@@ -287,7 +287,15 @@ void CGatewayDlg::RestorePlace() {
         FitPlaceToScreens(place->rect, SmallestWindow(::MonitorFromRect(&place->rect, MONITOR_DEFAULTTONEAREST)));
     if (!fitted)
         return;
-    const RECT rect = *fitted;
+    RECT rect = *fitted;
+    // Grown to the smallest size here (another DPI, a smaller screen), it moves
+    // as far as it must to stay inside the work area; a size kept stays where it was.
+    if (rect.right - rect.left != place->rect.right - place->rect.left ||
+        rect.bottom - rect.top != place->rect.bottom - place->rect.top) {
+        const RECT work = WorkAreaOf(::MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST));
+        ::OffsetRect(&rect, std::max(std::min<LONG>(0, work.right - rect.right), work.left - rect.left),
+                     std::max(std::min<LONG>(0, work.bottom - rect.bottom), work.top - rect.top));
+    }
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     ::GetWindowPlacement(m_hWnd, &placement);

@@ -118,7 +118,8 @@ int CGatewayDlg::RowsInset() const {
 void CGatewayDlg::ChooseColumn(int column, int width, bool fitted) {
     if (column < 0 || column > 1)
         return;
-    list_columns::Chosen chosen = m_chosenColumns.value_or(list_columns::Chosen{m_columns[0], m_columns[1] - m_columns[0]});
+    list_columns::Chosen chosen =
+        m_chosenColumns.value_or(list_columns::Chosen{m_columns[0], m_columns[1] - m_columns[0]});
     (column == 0 ? chosen.name : chosen.address) = width;
     // Fitted, the address may take its room from the name too; dragged, its divider stops where the row ends.
     if (fitted && column == 1)

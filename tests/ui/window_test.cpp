@@ -294,6 +294,19 @@ TEST_F(WindowTest, OpensInsideTheWorkAreaAndGoesNoSmallerThanFitsIt) {
         EXPECT_EQ(smallest.cx, window.right - window.left) << "the template's size where it fits";
     }
     ExpectNothingOverlaps();
+
+    // A remembered place smaller than that, near the right edge (from another
+    // DPI, or a larger screen), grows inside the work area.
+    const RECT small{work.right - 300, work.top + 10, work.right - 10, work.top + 300};
+    dlg->DestroyWindow();
+    ui_test::PumpMessages();
+    ASSERT_TRUE(WriteWindowPlace(PlaceFile(), {small, false}));
+    Open();
+    GetWindowRect(hwnd, &window);
+    EXPECT_EQ(window.right - window.left, smallest.cx);
+    EXPECT_TRUE(IntersectRect(&inside, &window, &work) && EqualRect(&inside, &window))
+        << window.left << "," << window.top << " " << window.right << "," << window.bottom;
+    EXPECT_EQ(window.top, small.top) << "moved no further than it must";
 }
 
 // A place no screen shows (a monitor since unplugged) is not taken.
