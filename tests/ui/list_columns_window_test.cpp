@@ -137,31 +137,29 @@ protected:
     }
     // The list's tip: the tooltip whose tool is over the list.
     HWND Tip() const {
-        struct Search {
-            HWND list;
-            HWND tip;
-        } search{Item(IDC_GATEWAY_LIST), nullptr};
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* search = reinterpret_cast<Search*>(data);
-                wchar_t name[64] = {};
-                GetClassNameW(window, name, 64);
-                if (std::wstring(name) != TOOLTIPS_CLASSW)
-                    return TRUE;
-                wchar_t text[1024] = {};
-                TTTOOLINFOW tool{};
-                tool.cbSize = sizeof tool;
-                tool.lpszText = text;
-                for (int i = 0; SendMessageW(window, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
-                                             reinterpret_cast<LPARAM>(&tool));
-                     ++i)
-                    if (tool.hwnd == search->list)
-                        search->tip = window;
-                return search->tip ? FALSE : TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        TipSearch search{Item(IDC_GATEWAY_LIST), nullptr};
+        EnumThreadWindows(GetCurrentThreadId(), &FindTip, reinterpret_cast<LPARAM>(&search));
         return search.tip;
+    }
+    struct TipSearch {
+        HWND list;
+        HWND tip;
+    };
+    static BOOL CALLBACK FindTip(HWND window, LPARAM data) {
+        auto* search = reinterpret_cast<TipSearch*>(data);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (std::wstring(name) != TOOLTIPS_CLASSW)
+            return TRUE;
+        wchar_t text[1024] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.lpszText = text;
+        for (int i = 0; SendMessageW(window, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tool));
+             ++i)
+            if (tool.hwnd == search->list)
+                search->tip = window;
+        return search->tip ? FALSE : TRUE;
     }
     // What the tip shows, or nothing while it is hidden.
     std::optional<std::string> Shown(HWND tip) const {
