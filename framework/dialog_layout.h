@@ -55,7 +55,7 @@ public:
     void Init(HWND dialog, std::span<const LayoutEntry> entries, UINT dpi, SIZE client);
     void Add(HWND control, unsigned follow, LayoutShare narrow = {});
     // For a change of DPI: every control back where it stood when noted,
-    // scaled from the DPI then to `dpi`, as for the smallest size scaled
+    // scaled from the DPI then to `dpi`, as for the template's size scaled
     // alike. What is measured anew at that DPI (a header's height) is moved
     // after, and Renote takes it; the next Apply then places every control
     // for the client as it is.
@@ -87,7 +87,7 @@ private:
         HWND control;
         unsigned follow;
         LayoutShare narrow;
-        RECT rect;   // in client coordinates, at the smallest size and the DPI now
+        RECT rect;   // in client coordinates, at the template's size and the DPI now
         RECT first;  // where it stood when first noted,
         UINT firstDpi;  // and at which DPI
     };

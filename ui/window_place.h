@@ -1,6 +1,6 @@
 #pragma once
-// The main window's size and place, kept per user in a small file between
-// runs (the program keeps nothing of its own in the registry).
+// The main window's size and place, and its list's columns, kept per user in
+// a small file between runs (the program keeps nothing of its own in the registry).
 
 #include "window_place_rule.h"
 
