@@ -29,8 +29,20 @@ void NoticeLine::Show(Notice kind, const std::wstring& text) {
         return;
     RECT window{};
     ::GetWindowRect(m_hWindow, &window);
-    ::SetWindowPos(m_hWindow, nullptr, 0, 0, window.right - window.left, window.bottom - window.top + missing,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    LONG top = window.top;
+    LONG height = window.bottom - window.top + missing;
+    // No taller than the work area, and moved up rather than out of it; a
+    // window already reaching past its bottom stays where the player put it.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoW(::MonitorFromWindow(m_hWindow, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        height = std::min(height, std::max(work.bottom - work.top, window.bottom - window.top));
+        if (window.bottom <= work.bottom && top + height > work.bottom)
+            top = std::max(work.top, work.bottom - height);
+    }
+    ::SetWindowPos(m_hWindow, nullptr, window.left, top, window.right - window.left, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void NoticeLine::Refit() {

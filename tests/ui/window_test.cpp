@@ -306,7 +306,8 @@ TEST_F(WindowTest, OpensInsideTheWorkAreaAndGoesNoSmallerThanFitsIt) {
     EXPECT_EQ(window.right - window.left, smallest.cx);
     EXPECT_TRUE(IntersectRect(&inside, &window, &work) && EqualRect(&inside, &window))
         << window.left << "," << window.top << " " << window.right << "," << window.bottom;
-    EXPECT_EQ(window.top, small.top) << "moved no further than it must";
+    EXPECT_EQ(window.top, std::min(small.top, work.bottom - (window.bottom - window.top)))
+        << "moved no further than it must";
 }
 
 // A place no screen shows (a monitor since unplugged) is not taken.
