@@ -8,6 +8,7 @@
 #include "gateway_value.h"
 #include "latin1_code_page.h"
 #include "list_table.h"
+#include "memory_files.h"
 #include "reg_file.h"
 #include "registry_sandbox.h"
 #include "stored_values.h"
@@ -50,36 +51,12 @@ bool Says(const std::vector<std::wstring>& parts, const std::wstring& text) {
     return std::find(parts.begin(), parts.end(), text) != parts.end();
 }
 
-class AnswerNo : public SaveQuestions {
-public:
-    bool Replace(SavePlan plan, int nGame, const StoredValue&) override {
-        asked.emplace_back(nGame, plan);
-        return false;
-    }
-    std::vector<std::pair<int, SavePlan>> asked;
-};
-
-class Sink : public OutputSink {
-public:
-    void UseUtf8() override {}
-    std::optional<unsigned> CodePageLacking(std::wstring_view) const override { return std::nullopt; }
-    bool Out(std::wstring_view text) override {
-        out += ToUtf8(text);
-        return true;
-    }
-    bool Err(std::wstring_view text) override {
-        err += ToUtf8(text);
-        return true;
-    }
-    std::string out, err;
-};
-
 class ClassicLists : public testing::Test {
 protected:
     RegistrySandbox registry;
     GatewayModel model{Latin1CodePage()};
-    std::map<std::wstring, std::vector<unsigned char>> files;
-    Sink output;
+    MemoryFiles files;
+    MemorySink output;
 
     std::optional<std::vector<BYTE>> Stored(const ListLocation& list) const {
         const std::optional<RawValue> value = registry.GetValue(list);
@@ -93,17 +70,7 @@ protected:
     }
     int Run(std::vector<std::wstring> args) {
         output = {};
-        CommandSystem system{
-            Latin1CodePage(),
-            [this](const std::wstring& path, std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
-                bytes = files.at(path);
-                return std::nullopt;
-            },
-            [this](const std::wstring& path, const std::vector<unsigned char>& bytes) -> std::optional<std::wstring> {
-                files[path] = bytes;
-                return std::nullopt;
-            },
-            {}};
+        CommandSystem system = InMemory(files);
         return RunCommand(args, system, output);
     }
     void File(const std::wstring& name, const std::string& text) {

@@ -1,14 +1,16 @@
 #pragma once
 // The commands' system over files kept in memory and without a backup, and
 // an output kept in memory: what a test runs the command line through when
-// the files and what it says are all it needs.
+// the files and what it says are all it needs. And a player who answers No.
 
 #include "command_line.h"
+#include "gateway_doc.h"
 #include "latin1_code_page.h"
 
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using MemoryFiles = std::map<std::wstring, std::vector<unsigned char>>;
@@ -42,3 +44,13 @@ inline CommandSystem InMemory(MemoryFiles& files) {
         },
         {}};
 }
+
+// Keeps what is stored at every question, and notes what was asked.
+class AnswerNo : public SaveQuestions {
+public:
+    bool Replace(SavePlan plan, int nGame, const StoredValue&) override {
+        asked.emplace_back(nGame, plan);
+        return false;
+    }
+    std::vector<std::pair<int, SavePlan>> asked;
+};

@@ -53,15 +53,6 @@ protected:
     }
 };
 
-class AnswerNo : public SaveQuestions {
-public:
-    bool Replace(SavePlan plan, int nGame, const StoredValue&) override {
-        asked.emplace_back(nGame, plan);
-        return false;
-    }
-    std::vector<std::pair<int, SavePlan>> asked;
-};
-
 TEST_F(ThirdList, TheModelLoadsEditsAndSavesEveryRow) {
     registry.PutValue(kThird, REG_MULTI_SZ, kThirdStored);
     GatewayModel model(Latin1CodePage(), QuenlowSaveLock(), lists);
