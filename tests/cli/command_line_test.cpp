@@ -10,6 +10,7 @@
 #include "gateway_value.h"
 #include "gateways.h"
 #include "latin1_code_page.h"
+#include "own_save_turn.h"
 #include "reg_file.h"
 #include "registry_sandbox.h"
 #ifndef _WIN32
@@ -138,6 +139,7 @@ struct TestSystem {
                 ++backups;
                 return {L"", backupRefusal};
             },
+            &OwnSaveTurn(),
         };
     }
 };

@@ -10,6 +10,7 @@
 #include "gateway_value.h"
 #include "latin1_code_page.h"
 #include "memory_files.h"
+#include "own_save_turn.h"
 #include "reg_file.h"
 #include "registry_sandbox.h"
 #include "stored_values.h"
@@ -53,7 +54,7 @@ struct Paths {
         return Run(std::move(args), sink);
     }
     GatewayModel Loaded() {
-        GatewayModel model(Latin1CodePage());
+        GatewayModel model(Latin1CodePage(), OwnSaveTurn());
         model.Load();
         return model;
     }

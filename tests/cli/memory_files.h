@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "gateway_doc.h"
 #include "latin1_code_page.h"
+#include "own_save_turn.h"
 
 #include <map>
 #include <optional>
@@ -42,7 +43,8 @@ inline CommandSystem InMemory(MemoryFiles& files) {
             files[path] = bytes;
             return std::nullopt;
         },
-        {}};
+        {},
+        &OwnSaveTurn()};
 }
 
 // Keeps what is stored at every question, and notes what was asked.

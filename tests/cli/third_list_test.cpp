@@ -8,6 +8,7 @@
 #include "latin1_code_page.h"
 #include "list_table.h"
 #include "memory_files.h"
+#include "own_save_turn.h"
 #include "reg_file.h"
 #include "registry_sandbox.h"
 #include "stored_values.h"
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(ThirdList, TheModelLoadsEditsAndSavesEveryRow) {
     registry.PutValue(kThird, REG_MULTI_SZ, kThirdStored);
-    GatewayModel model(Latin1CodePage(), QuenlowSaveLock(), lists);
+    GatewayModel model(Latin1CodePage(), OwnSaveTurn(), lists);
     model.Load();
     ASSERT_EQ(model.GetDocuments().size(), 7u);
     EXPECT_EQ(model.GetDocument(5).loaded, LoadResult::Loaded);
@@ -99,7 +100,7 @@ TEST_F(ThirdList, TheModelLoadsEditsAndSavesEveryRow) {
 
 TEST_F(ThirdList, ASaveAsksAboutTheThirdRowAsAboutAnyOther) {
     registry.PutValue(kThird, REG_MULTI_SZ, kThirdStored);
-    GatewayModel model(Latin1CodePage(), QuenlowSaveLock(), lists);
+    GatewayModel model(Latin1CodePage(), OwnSaveTurn(), lists);
     model.Load();
     ASSERT_TRUE(model.Add(5, {L"New", L"new.example", L"0"}).Done());
     registry.PutValue(kThird, REG_MULTI_SZ, kGame1);

@@ -4,6 +4,7 @@
 #include "gateway_store.h"
 #include "gateway_value.h"
 #include "ansi_text.h"
+#include "own_save_turn.h"
 #include "registry_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST_F(RealRegistry, AKeyThatCannotBeCreatedStopsOnlyAnEditedGame) {
         documents[0].edited = edited0;
         documents[1].edited = true;
         documents[1].gateways.AppendGateway(CGateway{"Mine", "0", "mine.example"});
-        const SaveReport report = SaveDocuments(ListTable::Games(), SystemCodePage(), documents, questions);
+        const SaveReport report = SaveDocuments(ListTable::Games(), SystemCodePage(), documents, questions, {}, OwnSaveTurn());
         EXPECT_EQ(report.games[0].error, ERROR_CHILD_MUST_BE_VOLATILE);
         EXPECT_FALSE(sandbox.KeyExists(kKey0));
         const auto stored1 = sandbox.GetValue(kKey1, kValue);
