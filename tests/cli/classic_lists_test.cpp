@@ -9,6 +9,7 @@
 #include "latin1_code_page.h"
 #include "list_table.h"
 #include "memory_files.h"
+#include "own_save_turn.h"
 #include "reg_file.h"
 #include "registry_sandbox.h"
 #include "stored_values.h"
@@ -54,7 +55,7 @@ bool Says(const std::vector<std::wstring>& parts, const std::wstring& text) {
 class ClassicLists : public testing::Test {
 protected:
     RegistrySandbox registry;
-    GatewayModel model{Latin1CodePage()};
+    GatewayModel model{Latin1CodePage(), OwnSaveTurn()};
     MemoryFiles files;
     MemorySink output;
 

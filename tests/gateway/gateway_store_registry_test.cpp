@@ -65,7 +65,8 @@ TEST_F(RealRegistry, AKeyThatCannotBeCreatedStopsOnlyAnEditedGame) {
         documents[0].edited = edited0;
         documents[1].edited = true;
         documents[1].gateways.AppendGateway(CGateway{"Mine", "0", "mine.example"});
-        const SaveReport report = SaveDocuments(ListTable::Games(), SystemCodePage(), documents, questions, {}, OwnSaveTurn());
+        const SaveReport report =
+            SaveDocuments(ListTable::Games(), SystemCodePage(), documents, questions, {}, OwnSaveTurn());
         EXPECT_EQ(report.games[0].error, ERROR_CHILD_MUST_BE_VOLATILE);
         EXPECT_FALSE(sandbox.KeyExists(kKey0));
         const auto stored1 = sandbox.GetValue(kKey1, kValue);

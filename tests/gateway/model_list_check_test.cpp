@@ -5,6 +5,7 @@
 #include "check_lists.h"
 #include "gateway_model.h"
 #include "latin1_code_page.h"
+#include "own_save_turn.h"
 #include "reg_file.h"
 #include "registry_sandbox.h"
 #include "stored_values.h"
@@ -54,7 +55,7 @@ class ModelCheck : public testing::Test {
 protected:
     const ListTable lists = CheckLists();
     RegistrySandbox registry;
-    GatewayModel model{Latin1CodePage(), QuenlowSaveLock(), lists};
+    GatewayModel model{Latin1CodePage(), OwnSaveTurn(), lists};
 
     void Put(int nGame, const std::vector<BYTE>& bytes) {
         registry.PutValue(lists.Row(nGame).location, REG_MULTI_SZ, bytes);

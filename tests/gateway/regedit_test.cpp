@@ -8,6 +8,7 @@
 #include "gateway_files.h"
 #include "gateway_model.h"
 #include "gateway_value.h"
+#include "own_save_turn.h"
 #include "run_regedit.h"
 #include "said.h"
 #include "temp_folder.h"
@@ -214,7 +215,7 @@ public:
 
 // What Quenlow's import of the file stores, as a command saves it: the lists it changed and no other.
 void ImportWithQuenlow(const std::vector<unsigned char>& bytes, std::wstring& refusal) {
-    GatewayModel model(kSystemCodePage);
+    GatewayModel model(kSystemCodePage, OwnSaveTurn());
     model.Load();
     const MergeResult merged = model.Import(ReadImportFile(bytes, kSystemCodePage, model.Lists()), model.AllLists());
     refusal = merged.refusal;
